@@ -1,0 +1,202 @@
+#include "core/firmwareimages.h"
+
+#include "core/configini.h"
+#include "platform/appdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QtEndian>
+
+#include <atomic>
+
+namespace FirmwareImages {
+
+namespace {
+
+QMutex imageListMutex;
+QList<QByteArray> imageList;
+std::atomic<int> configCid{0};
+
+constexpr int VersionOffset = 0x10;
+constexpr int TargetOffset = 0x14;
+constexpr int CidOffset = 0x15;
+constexpr int MidOffset = 0x16;
+constexpr int ModelNameOffset = 0x57;
+constexpr int ModelNameSize = 64;
+
+enum class SearchMode
+{
+    TakeLast,   // FindFirmwareFile: keep the last image worth offering
+    StopAtFirst // HasNewFirmware: answer at the first one, keep nothing
+};
+
+// The image files in name order, case ignored. A dangling link named *.bin is listed too, so that
+// it is skipped as unreadable like any other file that cannot be opened.
+QFileInfoList imageFiles(const QDir &folder)
+{
+    const QFileInfoList entries = folder.entryInfoList(
+        {QStringLiteral("*.bin")}, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDir::Name | QDir::IgnoreCase);
+    QFileInfoList files;
+    for (const QFileInfo &entry : entries) {
+        if (entry.isFile() || (entry.isSymLink() && !entry.exists()))
+            files.append(entry);
+    }
+    return files;
+}
+
+bool runSearch(int target, const QString &deviceVersion, const QString &modelName, int cid, int mid,
+               SearchMode mode, QByteArray *taken)
+{
+    const QDir folder(AppDir::filePath(QStringLiteral("bin")));
+    if (!folder.exists())
+        return false;
+
+    // Versions are compared as version words: "1.0A" and "1.0B" are different firmware even
+    // though both read as the same decimal number. A device text that is no version text at all
+    // can only equal an image by its text.
+    const bool deviceKnown = !deviceVersion.isEmpty();
+    quint32 deviceWord = 0;
+    const bool deviceParsed = ParseFirmwareVersion(deviceVersion, &deviceWord);
+    QString deviceNumber = deviceVersion;
+    deviceNumber.remove(QLatin1Char('v'));
+
+    bool found = false;
+    for (const QFileInfo &info : imageFiles(folder)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // one bad file must not hide the images after it
+        const QByteArray content = file.readAll();
+        FirmwareHeader header;
+        if (!ReadFirmwareHeader(content, &header))
+            continue;
+        if (header.Target != quint8(target) || header.Cid != quint8(cid) ||
+            header.Mid != quint8(mid) || header.ModelName != modelName)
+            continue;
+        if (deviceKnown) {
+            const bool same = deviceParsed
+                                  ? header.Version == deviceWord
+                                  : FirmwareVersionText(header.Version).mid(1) == deviceNumber;
+            if (same)
+                continue;
+        }
+        found = true;
+        if (mode == SearchMode::StopAtFirst)
+            return true;
+        *taken = content;
+    }
+    return found;
+}
+
+} // namespace
+
+bool ReadFirmwareHeader(const QByteArray &data, FirmwareHeader *header)
+{
+    if (data.size() < HeaderSize)
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    header->Version = qFromLittleEndian<quint32>(bytes + VersionOffset);
+    header->Target = bytes[TargetOffset];
+    header->Cid = bytes[CidOffset];
+    header->Mid = bytes[MidOffset];
+    const QByteArray name = data.mid(ModelNameOffset, ModelNameSize);
+    const int end = name.indexOf('\0');
+    header->ModelName = QString::fromLocal8Bit(end < 0 ? name : name.left(end));
+    return true;
+}
+
+QString FirmwareVersionText(quint32 version)
+{
+    const QString minor = QString::number(version & 0xFF, 16).toUpper();
+    return QStringLiteral("v%1.%2").arg(version >> 8).arg(minor, 2, QLatin1Char('0'));
+}
+
+bool ParseFirmwareVersion(const QString &text, quint32 *version)
+{
+    QString number = text;
+    number.remove(QLatin1Char('v'));
+    const QStringList parts = number.split(QLatin1Char('.'));
+    if (parts.size() != 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty())
+        return false;
+    bool majorOk = false;
+    bool minorOk = false;
+    const uint major = parts.at(0).toUInt(&majorOk, 10);
+    const uint minor = parts.at(1).toUInt(&minorOk, 16);
+    if (!majorOk || !minorOk || minor > 0xFF || major > 0xFFFFFF)
+        return false;
+    *version = (major << 8) | minor;
+    return true;
+}
+
+bool FindFirmwareFile(int target, const QString &deviceVersion, const QString &modelName, int cid,
+                      int mid)
+{
+    {
+        QMutexLocker lock(&imageListMutex);
+        imageList.clear();
+    }
+    QByteArray taken;
+    const bool found =
+        runSearch(target, deviceVersion, modelName, cid, mid, SearchMode::TakeLast, &taken);
+    if (found) {
+        QMutexLocker lock(&imageListMutex);
+        imageList = {taken};
+    }
+    return found;
+}
+
+bool HasNewFirmware(int target, const QString &deviceVersion, const QString &modelName, int cid,
+                    int mid)
+{
+    if (deviceVersion.isEmpty())
+        return false;
+    return runSearch(target, deviceVersion, modelName, cid, mid, SearchMode::StopAtFirst, nullptr);
+}
+
+bool CheckNewFirmware(int target, const QString &versionText, int receiverCode, int driveIndex)
+{
+    const ConfigIni *config = ConfigIni::instance();
+    const int cid = config->intValue(QStringLiteral("Option"), QStringLiteral("CID"));
+    configCid.store(cid);
+    const QString group = QStringLiteral("Drive%1").arg(driveIndex + 1);
+    QString nameKey;
+    if (target == MouseTarget) {
+        nameKey = QStringLiteral("MM");
+    } else {
+        switch (receiverCode) {
+        case 1:
+            nameKey = QStringLiteral("DM");
+            break;
+        case 2:
+            nameKey = QStringLiteral("D2M");
+            break;
+        case 4:
+            nameKey = QStringLiteral("D4M");
+            break;
+        case 8:
+            nameKey = QStringLiteral("D8M");
+            break;
+        default:
+            return false;
+        }
+    }
+    const QString modelName = config->value(group, nameKey);
+    const int mid = config->intValue(group, QStringLiteral("MID"));
+    return HasNewFirmware(target, versionText, modelName, cid, mid);
+}
+
+QList<QByteArray> FirmwareImageList()
+{
+    QMutexLocker lock(&imageListMutex);
+    return imageList;
+}
+
+int ConfigCid()
+{
+    return configCid.load();
+}
+
+} // namespace FirmwareImages
