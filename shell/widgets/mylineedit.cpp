@@ -1,0 +1,7 @@
+#include "shell/widgets/mylineedit.h"
+
+MyLineEdit::MyLineEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void MyLineEdit::keyPressEvent(QKeyEvent *) {}
+
+void MyLineEdit::keyReleaseEvent(QKeyEvent *) {}
