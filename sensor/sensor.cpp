@@ -1,50 +1,212 @@
+// The sensor page: construction, its own controls (sensor mode, performance mode and its
+// duration) and its texts. What it shows of the device is in sensorfill.cpp.
 #include "sensor/sensor.h"
 
 #include "core/blockingconnect.h"
 #include "core/devicestate.h"
+#include "core/devicewrite.h"
+#include "core/languagetables.h"
 #include "core/postmsg.h"
+#include "platform/appdir.h"
+#include "sensor/motionsync.h"
+#include "sensor/panelform.h"
+#include "sensor/rippecontrol.h"
+#include "sensor/sensorcodes.h"
+#include "sensor/sensordpi.h"
+#include "sensor/sensoreffect.h"
+#include "sensor/sensorheader.h"
+#include "sensor/sensorlod.h"
+#include "sensor/sensormodel.h"
+#include "sensor/sensorrate.h"
+#include "sensor/straightline.h"
+#include "sensor/ui_sensor.h"
+#include "shell/widgets/myconmbobox.h"
+#include "shell/widgets/theme.h"
 
-Sensor::Sensor(QWidget *parent) : QWidget(parent)
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QTextStream>
+#include <QToolButton>
+
+namespace {
+
+DeviceState &state()
 {
-    setObjectName(QStringLiteral("Sensor"));
-    // The device-event callback waits for these two until the page has taken them.
+    return *DeviceState::instance();
+}
+
+// The positions of the page's texts in the language files' Sensor section.
+namespace Text {
+constexpr int DpiTitle = 0;
+constexpr int RateTitle = 1;
+constexpr int SettingsTitle = 2;
+constexpr int ModeTitle = 3;
+constexpr int LodTitle = 4;
+constexpr int Performance = 5;
+constexpr int RippleTitle = 6;
+constexpr int StraightLineTitle = 7;
+constexpr int MotionSyncTitle = 8;
+constexpr int FirstDuration = 9; // 9..14: the six durations
+constexpr int LightTitle = 15;
+constexpr int FirstLightMode = 16; // 16..18: off, steady, breathing
+constexpr int SpeedTitle = 19;
+constexpr int BrightnessTitle = 20;
+constexpr int ModeTip = 21;
+constexpr int LodTip = 22;
+constexpr int PerformanceTip = 23;
+constexpr int MotionSyncTip = 24;
+constexpr int StraightLineTip = 25;
+constexpr int RippleTip = 26;
+} // namespace Text
+
+} // namespace
+
+// The form starts with null widgets: the first change events come while setupUi still builds it.
+Sensor::Sensor(QWidget *parent) : QWidget(parent), ui(new Ui_Sensor())
+{
+    ui->setupUi(this);
+    ui->frame_3->hide();
+    PictureDir = Theme::PictureFolder(QStringLiteral("Sensor"));
+    SensorPageDir = UserDir::filePath(QStringLiteral("usersetting/SensorPage"));
+
+    PostMsg *hub = PostMsg::GetInstance();
+    connect(hub, SIGNAL(SigHideModel(int)), this, SLOT(SlotHideModel(int)));
+    QDir().mkpath(SensorPageDir);
+    ReadLevelCount();
+
+    PanelForm::StyleList(ui->ModelChoose, PictureDir);
+    PanelForm::StyleList(ui->PerformanceOpen, PictureDir);
+    ui->PerformanceOpen->setMaxVisibleItems(5);
+    ReadSensorHeader();
+    ApplyStyles();
+    ModelView = static_cast<QListView *>(ui->ModelChoose->view());
+
+    // The device's records and reports: the device-event callback and the device service wait
+    // until the page has taken each.
     ConnectBlocking(SIGNAL(SigUpDataLightSensor(FlashDataMap)), this,
                     SLOT(SlotUpDataSenSorUISensor(FlashDataMap)));
+    ConnectBlocking(SIGNAL(SigFormReset()), this, SLOT(SlotFormReset()));
+    ConnectBlocking(SIGNAL(SigUpDataReportRate(int)), this, SLOT(SlotUpDataReportRate(int)));
     ConnectBlocking(SIGNAL(SigUpDataDPI(int)), this, SLOT(SlotUpDataDPI(int)));
-    connect(PostMsg::GetInstance(), SIGNAL(SigUpDataSensorUIB(FlashDataMap)), this,
+    ConnectBlocking(SIGNAL(SigUpDataDPILed(FlashDataMap)), this,
+                    SLOT(SlotUpDataDPILed(FlashDataMap)));
+    connect(hub, SIGNAL(SigUpDataSensorUIB(FlashDataMap)), this,
             SLOT(SlotUpDataSenSorUIB(FlashDataMap)));
+    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+
+    SlotAllLanguage(state().CurrentLanguage.load());
 }
 
 Sensor::~Sensor() = default;
 
-void Sensor::SlotUpDataSenSorUISensor(const FlashDataMap &record)
+// The editor starts with the number of levels kept for it; nothing in the program writes the
+// file, so a missing or empty one means one level.
+void Sensor::ReadLevelCount()
 {
-    DeviceState *state = DeviceState::instance();
-    state->SensorUiUpdated = 0;
-    state->SensorFilling = 1;
-    FillFromRecord(record);
-    state->SensorFilling = 0;
-    state->SensorUiUpdated = 1;
+    int count = 1;
+    QFile file(SensorPageDir + QStringLiteral("/Level.ini"));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString line = QTextStream(&file).readLine();
+        if (!line.isEmpty())
+            count = line.toInt();
+    }
+    ui->frameDpi->SetLevelCount(count);
 }
 
-void Sensor::SlotUpDataSenSorUIB(const FlashDataMap &record)
+// The header is read once: the DPI codec takes the chips' register codes from it, the page the
+// features each chip has.
+void Sensor::ReadSensorHeader()
 {
-    DeviceState *state = DeviceState::instance();
-    state->SensorFilling = 1;
-    FillFromRecord(record);
-    state->SensorFilling = 0;
+    const SensorDefines defines = LoadSensorHeader();
+    SensorModel &model = SensorModel::instance();
+    model.DefineNames = defines.DefineNames;
+    model.DefineValues = defines.DefineValues;
+    SensorFeatureLists = defines.SensorFeatureLists;
 }
 
-void Sensor::SlotUpDataDPI(int stage)
+void Sensor::ApplyStyles()
 {
-    DeviceState *state = DeviceState::instance();
-    state->WriteEnabled = 0;
-    ShownStage = stage;
-    state->WriteEnabled = 1;
+    ui->label_11->setStyleSheet(Theme::LabelStyle());
+    ui->label_5->setStyleSheet(Theme::LabelStyle());
+    ui->Performance->setStyleSheet(
+        Theme::CheckBoxStyle(PictureDir, QStringLiteral("CheckBoxChecked.png")));
+    for (QToolButton *marker :
+         {ui->TitleButton, ui->TitleButton_2, ui->TitleButton_3, ui->TitleButton_4})
+        marker->setStyleSheet(QStringLiteral("#%1{border-image: url(%2Title.png);}")
+                                  .arg(marker->objectName(), PictureDir));
 }
 
-void Sensor::FillFromRecord(const FlashDataMap &record)
+// "Corded" is the mouse's own choice on a cable or at the highest rates: never written. Neither
+// is an emptied list (a stored mode the list does not have).
+void Sensor::on_ModelChoose_currentIndexChanged(int index)
 {
-    Shown = record;
-    ShownStage = record.CurrentDpiStage;
+    if (state().WriteEnabled.load() == 0 || state().SensorFilling.load() != 0)
+        return;
+    if (index < 0 || index == SensorCodes::CordedItem)
+        return;
+    WriteSensorMode(index);
+}
+
+void Sensor::on_Performance_clicked(bool checked)
+{
+    if (state().WriteEnabled.load() != 0)
+        WritePerformanceMode(checked ? 1 : 0);
+}
+
+void Sensor::on_Performance_toggled(bool checked)
+{
+    ui->PerformanceOpen->setEnabled(checked);
+}
+
+void Sensor::on_PerformanceOpen_currentIndexChanged(int index)
+{
+    if (state().WriteEnabled.load() == 0 || state().SensorFilling.load() != 0)
+        return;
+    const int time = SensorCodes::PerformanceTime(index);
+    if (time >= 0)
+        WritePerformanceTime(time);
+}
+
+// The duration is offered only while the performance mode is on, whatever changed.
+void Sensor::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (ui->Performance && ui->PerformanceOpen)
+        ui->PerformanceOpen->setEnabled(ui->Performance->isChecked());
+}
+
+void Sensor::SlotAllLanguage(int language)
+{
+    const auto text = [language](int entry, const QString &current) {
+        return SensorTexts.text(language, entry, current);
+    };
+    ui->frameDpi->SetTitle(text(Text::DpiTitle, QStringLiteral("DPI级数")));
+    ui->frameRate->SetTitle(text(Text::RateTitle, QStringLiteral("回报率")));
+    ui->label_5->setText(text(Text::SettingsTitle, ui->label_5->text()));
+    ui->label_11->setText(text(Text::ModeTitle, ui->label_11->text()));
+    ui->frameLOD->SetTitle(text(Text::LodTitle, QStringLiteral(" LOD")));
+    ui->Performance->setText(text(Text::Performance, ui->Performance->text()));
+    ui->frame->SetTitle(text(Text::RippleTitle, QStringLiteral("波纹控制")));
+    ui->frame_4->SetTitle(text(Text::StraightLineTitle, QStringLiteral("直线修正")));
+    ui->frame_3->SetTitle(text(Text::MotionSyncTitle, QStringLiteral("motion sync")));
+    for (int i = 0; i < SensorCodes::PerformanceItems; ++i) {
+        ui->PerformanceOpen->setItemText(
+            i, text(Text::FirstDuration + i, ui->PerformanceOpen->itemText(i)));
+    }
+    ui->frameEffect->SetTitle(text(Text::LightTitle, QStringLiteral("DPI灯效")));
+    const QString modes[SensorCodes::LightModes] = {QStringLiteral("关闭"), QStringLiteral("常亮"),
+                                                    QStringLiteral("呼吸")};
+    for (int i = 0; i < SensorCodes::LightModes; ++i)
+        ui->frameEffect->SetModeItemText(i, text(Text::FirstLightMode + i, modes[i]));
+    ui->frameEffect->SetSpeedTitle(text(Text::SpeedTitle, QStringLiteral("速度")));
+    ui->frameEffect->SetBrightnessTitle(text(Text::BrightnessTitle, QStringLiteral("亮度")));
+    ui->label_11->setToolTip(text(Text::ModeTip, ui->label_11->toolTip()));
+    ui->frameLOD->SetTitleToolTip(text(Text::LodTip, QString()));
+    ui->Performance->setToolTip(text(Text::PerformanceTip, ui->Performance->toolTip()));
+    ui->frame_3->SetTitleToolTip(text(Text::MotionSyncTip, QString()));
+    ui->frame_4->SetTitleToolTip(text(Text::StraightLineTip, QString()));
+    ui->frame->SetTitleToolTip(text(Text::RippleTip, QString()));
 }
