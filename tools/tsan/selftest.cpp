@@ -1,0 +1,108 @@
+// The ThreadSanitizer run's check of its own Qt shim (tools/tsan.sh runs it before the tests).
+//
+// `race`: a device thread writes an unlocked int and emits a hub signal the GUI thread does not
+// receive; the GUI thread, told only through a relaxed flag that the write is done, emits an
+// unrelated queued hub signal to itself, runs its slot and reads the int. Nothing orders the write
+// before the read, so the sanitizer must report it; a shim that lets one hand-over stand for
+// every other hides it.
+//
+// `ordered`: the same int handed over properly: written before a queued emission and read in the
+// slot it reaches, then written in the slot of a blocking emission and read by its emitter after
+// it returns. The sanitizer must report nothing: the shim sees each of Qt's real hand-overs.
+#include "core/blockingconnect.h"
+#include "core/postmsg.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+int unlocked = 0;
+
+// A receiver class of the program's own, as every receiver of the hub is.
+class Receiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    int seen = -1;
+    bool ran = false;
+
+public slots:
+    void readUnlocked() { seen = unlocked; }
+    void writeUnlocked() { unlocked = 2; }
+    void mark() { ran = true; }
+};
+
+void serveUntil(const bool &done)
+{
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+int race()
+{
+    PostMsg *hub = PostMsg::GetInstance();
+    Receiver receiver;
+    QObject::connect(hub, &PostMsg::SigSetver, &receiver, &Receiver::mark, Qt::QueuedConnection);
+    std::atomic<bool> written{false};
+    std::thread device([&] {
+        unlocked = 1;
+        emit hub->SigMouseIndex(1);
+        written.store(true, std::memory_order_relaxed);
+    });
+    while (!written.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    emit hub->SigSetver(0);
+    serveUntil(receiver.ran);
+    const int seen = unlocked;
+    device.join();
+    return seen == 1 ? 0 : 1;
+}
+
+int ordered()
+{
+    PostMsg *hub = PostMsg::GetInstance();
+    Receiver receiver;
+    QObject::connect(hub, &PostMsg::SigMouseIndex, &receiver, &Receiver::readUnlocked,
+                     Qt::QueuedConnection);
+    QObject::connect(hub, &PostMsg::SigMouseIndex, &receiver, &Receiver::mark,
+                     Qt::QueuedConnection);
+    if (!ConnectBlocking(SIGNAL(SigForm()), &receiver, SLOT(writeUnlocked())))
+        return 1;
+    std::atomic<bool> blockingDone{false};
+    int afterBlocking = -1;
+    std::thread device([&] {
+        unlocked = 1;
+        emit hub->SigMouseIndex(1);
+        // Waits for the GUI thread's slot; only then is the int the slot wrote ours to read.
+        emit hub->SigForm();
+        afterBlocking = unlocked;
+        blockingDone.store(true, std::memory_order_relaxed);
+    });
+    serveUntil(receiver.ran);
+    while (!blockingDone.load(std::memory_order_relaxed))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    device.join();
+    return receiver.seen == 1 && afterBlocking == 2 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "race") == 0)
+        return race();
+    if (argc == 2 && std::strcmp(argv[1], "ordered") == 0)
+        return ordered();
+    std::fprintf(stderr, "usage: %s race|ordered\n", argv[0]);
+    return 2;
+}
+
+#include "selftest.moc"
