@@ -122,7 +122,9 @@ QToolButton *LightForm::addPanelCloseButton(QFrame *panel)
 
 void LightForm::AddModeListView(QComboBox *list)
 {
-    list->setView(new QListView());
+    auto *modeList = new QListView;
+    Theme::MoveIntoComboPopup(list, modeList);
+    list->setView(modeList);
     list->setMaxVisibleItems(5);
 }
 

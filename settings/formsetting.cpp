@@ -140,7 +140,9 @@ FormSetting::FormSetting(QWidget *parent) : QWidget(parent), form(new Ui_FormSet
     form->scrollArea->setFrameShape(QFrame::NoFrame);
     // The device page's own background shows through the scrolled area.
     form->scrollArea->viewport()->setAutoFillBackground(false);
-    form->comboBox->setView(new QListView(form->comboBox));
+    auto *modeList = new QListView(form->comboBox);
+    Theme::MoveIntoComboPopup(form->comboBox, modeList);
+    form->comboBox->setView(modeList);
     // The page is built hidden behind the home page: its sheets wait for its first polish.
     Theme::StyleWhenPolished(this, [this] { ApplyTheme(); });
 

@@ -58,7 +58,9 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui_B
     ui->DPI_3->hide();
     ui->DPI_9->hide();
     ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
-    ui->ProjectChoose->setView(new QListView);
+    auto *projectList = new QListView;
+    Theme::MoveIntoComboPopup(ui->ProjectChoose, projectList);
+    ui->ProjectChoose->setView(projectList);
     // Set once the list is in place: moved there with its own sheet, it would be styled at once.
     ui->ProjectChoose->view()->setStyleSheet(Theme::ComboListStyle());
     LoadSensorDefinitions();

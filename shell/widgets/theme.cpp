@@ -115,8 +115,17 @@ QString Theme::ComboListStyle()
 
 void Theme::UseComboList(QComboBox *box)
 {
-    box->setView(new QListView(box));
-    box->view()->setStyleSheet(ComboListStyle());
+    auto *list = new QListView(box);
+    MoveIntoComboPopup(box, list);
+    list->setStyleSheet(ComboListStyle());
+    box->setView(list);
+}
+
+void Theme::MoveIntoComboPopup(QComboBox *box, QAbstractItemView *view)
+{
+    // The box makes its pop-up, with a list of its own, when first asked for its list; that list
+    // leaves again in setView.
+    view->setParent(box->view()->parentWidget());
 }
 
 QString Theme::PageScrollBarStyle()

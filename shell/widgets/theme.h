@@ -3,6 +3,7 @@
 #include <QString>
 #include <Qt>
 
+class QAbstractItemView;
 class QComboBox;
 class QFont;
 
@@ -71,5 +72,9 @@ QString ComboListStyle();
 // a sheet set afterwards waits, like every other sheet of a page built hidden, for the box's first
 // showing.
 void UseComboList(QComboBox *box);
+// Moves `view` into the pop-up of `box`, where QComboBox::setView would move it; call it just
+// before setView. Moving a list restyles it, and a restyled list lays all its items out again,
+// measuring each text: moved while it holds none of the box's items, it is found in place.
+void MoveIntoComboPopup(QComboBox *box, QAbstractItemView *view);
 
 } // namespace Theme
