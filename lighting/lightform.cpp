@@ -122,9 +122,7 @@ QToolButton *LightForm::addPanelCloseButton(QFrame *panel)
 
 void LightForm::AddModeListView(QComboBox *list)
 {
-    auto *modeList = new QListView;
-    Theme::MoveIntoComboPopup(list, modeList);
-    list->setView(modeList);
+    Theme::SetComboView(list, new QListView);
     list->setMaxVisibleItems(5);
 }
 

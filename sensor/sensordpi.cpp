@@ -77,8 +77,7 @@ void SensorDPI::ApplyStyles()
     // keeps the application's font, not the box's.
     auto *list = new QListView;
     list->setStyleSheet(Theme::ComboListStyle());
-    Theme::MoveIntoComboPopup(ui->ChooseEvent, list);
-    ui->ChooseEvent->setView(list);
+    Theme::SetComboView(ui->ChooseEvent, list);
     ui->ChooseEvent->setMaxVisibleItems(5);
 
     ui->horizontalSliderC->setStyleSheet(

@@ -140,9 +140,7 @@ FormSetting::FormSetting(QWidget *parent) : QWidget(parent), form(new Ui_FormSet
     form->scrollArea->setFrameShape(QFrame::NoFrame);
     // The device page's own background shows through the scrolled area.
     form->scrollArea->viewport()->setAutoFillBackground(false);
-    auto *modeList = new QListView(form->comboBox);
-    Theme::MoveIntoComboPopup(form->comboBox, modeList);
-    form->comboBox->setView(modeList);
+    Theme::SetComboView(form->comboBox, new QListView(form->comboBox));
     // The page is built hidden behind the home page: its sheets wait for its first polish.
     Theme::StyleWhenPolished(this, [this] { ApplyTheme(); });
 

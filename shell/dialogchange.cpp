@@ -209,8 +209,7 @@ void DialogChange::applyTheme()
     auto *list = new QListView(ui->comboBox);
     list->setStyleSheet(Theme::ComboListStyle());
     ui->comboBox->setMaxVisibleItems(5);
-    Theme::MoveIntoComboPopup(ui->comboBox, list);
-    ui->comboBox->setView(list);
+    Theme::SetComboView(ui->comboBox, list);
 }
 
 void DialogChange::applyFirmwarePanelTheme()

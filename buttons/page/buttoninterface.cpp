@@ -58,9 +58,7 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui_B
     ui->DPI_3->hide();
     ui->DPI_9->hide();
     ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
-    auto *projectList = new QListView;
-    Theme::MoveIntoComboPopup(ui->ProjectChoose, projectList);
-    ui->ProjectChoose->setView(projectList);
+    Theme::SetComboView(ui->ProjectChoose, new QListView);
     // Set once the list is in place: moved there with its own sheet, it would be styled at once.
     ui->ProjectChoose->view()->setStyleSheet(Theme::ComboListStyle());
     LoadSensorDefinitions();

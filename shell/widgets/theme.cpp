@@ -115,17 +115,16 @@ QString Theme::ComboListStyle()
 
 void Theme::UseComboList(QComboBox *box)
 {
-    auto *list = new QListView(box);
-    MoveIntoComboPopup(box, list);
-    list->setStyleSheet(ComboListStyle());
-    box->setView(list);
+    SetComboView(box, new QListView(box));
+    box->view()->setStyleSheet(ComboListStyle());
 }
 
-void Theme::MoveIntoComboPopup(QComboBox *box, QAbstractItemView *view)
+void Theme::SetComboView(QComboBox *box, QAbstractItemView *view)
 {
     // The box makes its pop-up, with a list of its own, when first asked for its list; that list
     // leaves again in setView.
     view->setParent(box->view()->parentWidget());
+    box->setView(view);
 }
 
 QString Theme::PageScrollBarStyle()

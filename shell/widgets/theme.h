@@ -72,9 +72,9 @@ QString ComboListStyle();
 // a sheet set afterwards waits, like every other sheet of a page built hidden, for the box's first
 // showing.
 void UseComboList(QComboBox *box);
-// Moves `view` into the pop-up of `box`, where QComboBox::setView would move it; call it just
-// before setView. Moving a list restyles it, and a restyled list lays all its items out again,
-// measuring each text: moved while it holds none of the box's items, it is found in place.
-void MoveIntoComboPopup(QComboBox *box, QAbstractItemView *view);
+// QComboBox::setView without laying the box's items out on the way: moving a list into the pop-up
+// restyles it, and a restyled list lays all its items out again, measuring each text. The list is
+// moved there before it is given the items, and setView then finds it in place.
+void SetComboView(QComboBox *box, QAbstractItemView *view);
 
 } // namespace Theme

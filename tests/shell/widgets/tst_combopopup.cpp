@@ -72,8 +72,9 @@ private slots:
         auto *measure = new MeasureCount(list);
         list->setItemDelegate(measure);
         if (movedFirst)
-            Theme::MoveIntoComboPopup(form.box, list);
-        form.box->setView(list);
+            Theme::SetComboView(form.box, list);
+        else
+            form.box->setView(list);
 
         QCOMPARE(form.box->view(), list);
         QCOMPARE(list->parentWidget(), popup);
