@@ -59,14 +59,19 @@ QString UpdateFailInfo()
     return Registry::value(UpdateKey(), UpdateFailInfoName).toString();
 }
 
-void SetUpdateFailInfo(const QString &text)
+bool SetUpdateFailInfo(const QString &text)
 {
-    Registry::setValue(UpdateKey(), UpdateFailInfoName, text);
+    return Registry::setValue(UpdateKey(), UpdateFailInfoName, text);
 }
 
-void RemoveUpdateFailInfo()
+bool RemoveUpdateFailInfo()
 {
-    Registry::remove(UpdateKey(), UpdateFailInfoName);
+    return Registry::remove(UpdateKey(), UpdateFailInfoName);
+}
+
+QString UpdateFailInfoFile()
+{
+    return Registry::filePath();
 }
 
 QString MouseVerName(const QString &cidText, const QString &midText)

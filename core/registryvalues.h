@@ -31,8 +31,11 @@ int MigrateLanguageIndex(SettingsStore *store = SettingsStore::instance());
 // A firmware update or repair that did not complete: four decimal integers joined by ","
 // (target 210 mouse or 211 receiver, then three fields of the update engine). Empty when none.
 QString UpdateFailInfo();
-void SetUpdateFailInfo(const QString &text);
-void RemoveUpdateFailInfo();
+// Both false when the file could not be written: the value is then as it was.
+bool SetUpdateFailInfo(const QString &text);
+bool RemoveUpdateFailInfo();
+// The file that holds UpdateFailInfo, as the user finds it on this system.
+QString UpdateFailInfoFile();
 
 // "MouseVer" + CID text + MID text, exactly as the model configuration returns the texts:
 // a MID stored as "03" keeps its zero, and stored names rely on that.

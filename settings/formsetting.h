@@ -187,6 +187,10 @@ private:
     // What a step does when it finds no image, or not exactly one device.
     void NothingToInstall(int target);
     void NoSingleDevice(int target, int count);
+    // The target's failure record could not be written: its upgrade does not start, as nothing
+    // could repair a device cut off in the middle of it. The device keeps its firmware, and the
+    // dialog names the file.
+    void RecordNotWritten(int target);
     void FinishReceiverUpdate();
     void FinishMouseUpdate();
     void StartUpdate(int target);

@@ -1,3 +1,4 @@
+#include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
 #include "core/postmsg.h"
@@ -10,9 +11,11 @@
 #include "tests/shell/homebench.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMap>
 #include <QMutex>
@@ -118,6 +121,12 @@ private:
     QList<int> m_repaired;
     bool m_done = false;
 };
+
+// The folder of the registry file, which keeps the failure record.
+QString recordFolder()
+{
+    return QFileInfo(RegistryValues::UpdateFailInfoFile()).absolutePath();
+}
 
 bool flagsRestored()
 {
@@ -373,6 +382,125 @@ private slots:
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0101);
         QTRY_VERIFY(repairButton(window)->isVisible());
         button(dialog, "CloseButton")->click();
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // A stage whose failure record cannot be written (its folder read-only) does not start: were
+    // its device cut off in the middle, nothing could repair it. Nothing is handed to the
+    // library for it, its device keeps its firmware, and the dialog says why, naming the file.
+    // The receiver's stage when the record names the mouse; the mouse's stage after the
+    // receiver's, whose record then cannot be removed either: Repair stays offered.
+    void stageWithoutItsRecord_data()
+    {
+        QTest::addColumn<QByteArray>("devices");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("receiverVersion");
+        QTest::addColumn<int>("transfers");
+        QTest::newRow("the receiver's stage") << MouseFailed << MouseRecord << 0x0101 << 0;
+        QTest::newRow("the mouse's stage") << ReceiverFailed << ReceiverRecord << 0x0102 << 1;
+    }
+    void stageWithoutItsRecord()
+    {
+        QFETCH(QByteArray, devices);
+        QFETCH(QString, record);
+        QFETCH(int, receiverVersion);
+        QFETCH(int, transfers);
+        RegistryValues::SetUpdateFailInfo(record);
+        HomeBench bench(devices);
+        QVERIFY(bench.ok());
+        bench.useShippedFirmware();
+        SimulationControl::setUpgradeStepDelay(20);
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        QCOMPARE(message(dialog), dialog->ReadyText);
+
+        Ends ends;
+        {
+            const ReadOnlyFolder readOnly(recordFolder());
+            QVERIFY2(readOnly.failure().isEmpty(), qPrintable(readOnly.failure()));
+            button(dialog, "NewHong_2")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(message(dialog) != dialog->RunningText, 20000);
+        }
+        QVERIFY(flagsRestored());
+        QCOMPARE(message(dialog), dialog->NotStartedText.arg(QStringLiteral(
+                                      "~/.config/ZR35 Mouse Software/registry.ini")));
+        QCOMPARE(ends.repaired(), QList<int>{RepairRun::NotStarted});
+        QVERIFY(!ends.done());
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), transfers);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), receiverVersion);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), record);
+        QTRY_VERIFY(repairButton(window)->isVisible());
+        QVERIFY(button(dialog, "CloseButton")->isEnabled());
+        QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
+        button(dialog, "NewHong_2")->click();
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // After the receiver's stage, whether the mouse's is due is asked of the mouse itself, not of
+    // the home page's list as the receiver's end finds it: a mouse whose cable comes back only
+    // after the receiver's end still gets its image. A mouse that does not come back within the
+    // limit was not written: the dialog says so, never that the firmware was written.
+    void mouseStageAskedOfTheMouse_data()
+    {
+        QTest::addColumn<bool>("cableBack");
+        QTest::newRow("the cable back after the receiver") << true;
+        QTest::newRow("the cable not back") << false;
+    }
+    void mouseStageAskedOfTheMouse()
+    {
+        QFETCH(bool, cableBack);
+        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
+        HomeBench bench(ReceiverFailed);
+        QVERIFY(bench.ok());
+        bench.useShippedFirmware();
+        // Slow enough for the home page to see the cable go while the receiver is written.
+        SimulationControl::setUpgradeStepDelay(250);
+        RepairRun::SetSilenceLimitMsForTest(3000);
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        QCOMPARE(message(dialog), dialog->ReadyText);
+        auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("progressBar_2"));
+
+        Ends ends;
+        button(dialog, "NewHong_2")->click();
+        QTRY_VERIFY(bar->value() >= 10);
+        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
+        const auto listed = [](const QByteArray &path) {
+            for (const DeviceAllInfo &entry : DeviceLists::instance()->HomeDeviceList.get()) {
+                if (entry.Path == QLatin1String(path))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!listed(SimulationControl::cablePath("M")), 5000);
+        QVERIFY(bar->value() < 50);
+        // The receiver's end as the home page sees it: the receiver listed again, the repair
+        // still running.
+        QTRY_VERIFY_WITH_TIMEOUT(listed(SimulationControl::receiverPath("R")), 10000);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+        QVERIFY(RepairRun::Busy());
+        QCOMPARE(message(dialog), dialog->RunningText);
+        if (cableBack)
+            QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
+
+        QTRY_VERIFY_WITH_TIMEOUT(message(dialog) != dialog->RunningText, 20000);
+        QVERIFY(flagsRestored());
+        QCOMPARE(message(dialog), cableBack ? dialog->RepairDoneText : dialog->MouseNotWrittenText);
+        QCOMPARE(ends.done(), cableBack);
+        QCOMPARE(ends.repaired(),
+                 QList<int>{cableBack ? RepairRun::Repaired : RepairRun::MouseNotWritten});
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")),
+                 cableBack ? 0x0105 : 0x0104);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
+        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
+        QVERIFY(button(dialog, "CloseButton")->isEnabled());
+        QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
+        button(dialog, "NewHong_2")->click();
         QVERIFY(!dialog->isVisible());
     }
 
