@@ -14,6 +14,7 @@
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/testmain.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -440,18 +442,24 @@ private slots:
     }
 
     // After the receiver's stage, whether the mouse's is due is asked of the mouse itself, not of
-    // the home page's list as the receiver's end finds it: a mouse whose cable comes back only
-    // after the receiver's end still gets its image. A mouse that does not come back within the
-    // limit was not written: the dialog says so, never that the firmware was written.
+    // the home page's list as the receiver's end finds it. The mouse's cable is pulled while the
+    // receiver is written, and the home page sees it go. Plugged back in before the receiver's
+    // end while the GUI thread is held (as under load, so that the list cannot show the cable
+    // again before the end is handled), or only after the end: the mouse gets its image all the
+    // same. Not plugged back within the limit: the mouse was not written, and the dialog says so,
+    // never that the firmware was written.
     void mouseStageAskedOfTheMouse_data()
     {
-        QTest::addColumn<bool>("cableBack");
-        QTest::newRow("the cable back after the receiver") << true;
-        QTest::newRow("the cable not back") << false;
+        QTest::addColumn<int>("cable");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("back before the receiver's end, the list not rebuilt") << 0 << true;
+        QTest::newRow("back after the receiver's end") << 1 << true;
+        QTest::newRow("not back") << 2 << false;
     }
     void mouseStageAskedOfTheMouse()
     {
-        QFETCH(bool, cableBack);
+        QFETCH(int, cable);
+        QFETCH(bool, written);
         RegistryValues::SetUpdateFailInfo(ReceiverRecord);
         HomeBench bench(ReceiverFailed);
         QVERIFY(bench.ok());
@@ -465,11 +473,6 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
         auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("progressBar_2"));
-
-        Ends ends;
-        button(dialog, "NewHong_2")->click();
-        QTRY_VERIFY(bar->value() >= 10);
-        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
         const auto listed = [](const QByteArray &path) {
             for (const DeviceAllInfo &entry : DeviceLists::instance()->HomeDeviceList.get()) {
                 if (entry.Path == QLatin1String(path))
@@ -477,25 +480,47 @@ private slots:
             }
             return false;
         };
+
+        Ends ends;
+        button(dialog, "NewHong_2")->click();
+        QTRY_VERIFY(bar->value() >= 10);
+        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
         QTRY_VERIFY_WITH_TIMEOUT(!listed(SimulationControl::cablePath("M")), 5000);
         QVERIFY(bar->value() < 50);
-        // The receiver's end as the home page sees it: the receiver listed again, the repair
-        // still running.
-        QTRY_VERIFY_WITH_TIMEOUT(listed(SimulationControl::receiverPath("R")), 10000);
-        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
-        QVERIFY(RepairRun::Busy());
-        QCOMPARE(message(dialog), dialog->RunningText);
-        if (cableBack)
+        if (cable == 0) {
             QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
+            // No event runs here until the library's thread has handled the receiver's end: the
+            // mouse stage started, the repair ended, or it waits for the mouse.
+            QDeadlineTimer deadline(10000);
+            const auto handled = [] {
+                const RepairRun::State run = RepairRun::Shared().get();
+                return !run.RepairBusy || run.AwaitingMouse ||
+                       SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size() > 1;
+            };
+            while (!handled() && !deadline.hasExpired())
+                QThread::msleep(5);
+            QVERIFY(handled());
+            QVERIFY(!listed(SimulationControl::cablePath("M")));
+        } else {
+            // The receiver's end as the home page sees it: the receiver listed again, the repair
+            // still running.
+            QTRY_VERIFY_WITH_TIMEOUT(listed(SimulationControl::receiverPath("R")), 10000);
+            QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+            QVERIFY(RepairRun::Busy());
+            QCOMPARE(message(dialog), dialog->RunningText);
+            if (cable == 1)
+                QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
+        }
 
         QTRY_VERIFY_WITH_TIMEOUT(message(dialog) != dialog->RunningText, 20000);
         QVERIFY(flagsRestored());
-        QCOMPARE(message(dialog), cableBack ? dialog->RepairDoneText : dialog->MouseNotWrittenText);
-        QCOMPARE(ends.done(), cableBack);
+        QCOMPARE(message(dialog), written ? dialog->RepairDoneText : dialog->MouseNotWrittenText);
+        QCOMPARE(ends.done(), written);
         QCOMPARE(ends.repaired(),
-                 QList<int>{cableBack ? RepairRun::Repaired : RepairRun::MouseNotWritten});
+                 QList<int>{written ? RepairRun::Repaired : RepairRun::MouseNotWritten});
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")),
-                 cableBack ? 0x0105 : 0x0104);
+                 written ? 0x0105 : 0x0104);
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
         QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
         QVERIFY(button(dialog, "CloseButton")->isEnabled());
