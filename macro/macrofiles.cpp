@@ -125,8 +125,7 @@ void Macro::TellIfNotKeptForMouse(bool kept)
 {
     if (!kept)
         showTextNotice(this, NotKeptForMouseText,
-                       QStringLiteral("The mouse may not get this change if the program is "
-                                      "closed before the mouse answers again."),
+                       QStringLiteral("The mouse may not get this change after a restart."),
                        NoticeOffset::MacroPage);
 }
 

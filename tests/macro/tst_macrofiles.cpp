@@ -1,4 +1,6 @@
 #include "core/devicestate.h"
+#include "core/languageloader.h"
+#include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "macro/eventitem.h"
 #include "macro/macro.h"
@@ -281,6 +283,44 @@ private slots:
         QCOMPARE(macroFiles(), files);
         QVERIFY(QDir(waiting).removeRecursively());
         MacroSync::Clear();
+    }
+
+    // The notice that what waits for the mouse could not be kept, as the shipped texts give it.
+    void notKeptNoticeAsShipped_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Ukrainian") << 1;
+    }
+    void notKeptNoticeAsShipped()
+    {
+        QFETCH(int, language);
+        ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
+        setLanguage(language);
+        MacroSync::Clear();
+        const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
+        QVERIFY(QDir().mkpath(waiting));
+        writeMacro(QStringLiteral("m.ini"), Recorded);
+        Macro page;
+        page.show();
+        clickMacro(page, QStringLiteral("m"));
+        child<QCheckBox>(&page, "ReUntil")->click();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
+        QString told;
+        ModalAction notice(QStringLiteral("SameMacro"), [&](QWidget *dialog) {
+            told = child<QLabel>(dialog, "label")->text();
+            const QString error =
+                saveScreen(dialog, QStringLiteral("macro-notice-notkept-%1").arg(language));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            child<QToolButton>(dialog, "NewHong")->click();
+        });
+        button(page, "Save")->click();
+        QVERIFY(notice.done());
+        QCOMPARE(told, MacroTexts.text(language, 28, QString()));
+        QVERIFY(!told.isEmpty());
+        QVERIFY(QDir(waiting).removeRecursively());
+        MacroSync::Clear();
+        FillMacroTexts();
     }
 
     void load_data()

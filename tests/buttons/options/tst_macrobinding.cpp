@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -715,6 +716,45 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(SimulationControl::receivedRecords().size(), 0);
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+    }
+
+    // An import the mouse took whose macro files cannot be written says so over the button page;
+    // the mouse keeps the import.
+    void importWithoutItsMacroFilesIsTold()
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(showMouse(page));
+        FlashDataMap record = state().CurrentFlashData.get();
+        record.Macros[3] =
+            BuildMacroRecord(QStringLiteral("Greeting"), {MacroEvent::Key(0x05, 1, true)});
+        record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 3};
+        const QString path = dir.filePath(QStringLiteral("imported.bin"));
+        QVERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
+        // Nothing can be written where the macro folder was.
+        QVERIFY(QDir(MacroFolder()).removeRecursively());
+        QFile blocking(MacroFolder());
+        QVERIFY(blocking.open(QIODevice::WriteOnly));
+        blocking.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not all be written"));
+        QString told;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!ModalDriver::named(QStringLiteral("UpDateWarning"))(modal))
+                    return false;
+                told = modal->findChild<QLabel *>(QStringLiteral("label"))->text();
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
+        UpDataParam::SetDelayScaleForTests(0.1);
+        toolButton(page, "ImportData")->click();
+        UpDataParam::SetDelayScaleForTests(1.0);
+        FileDialogs::setHandler(nullptr);
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QCOMPARE(told, MacroTexts.text(0, 27, QString()));
+        QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+        QVERIFY(QFile::remove(MacroFolder()));
     }
 
     // A macro still asleep when the mouse is read again is sent when it answers; a send it does
