@@ -25,9 +25,10 @@ class Ui_Macro;
 // that fills the event list from the keyboard.
 //
 // Each macro is a file of the macro folder (macro/model/macrofile.h); the list shows them by name,
-// and the events of the one selected stay on the page until Save writes them whole. The button page
-// asks for a macro's device record by name (SigMacroDownLoadData) and hands back macros it finds
-// in a device record (SigButtonToMacro); both go through the one record builder.
+// and the events of the one selected stay on the page until Save, or leaving the device page,
+// writes them whole. The button page asks for a macro's device record by name
+// (SigMacroDownLoadData) and hands back macros it finds in a device record (SigButtonToMacro);
+// both go through the one record builder.
 //
 // While a recording runs, MacroRecording is 1 (the main window then ignores keys), the device
 // page's tabs are locked (SigStartRecord 0, unlocked by SigStartRecord 1), and the page itself
