@@ -2,7 +2,6 @@
 
 #include "core/batteryoptimize.h"
 #include "core/configini.h"
-#include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
@@ -153,7 +152,6 @@ void handleFullRecord(const Ticket &ticket, const unsigned char *payload)
     const DeviceAllInfo device = s.CurrentDeviceInfo.get();
     if (!IsCurrent(ticket))
         return;
-    s.OnlineCacheName.set(DeviceCacheFileName(device.Cid, device.Mid));
     // The device answers again after a reset that did not complete: it gets back what the reset
     // took.
     BatteryOptimize::RestoreIfOwed();

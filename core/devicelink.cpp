@@ -1,5 +1,6 @@
 #include "core/devicelink.h"
 
+#include "core/devicecache.h"
 #include "core/deviceeventcallback.h"
 #include "core/devicestate.h"
 #include "platform/devicelib/devicelib.h"
@@ -38,6 +39,12 @@ void serverGone(DeviceLinkBook &book)
     book.ServerRunning = false;
     // The reads asked of it will not be answered by the next one.
     book.PendingReads.clear();
+}
+
+Locked<std::function<void()>> &wholeReplyTakenProbe()
+{
+    static Locked<std::function<void()>> probe;
+    return probe;
 }
 
 // Sends the record until the device holds the latest one. Senders do not wait for each other
@@ -171,8 +178,11 @@ WholeReply TakeWholeReply(const Ticket &ticket, const unsigned char *payload)
     // Parsed into a copy, outside every lock: the library fills the record from the reply.
     FlashDataMap parsed = s.CurrentFlashData.get();
     const bool intact = ProtocolDataParser(payload, &parsed);
-    return s.Link.with([&](DeviceLinkBook &book) {
-        if (!current(book, ticket))
+    const WholeReply reply = s.Link.with([&](DeviceLinkBook &book) {
+        // The description the cache name is built from, of the ticket's selection only. (The
+        // selection's lock is taken inside the link's, never the other way round.)
+        const DeviceSelection::Snapshot selection = s.Selection.get();
+        if (!current(book, ticket) || selection.Generation != ticket.Selection)
             return WholeReply::NotCurrent;
         // Replies come in the order of their reads. A reply to a read asked outside the link
         // (none of the program's) is judged as if asked when the record was last read.
@@ -184,12 +194,37 @@ WholeReply TakeWholeReply(const Ticket &ticket, const unsigned char *payload)
         // the reply: taking it would undo a write the user was told is done.
         if (asked != book.WritesStarted)
             return WholeReply::Stale;
+        // Under the one lock with the record: a save that pairs one device's record with the
+        // cache name of the device read before would write it into that device's file.
         if (s.CurrentFlashData.with([&](FlashDataMap &record) { return replace(record, parsed); }))
             ++book.RecordVersion;
+        s.OnlineCacheName.set(DeviceCacheFileName(selection.Info.Cid, selection.Info.Mid));
         book.RecordReadFrom = ticket.Selection;
         book.WritesAtLastRead = book.WritesStarted;
         return WholeReply::Taken;
     });
+    if (reply == WholeReply::Taken) {
+        if (const std::function<void()> probe = wholeReplyTakenProbe().get())
+            probe();
+    }
+    return reply;
+}
+
+bool SaveRecordToCache()
+{
+    DeviceState &s = State();
+    QString name;
+    // Both change only under the Link lock.
+    const FlashDataMap record = s.Link.with([&](DeviceLinkBook &) {
+        name = s.OnlineCacheName.get();
+        return s.CurrentFlashData.get();
+    });
+    return !name.isEmpty() && SaveDeviceCache(name, record);
+}
+
+void SetWholeReplyTakenProbeForTests(std::function<void()> probe)
+{
+    wholeReplyTakenProbe().set(std::move(probe));
 }
 
 bool RecordIsRead()

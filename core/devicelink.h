@@ -57,12 +57,23 @@ bool RequestFullRead();
 
 enum class WholeReply
 {
-    Taken,      // the record now holds it, read from the ticket's selection
+    Taken,      // the record now holds it, read from the ticket's selection, and OnlineCacheName
+                // names that device's cache file
     Stale,      // a write was made since its read was asked: not taken; ask again
     Damaged,    // the library could not parse it: nothing changed
     NotCurrent, // the ticket's server or selection is gone: nothing changed
 };
+// The record and the name of its cache file change together, or neither does.
 WholeReply TakeWholeReply(const Ticket &ticket, const unsigned char *payload);
+
+// Saves the current record into the cache file of the device it was read from, the two taken
+// together; false when nothing was saved (no whole reply has been taken yet, or the file could
+// not be written).
+bool SaveRecordToCache();
+
+// Tests only: `probe` runs on the event's thread each time a whole reply has just been taken,
+// before the event goes on with it; an empty function removes it. Set it while no event runs.
+void SetWholeReplyTakenProbeForTests(std::function<void()> probe);
 
 // Whether the current record was read from the selected device.
 bool RecordIsRead();

@@ -1,3 +1,4 @@
+#include "core/devicecache.h"
 #include "core/deviceeventcallback.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
@@ -13,6 +14,9 @@
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cstring>
 #include <limits>
@@ -69,6 +73,21 @@ bool slotIsEmpty(const FlashDataMap &record, int slot)
 
 const QStringList receiverReads = {"UsbFinderC_Get4KDongleRGBValue", "UsbFinderC_GetLongRangeMode"};
 
+// The receiver and mouse of receiverWithMouse(), and a second receiver ("R2") with a mouse of the
+// third model ("M2", model 12, whose buttons keep nothing through a factory reset).
+QString twoReceivers()
+{
+    return LinkFixture::receiverWithMouse() +
+           QStringLiteral("[R2]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n"
+                          "ReceiverId=0x5A, 0x35, 0x02\nLedMode=3\nLongRange=1\n"
+                          "[M2]\nType=Mouse\nCid=12\nMid=12\nReceiver=R2\nOnline=true\n");
+}
+
+DeviceAllInfo secondMouse()
+{
+    return LinkFixture::deviceInfo(LinkFixture::receiverPath(QStringLiteral("R2")), 1, 12, 2);
+}
+
 // The re-read throttle reads its clock this much later: no test waits real seconds for it.
 void advanceThrottleClock(qint64 ms)
 {
@@ -91,6 +110,7 @@ private slots:
     }
     void cleanup()
     {
+        DeviceLink::SetWholeReplyTakenProbeForTests(nullptr);
         DeviceLink::StopServer();
         // A callback that was already running finishes its emissions to this test's receiver.
         QVERIFY(waitForLibraryCallbacks());
@@ -288,6 +308,47 @@ private slots:
                 .isEmpty());
         QCOMPARE(m_recorder->count("LongRange(true)") + m_recorder->count("LongRange(false)"), 0);
         QCOMPARE(LinkFixture::calls("UsbServer_ReadAllFlashData"), 1);
+    }
+
+    // The user leaves the page of a second device the moment its record has been taken: the cache
+    // name that goes with the record is that device's, so its record is saved into its own file
+    // and the first device's file is left alone.
+    void cacheNameComesWithItsRecord()
+    {
+        QVERIFY(LinkFixture::loadDevices(twoReceivers()));
+        QVERIFY(LinkFixture::selectDevice(LinkFixture::deviceInfo(LinkFixture::receiverPath(), 1)));
+        const QString firstName = QStringLiteral("Device_CID0C_MID0A.bin");
+        const QString secondName = QStringLiteral("Device_CID0C_MID0C.bin");
+        QCOMPARE(state().OnlineCacheName.get(), firstName);
+        QVERIFY(QDir().mkpath(DeviceCachePath(QString())));
+        QFile::remove(DeviceCachePath(firstName));
+        QFile::remove(DeviceCachePath(secondName));
+
+        bool left = false;
+        DeviceLink::SetWholeReplyTakenProbeForTests([&left] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [&left] {
+                    DeviceLink::PageLeft();
+                    left = true;
+                },
+                Qt::BlockingQueuedConnection);
+        });
+        state().Selection.select(secondMouse());
+        QVERIFY(DeviceLink::StartServerForSelection());
+        QVERIFY(DeviceLink::RequestFullRead());
+        QTRY_VERIFY_WITH_TIMEOUT(left, 5000);
+        QVERIFY(waitForLibraryCallbacks());
+        DeviceLink::SetWholeReplyTakenProbeForTests(nullptr);
+
+        const FlashDataMap second = LinkFixture::storedRecord(QStringLiteral("M2"));
+        COMPARE_RECORDS(state().CurrentFlashData.get(), second);
+        QCOMPARE(state().OnlineCacheName.get(), secondName);
+        QVERIFY(DeviceLink::SaveRecordToCache());
+        QVERIFY(!QFile::exists(DeviceCachePath(firstName)));
+        FlashDataMap cached{};
+        QVERIFY(LoadDeviceCache(secondName, &cached));
+        COMPARE_RECORDS(cached, second);
     }
 
     void smallRepliesAreStoredAndSent()
