@@ -41,6 +41,21 @@ void serverGone(DeviceLinkBook &book)
     book.PendingReads.clear();
 }
 
+// A factory reset that has not had its whole record yet is given up: the next whole record, of
+// whatever device, is that device's own.
+void giveUpReset()
+{
+    State().ResetClearPending = 0;
+    State().ResetSkipReceiverRead = 0;
+}
+
+// Stops the server; a reset of the selection goes on with the next server of the same selection.
+void stopServer()
+{
+    State().Link.with([](DeviceLinkBook &book) { serverGone(book); });
+    UsbServer_Exit();
+}
+
 Locked<std::function<void()>> &wholeReplyTakenProbe()
 {
     static Locked<std::function<void()>> probe;
@@ -78,7 +93,7 @@ quint64 StartServer(const QByteArray &path, quint64 selection)
     // The old server stops first: once its Exit has returned none of its events begins, so an
     // event that finds the new server's ticket is (but for one that had just begun) the new
     // server's own.
-    StopServer();
+    stopServer();
     const quint64 server = s.Link.with([&](DeviceLinkBook &book) -> quint64 {
         if (s.Selection.generation() != selection)
             return 0;
@@ -107,8 +122,8 @@ quint64 StartServerForSelection()
 
 void StopServer()
 {
-    State().Link.with([](DeviceLinkBook &book) { serverGone(book); });
-    UsbServer_Exit();
+    giveUpReset();
+    stopServer();
 }
 
 void AbandonServer(quint64 server)
@@ -130,6 +145,7 @@ void AbandonServer(quint64 server)
 void PageLeft()
 {
     State().Selection.renew();
+    giveUpReset();
 }
 
 Ticket EventBegins()

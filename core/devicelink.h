@@ -35,15 +35,17 @@ struct Ticket
 quint64 StartServer(const QByteArray &path, quint64 selection);
 // The same for the selection as it is now (a server restarted on the device page).
 quint64 StartServerForSelection();
-// Stops the server; the events of every server started before give up.
+// Stops the server; the events of every server started before give up, and a factory reset that
+// waits for the device's next whole record is given up with them.
 void StopServer();
 // For a starter that has found that its selection moved on while it started `server`: unless
 // a newer server runs meanwhile, the device is told the program is gone and the server stops.
 void AbandonServer(quint64 server);
 
 // The device page is being left, or the program closes: the service pass and the device's events
-// give up what they do for it, and the record no longer counts as read (the device may change
-// while nobody listens). The caller tells the device and stops the server. GUI thread.
+// give up what they do for it, a factory reset that waits for the device's next whole record is
+// given up, and the record no longer counts as read (the device may change while nobody
+// listens). The caller tells the device and stops the server. GUI thread.
 void PageLeft();
 
 // The ticket of an event that begins now.
