@@ -241,10 +241,7 @@ private slots:
         QVERIFY(waitForLibraryCallbacks());
         FlashDataMap onMouse = before;
         QVERIFY(ProtocolDataUpdate(&onMouse));
-        SimulationControl::clearLog();
-        m_recorder->clear();
-        QVERIFY(DeviceLink::RequestFullRead());
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QVERIFY(readWholeRecord());
         COMPARE_RECORDS(state().CurrentFlashData.get(), before);
         QCOMPARE(LinkFixture::operations(receiverReads), receiverReads);
     }
@@ -344,10 +341,7 @@ private slots:
         const QString mouse = sameMouse ? QStringLiteral("M1") : QStringLiteral("M2");
         const FlashDataMap stored = LinkFixture::storedRecord(mouse);
         QVERIFY(DeviceLink::StartServerForSelection());
-        SimulationControl::clearLog();
-        m_recorder->clear();
-        QVERIFY(DeviceLink::RequestFullRead());
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QVERIFY(readWholeRecord());
 
         COMPARE_RECORDS(state().CurrentFlashData.get(), stored);
         COMPARE_RECORDS(LinkFixture::storedRecord(mouse), stored);
@@ -389,10 +383,7 @@ private slots:
         }
 
         QVERIFY(DeviceLink::StartServerForSelection());
-        SimulationControl::clearLog();
-        m_recorder->clear();
-        QVERIFY(DeviceLink::RequestFullRead());
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QVERIFY(readWholeRecord());
 
         const FlashDataMap after = state().CurrentFlashData.get();
         // The first model keeps slot 5 (its key-sequence default).
@@ -624,6 +615,16 @@ private slots:
     }
 
 private:
+    // With the log and the recorder cleared, asks the device for its whole record; true once the
+    // pages have been told of it.
+    bool readWholeRecord()
+    {
+        SimulationControl::clearLog();
+        m_recorder->clear();
+        return DeviceLink::RequestFullRead() &&
+               QTest::qWaitFor([this] { return m_recorder->count("Form") == 1; }, 5000);
+    }
+
     QScopedPointer<HubRecorder> m_recorder;
 };
 

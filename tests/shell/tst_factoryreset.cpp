@@ -126,10 +126,7 @@ private slots:
         const FlashDataMap second = storeKeysAndMacros(QStringLiteral("R2"), SecondMouse, 12, 2, 9);
         QVERIFY(everySlotUsed(second));
         DialogMain window;
-        window.show();
-        QVERIFY(waitForTiles(window.homePage(), 2));
-        QVERIFY(openDevice(window, QStringLiteral("R1")));
-        QVERIFY(resetWithoutItsRecord(window, asleep));
+        QVERIFY(resetFirstMouseWithoutItsRecord(window, asleep));
 
         // The user gives up on it and opens the other device.
         child<QToolButton>(window.devicePage(), "UpArrow")->click();
@@ -156,10 +153,7 @@ private slots:
         const FlashDataMap first = storeKeysAndMacros(QStringLiteral("R1"), FirstMouse, 10, 0, 5);
         QVERIFY(everySlotUsed(first));
         DialogMain window;
-        window.show();
-        QVERIFY(waitForTiles(window.homePage(), 2));
-        QVERIFY(openDevice(window, QStringLiteral("R1")));
-        QVERIFY(resetWithoutItsRecord(window, asleep));
+        QVERIFY(resetFirstMouseWithoutItsRecord(window, asleep));
 
         // The user stays on the page. Once the mouse answers (woken, or still awake) the online
         // check reads it again, and that record finishes the reset.
@@ -190,11 +184,15 @@ private:
         QTest::newRow("reply lost") << false;
     }
 
-    // The user resets the first mouse from the button page; the mouse resets and reports it, but
-    // the whole record that should follow never comes. The reset's wait gives up and says that
-    // the mouse is offline; the user closes that notice. False when it does not go so.
-    bool resetWithoutItsRecord(DialogMain &window, bool asleep)
+    // The user opens the first mouse from the home page and resets it from the button page; the
+    // mouse resets and reports it, but the whole record that should follow never comes. The
+    // reset's wait gives up and says that the mouse is offline; the user closes that notice.
+    // False when it does not go so.
+    bool resetFirstMouseWithoutItsRecord(DialogMain &window, bool asleep)
     {
+        window.show();
+        if (!waitForTiles(window.homePage(), 2) || !openDevice(window, QStringLiteral("R1")))
+            return false;
         QMetaObject::Connection sleeps;
         if (asleep) {
             // The model's long-range default is set last before the read: the mouse falls asleep
