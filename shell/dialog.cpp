@@ -3,7 +3,6 @@
 #include "buttons/page/buttoninterface.h"
 #include "core/blockingconnect.h"
 #include "core/configini.h"
-#include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/postmsg.h"
@@ -312,13 +311,12 @@ void Dialog::SlotMouseIndex(int) {}
 
 void Dialog::on_UpArrow_clicked()
 {
-    DeviceState *state = DeviceState::instance();
     // Before the device is told: a pass or an event still busy for this page must not tell it
     // again that the program is attached.
     DeviceLink::PageLeft();
     UsbServer_SetPCDriverStatus(0);
     // Saved whatever the device's state: the record shown is what the user saw last.
-    SaveDeviceCache(state->OnlineCacheName.get(), state->CurrentFlashData.get());
+    DeviceLink::SaveRecordToCache();
     ui->ButtonMain->setChecked(true);
     // Lets the device take the status before its server stops.
     DelayMs(100);
@@ -330,8 +328,7 @@ void Dialog::on_UpArrow_clicked()
 
 void Dialog::on_CloseButton_clicked()
 {
-    DeviceState *state = DeviceState::instance();
-    SaveDeviceCache(state->OnlineCacheName.get(), state->CurrentFlashData.get());
+    DeviceLink::SaveRecordToCache();
     emit PostMsg::GetInstance()->SigChangeSize(1);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/configini.h"
 #include "core/connectionkind.h"
-#include "core/devicecache.h"
 #include "core/devicediscovery.h"
 #include "core/devicelink.h"
 #include "core/deviceserver.h"
@@ -291,10 +290,8 @@ void DialogMain::slotActionExitApp()
     // Leave as the page's own close button does, so the device is told, its record is cached
     // and the device library's threads are stopped before the process ends.
     if (onDevicePage()) {
-        // No name yet: the device never sent its configuration, so there is nothing to keep.
-        const QString cacheName = State().OnlineCacheName.get();
-        if (!cacheName.isEmpty())
-            SaveDeviceCache(cacheName, State().CurrentFlashData.get());
+        // Nothing is kept for a device that never sent its configuration.
+        DeviceLink::SaveRecordToCache();
         SlotChangeSize(1);
     } else {
         SlotChangeSize(3);

@@ -1,6 +1,7 @@
 #include "shell/dialogs/updataparam.h"
 
 #include "core/devicecache.h"
+#include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "core/languagetables.h"
@@ -223,5 +224,5 @@ void UpDataParam::RunRefresh()
     qCDebug(lcDiagnostics) << "vv";
     FlashDataMap cached;
     if (state->DeviceOnline.load() && !LoadDeviceCache(state->DeviceCacheName.get(), &cached))
-        SaveDeviceCache(state->OnlineCacheName.get(), state->CurrentFlashData.get());
+        DeviceLink::SaveRecordToCache();
 }
