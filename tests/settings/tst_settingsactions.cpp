@@ -12,6 +12,7 @@
 #include "settings/formsetting.h"
 #include "tests/settings/settingsbench.h"
 #include "tests/support/refusedwrites.h"
+#include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
 
@@ -201,6 +202,8 @@ private slots:
         QWidget *notice = shownNotice();
         QVERIFY(notice);
         QCOMPARE(child<QLabel>(notice, "label")->text(), FormSettingTexts.text(1, 44, "?"));
+        if (QTest::currentDataTag() == QLatin1String("language, full disk"))
+            ZR35_SAVE_SCREEN(notice, QStringLiteral("formsetting-not-stored"));
         notice->close();
         QVERIFY(RegistryValues::SetStartWithSystem(false));
         QVERIFY(StoreLanguage(0));

@@ -17,6 +17,7 @@
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/refusedwrites.h"
+#include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
 #include <algorithm>
@@ -503,11 +504,15 @@ private slots:
         QCOMPARE(combo->currentIndex(), 1);
         QSignalSpy announced(PostMsg::GetInstance(), &PostMsg::SigAllLanguage);
         QString told;
+        QString pictureError;
         ModalDriver notice(
-            [&told](QWidget *modal) {
+            [&](QWidget *modal) {
                 if (!modal->inherits("UpDateWarning"))
                     return false;
                 told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                // Drawn while the disk is not "full": the picture is a file too.
+                if (!fullDisk)
+                    pictureError = saveScreen(modal, QStringLiteral("dialogchange-not-stored"));
                 return true;
             },
             QStringLiteral("NewHong"));
@@ -519,6 +524,7 @@ private slots:
         }
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QCOMPARE(told, DialogChangeTexts.text(1, 9, "?"));
+        QVERIFY2(pictureError.isEmpty(), qPrintable(pictureError));
         QCOMPARE(StoredLanguage(), 1);
         QCOMPARE(combo->currentIndex(), 1);
         QCOMPARE(state().CurrentLanguage.load(), 1);
