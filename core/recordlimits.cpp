@@ -15,6 +15,7 @@ bool isSwitch(std::uint8_t value)
     return value <= 1;
 }
 
+// The sensor page's settings. Motion sync is not among them: the page never shows it.
 bool globalsFit(const FlashDataMap &r)
 {
     const int rates[] = {ReportRateCode::Hz125,  ReportRateCode::Hz250,  ReportRateCode::Hz500,
