@@ -49,7 +49,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
         {"DialogChange",
          &DialogChangeTexts,
          {"label_2", "label_3", "OfflineTips1", "OfflineTips2", "RepairDevice", "label", "NewHong",
-          "NoApear", "MouseIsNewTips"}},
+          "NoApear", "MouseIsNewTips", "NotStored"}},
         {"DialogMain", &DialogMainTexts, {"MainForm", "Exit"}},
         {"English", &NetTexts, {"CompanyName", "CompanyNameCn", "CompanyWebcn", "CompanyWeben"}},
         {"FireKey", &FireKeyTexts, {"label", "label_2", "label_3"}},
@@ -61,7 +61,8 @@ const QVector<LanguageSection> &LanguageCatalogue()
                      "textEdit_2", "textEdit_3",   "textEdit_4", "NoRecieve", "NoUSB",
                      "Error",      "MultiMouse",   "MultiDongle"} +
              sleepTimeKeys +
-             QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode"}},
+             QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode",
+                         "NotStored"}},
         {"groupKey", &GroupKeyTexts, {"label"}},
         {"InportFail", &InportFailTexts, {"label", "label_1"}},
         {"LessThree", &LessThreeTexts, {"label"}},

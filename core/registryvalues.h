@@ -20,12 +20,14 @@ QString StartupKey();
 // Start with the desktop session, on or off: Macro.ini AutoStart/Enable "1" or "0", and the
 // start-up value named after the application (QCoreApplication::applicationName(), the
 // executable's base name unless set) holding the executable's absolute path; off removes the
-// value, whether or not there was one. False when either could not be written.
+// value, whether or not there was one. False when either could not be written: Macro.ini then
+// holds the choice it held before.
 bool SetStartWithSystem(bool on, SettingsStore *store = SettingsStore::instance());
 
 // Moves the language index an earlier installation left in the registry into Macro.ini (only
-// when it is not 0), always removes it from the registry, and returns the language Macro.ini
-// now holds. Run once at start-up, after the language files are loaded.
+// when it is not 0), removes it from the registry, and returns the language Macro.ini now holds.
+// An index that Macro.ini cannot take stays in the registry for the next start. Run once at
+// start-up, after the language files are loaded.
 int MigrateLanguageIndex(SettingsStore *store = SettingsStore::instance());
 
 // A firmware update or repair that did not complete: four decimal integers joined by ","

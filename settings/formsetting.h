@@ -166,6 +166,8 @@ private:
     // One of the receiver LED radios changed (mode 1, 2 or 3).
     void LedModeToggled(int mode, bool checked);
     void ShowUpdateWarning(const QString &text);
+    // A choice the user made could not be stored (a full disk, a read-only folder).
+    void ShowNotStored();
     // The update check's message in the update dialog's notice layout.
     void ShowCheckMessage(const QString &text);
     // The update dialog, placed over the page and shown on the check's result.

@@ -10,6 +10,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "settings/updaterepair.h"
 #include "shell/dialogs/noticeframe.h"
+#include "shell/dialogs/updatewarning.h"
 #include "shell/mytoolbuttonenter.h"
 #include "shell/pagebackground.h"
 #include "shell/widgets/formparts.h"
@@ -28,6 +29,9 @@
 DialogChange *DialogChange::HomePageObject = nullptr;
 
 namespace {
+
+// The page's text table: the notice when a choice could not be stored.
+constexpr int NotStoredEntry = 9;
 
 QToolButton *addToolButton(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -251,7 +255,17 @@ void DialogChange::on_CloseButton_clicked()
 
 void DialogChange::on_comboBox_activated(int index)
 {
-    StoreLanguage(index);
+    // Shown only once stored: the next start comes back in the language stored.
+    if (!StoreLanguage(index)) {
+        const int shown = DeviceState::instance()->CurrentLanguage.load();
+        SlotSameLanguageA(shown);
+        UpDateWarning notice;
+        notice.SetText(DialogChangeTexts.text(shown, NotStoredEntry,
+                                              QStringLiteral("This change could not be saved.")));
+        NoticeFrame::place(&notice, this, NoticeOffset::UpDateWarning);
+        notice.exec();
+        return;
+    }
     DeviceState::instance()->CurrentLanguage = index;
     PostMsg *hub = PostMsg::GetInstance();
     emit hub->SigAllLanguage(index);

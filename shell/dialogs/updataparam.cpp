@@ -107,7 +107,8 @@ void UpDataParam::SetDelayScaleForTests(double scale)
 int UpDataParam::ReadImportFile(const QString &path, FlashDataMap *record)
 {
     const SettingsFile::Result result = SettingsFile::Read(
-        path, SettingsFile::CurrentModelSensor(), SettingsFile::CurrentModelDpiMaxGrade(), record);
+        path, SettingsFile::CurrentModelSensor(), SettingsFile::CurrentModelDpiMaxGrade(),
+        SettingsFile::CurrentModelKeyNumber(), record);
     if (result != SettingsFile::Accepted)
         qCDebug(lcDiagnostics) << "failed";
     return result;
