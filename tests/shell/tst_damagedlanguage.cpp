@@ -2,6 +2,8 @@
 #include "core/languageloader.h"
 #include "core/settingsstore.h"
 #include "platform/appdir.h"
+#include "settings/formsetting.h"
+#include "shell/dialog.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "shell/dialogs/languagefilenotice.h"
@@ -91,8 +93,13 @@ private slots:
         QVERIFY2(message.startsWith(path + QStringLiteral(": ")), qPrintable(message));
         QCOMPARE(message.count(QLatin1Char('\n')), 1);
 
-        // The box: the language shown, not the one chosen.
+        // The boxes: the language shown, not the one chosen.
         auto *languages = child<MyConmboBox>(window->homePage(), QStringLiteral("comboBox"));
+        QCOMPARE(languages->currentText(), box);
+        auto *settings = child<FormSetting>(window->devicePage(), QStringLiteral("FormSetting"));
+        QCOMPARE(child<MyConmboBox>(settings, QStringLiteral("comboBox"))->currentText(), box);
+        // Choosing the language again shows the same texts, and the box says so again.
+        emit languages->activated(chosen);
         QCOMPARE(languages->currentText(), box);
         QCOMPARE(child<QLabel>(window->homePage(), QStringLiteral("label_2"))->text(), prompt);
 
