@@ -6,6 +6,7 @@
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
 #include "core/hotplug.h"
+#include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/record/recordcodes.h"
@@ -251,10 +252,12 @@ void FormSetting::ApplyLayout(bool led)
     form->pushButton_4->move(layout.caption + QPoint(0, SectionOffset));
 }
 
+// The box names the language whose texts show for `language`: with a damaged or missing
+// language file that may be another one, or none of its items.
 void FormSetting::SlotLanguageSameB(int language)
 {
     const bool blocked = form->comboBox->blockSignals(true);
-    form->comboBox->setCurrentIndex(language);
+    form->comboBox->setCurrentIndex(LanguageShown(language));
     form->comboBox->blockSignals(blocked);
 }
 
@@ -389,6 +392,7 @@ void FormSetting::SlotScroolChange(int value)
 void FormSetting::SlotAllLanguage(int language)
 {
     Ui_FormSetting &f = *form;
+    SlotLanguageSameB(language);
     const auto text = [language](int entry, const QString &fallback) {
         return FormSettingTexts.text(language, entry, fallback);
     };

@@ -13,6 +13,7 @@
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
 #include "macro/containreset.h"
+#include "platform/appdir.h"
 #include "platform/appinfo.h"
 #include "platform/delayms.h"
 #include "platform/devicelib/devicelib.h"
@@ -23,6 +24,7 @@
 #include "shell/deferredpolish.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
+#include "shell/dialogs/languagefilenotice.h"
 #include "shell/dialogs/mouseoffline.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/updatewarning.h"
@@ -34,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -127,6 +130,13 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     emit hub->SigLanguageSameA(language);
     emit hub->SigLanguageSameB(language);
     emit hub->SigAllLanguage(language);
+
+    // Shown over the window once it shows (setVisible), without holding up the start.
+    QStringList damagedFiles;
+    for (const LanguageFileProblem &problem : LanguageFileProblems())
+        damagedFiles << QDir(AppDir::path()).relativeFilePath(problem.path);
+    if (!damagedFiles.isEmpty())
+        LanguageNotice = new LanguageFileNotice(damagedFiles, this);
 }
 
 DialogMain::~DialogMain()
@@ -149,6 +159,11 @@ void DialogMain::setVisible(bool visible)
         DevicePagePolish->holdWhile([this] { QDialog::setVisible(true); });
     else
         QDialog::setVisible(visible);
+    if (visible && LanguageNotice && !LanguageNoticeShown) {
+        LanguageNoticeShown = true;
+        NoticeFrame::place(LanguageNotice, this, QPoint(0, 0));
+        LanguageNotice->show();
+    }
 }
 
 bool DialogMain::onDevicePage() const

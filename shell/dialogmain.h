@@ -11,6 +11,7 @@
 class Dialog;
 class DeferredPolish;
 class DialogChange;
+class LanguageFileNotice;
 class QAction;
 class QFrame;
 class QMenu;
@@ -43,6 +44,8 @@ public:
     QSystemTrayIcon *trayIcon() const { return SysTrayIcon; }
     QMenu *trayMenu() const { return TrayMenu; }
     DialogChange *homePage() const { return HomePage; }
+    // The notice naming missing or damaged language files; null when every file was read whole.
+    LanguageFileNotice *languageNotice() const { return LanguageNotice; }
     Dialog *devicePage() const { return DevicePage; }
 
     void setVisible(bool visible) override;
@@ -86,6 +89,8 @@ private:
     // The device page waits behind the home page: its polish waits until the window has shown.
     DeferredPolish *DevicePagePolish = nullptr;
     QString ImageFolder;
+    LanguageFileNotice *LanguageNotice = nullptr;
+    bool LanguageNoticeShown = false;
     QString TrayTextMain;
     QString TrayTextExit;
     bool TrayConnected = false;
