@@ -7,6 +7,7 @@
 #include "core/postmsg.h"
 #include "core/updatefailinfo.h"
 #include "platform/appdir.h"
+#include "platform/devicelib/devicelib.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -75,6 +76,33 @@ void checkFirmwareForCableMouse(const QList<DeviceAllInfo> &list)
     DeviceState::instance()->MouseFirmwareNew = mouseNew ? 1 : 0;
     emit PostMsg::GetInstance()->SigLabelTextB(
         receiverVersion, receiverNew || mouseNew ? QStringLiteral("true") : QString());
+}
+
+// The path of the current device while its listed entry does not answer. GUI thread only.
+QString &silentDevicePath()
+{
+    static QString path;
+    return path;
+}
+
+// A mouse that falls asleep or leaves its receiver sends nothing more, so nothing else tells the
+// device page; back and awake, it reports its battery only when the level changes, so it is
+// asked.
+void followCurrentDeviceAnswers(const QList<DeviceAllInfo> &list, const QString &currentPath)
+{
+    bool answers = false;
+    for (const DeviceAllInfo &entry : list)
+        answers = answers || (entry.Path == currentPath && entry.Online == 1);
+    QString &silent = silentDevicePath();
+    if (!answers) {
+        silent = currentPath;
+        const HotPlugHooks &hooks = HotPlugHooksInstance();
+        if (hooks.CurrentDeviceSilent)
+            hooks.CurrentDeviceSilent();
+    } else if (silent == currentPath) {
+        silent.clear();
+        UsbServer_ReadBatteryLevel();
+    }
 }
 
 } // namespace
@@ -153,6 +181,8 @@ void HandleDeviceUsbChanged()
             listed = listed || entry.Path == currentPath;
         if (!currentPath.isEmpty() && !listed && s.UpdateIdle.load() == 1)
             emit hub->SigChangeMainDialog(0);
+        if (listed)
+            followCurrentDeviceAnswers(list, currentPath);
 
         if (s.CurrentDeviceInfo.get().Wired == 1)
             checkFirmwareForCableMouse(list);

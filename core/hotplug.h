@@ -32,5 +32,8 @@ struct HotPlugHooks
     std::function<void(int index, TileLook look)> StyleDeviceTile;
     // Whether the settings page's update and repair dialog is on screen.
     std::function<bool()> UpdateDialogVisible;
+    // The device page's device is still listed but does not answer (its mouse fell asleep or left
+    // its receiver): what the page shows of the mouse itself, its battery, is no longer true.
+    std::function<void()> CurrentDeviceSilent;
 };
 HotPlugHooks &HotPlugHooksInstance();
