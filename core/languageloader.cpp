@@ -61,7 +61,8 @@ const QVector<LanguageSection> &LanguageCatalogue()
                      "textEdit_2", "textEdit_3",   "textEdit_4", "NoRecieve", "NoUSB",
                      "Error",      "MultiMouse",   "MultiDongle"} +
              sleepTimeKeys +
-             QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode"}},
+             QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode",
+                         "LinkNotOpened"}},
         {"groupKey", &GroupKeyTexts, {"label"}},
         {"InportFail", &InportFailTexts, {"label", "label_1"}},
         {"LessThree", &LessThreeTexts, {"label"}},

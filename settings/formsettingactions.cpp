@@ -23,8 +23,10 @@ namespace {
 
 // The pairing dialog stands a little left of and above the page's centre, clear of the tabs.
 constexpr QPoint PairingOffset{-70, -30};
-// The page's text table: the notice when the desktop has no mouse settings program.
+// The page's text table: the notices when the desktop has no mouse settings program, and when it
+// could not open the link (no browser).
 constexpr int NoMouseSettingsEntry = 8;
+constexpr int LinkNotOpenedEntry = 44;
 
 } // namespace
 
@@ -106,7 +108,9 @@ void FormSetting::on_pushButton_3_clicked()
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return;
-    UrlOpener::open(url);
+    if (!UrlOpener::open(url))
+        ShowUpdateWarning(
+            FormSettingTexts.text(State().CurrentLanguage.load(), LinkNotOpenedEntry, QString()));
 }
 
 void FormSetting::on_pushButton_clicked()
