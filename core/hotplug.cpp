@@ -105,6 +105,22 @@ void followCurrentDeviceAnswers(const QList<DeviceAllInfo> &list, const QString 
     }
 }
 
+// What the last home enumeration found, before the tile builder took entries out of the list.
+// GUI thread only.
+struct HomeFollowing
+{
+    QList<DeviceAllInfo> found;
+    // FollowHomeDevices showed `found` and registered: the library's report of that registration,
+    // which tells of the same devices, is still to come.
+    bool registrationReportDue = false;
+};
+
+HomeFollowing &homeFollowing()
+{
+    static HomeFollowing following;
+    return following;
+}
+
 } // namespace
 
 HotPlugHooks &HotPlugHooksInstance()
@@ -132,6 +148,8 @@ void HandleHomeUsbChanged()
         hooks.ShowRepairState(RepairOffered());
 
     const QStringList vids = ConfiguredVendorIds();
+    const QList<DeviceAllInfo> shown = lists().HomeDeviceList.get();
+    const QList<DeviceAllInfo> shownMirror = lists().HomeDeviceMirror.get();
     lists().HomeDeviceList.set({});
     lists().HomeDeviceMirror.set({});
     const ConfigIni *config = ConfigIni::instance();
@@ -144,10 +162,31 @@ void HandleHomeUsbChanged()
     lists().AllPidList.set(pids);
 
     EnumerateHomeDevices(vids, pids);
+    HomeFollowing &following = homeFollowing();
+    const QList<DeviceAllInfo> found = lists().HomeDeviceMirror.get();
+    const bool alreadyShown = following.registrationReportDue && found == following.found;
+    following.registrationReportDue = false;
+    following.found = found;
+    if (alreadyShown) {
+        // The tiles show these devices, and their numbers index the lists they were built with.
+        lists().HomeDeviceList.set(shown);
+        lists().HomeDeviceMirror.set(shownMirror);
+        return;
+    }
     if (hooks.BuildDeviceTiles)
         hooks.BuildDeviceTiles();
     if (updateDialogVisible() && State().AutoRepairRunning.load() == 0)
         emit PostMsg::GetInstance()->SigRepairCheckUpdate();
+}
+
+void FollowHomeDevices()
+{
+    HomeFollowing &following = homeFollowing();
+    following.registrationReportDue = false;
+    HandleHomeUsbChanged();
+    // The library reports after a registration only while devices are present.
+    following.registrationReportDue = !following.found.isEmpty();
+    StartUsbChanged(HomeUsbChanged, HotPlugIntervalMs);
 }
 
 void HandleDeviceUsbChanged()

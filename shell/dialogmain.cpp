@@ -177,10 +177,7 @@ void DialogMain::SlotChangeMainDialog(int page)
             background->deliver();
         ui->stackedWidgetMain->setCurrentIndex(HomePageIndex);
         DevicePage->background().release();
-        // The library calls back after registration only while devices are present: when the
-        // device that was shown was the last one, the tiles must not go on showing it.
-        HandleHomeUsbChanged();
-        StartUsbChanged(HomeUsbChanged, 600);
+        FollowHomeDevices();
     } else if (page == DevicePageIndex) {
         // Decoded beside the page's first polish; the page sets its sheet as it shows.
         const std::unique_ptr<PixmapPrefetch> background = DevicePage->background().prefetch();
