@@ -50,7 +50,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
          &DialogChangeTexts,
          {"label_2", "label_3", "OfflineTips1", "OfflineTips2", "RepairDevice", "label", "NewHong",
           "NoApear", "MouseIsNewTips"}},
-        {"DialogMain", &DialogMainTexts, {"MainForm", "Exit"}},
+        {"DialogMain", &DialogMainTexts, {"MainForm", "Exit", "CloseWaits"}},
         {"English", &NetTexts, {"CompanyName", "CompanyNameCn", "CompanyWebcn", "CompanyWeben"}},
         {"FireKey", &FireKeyTexts, {"label", "label_2", "label_3"}},
         {"FormSetting", &FormSettingTexts,
