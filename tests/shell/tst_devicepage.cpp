@@ -19,6 +19,7 @@
 #include "tests/support/workerthread.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -29,6 +30,9 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -503,6 +507,35 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("80%"), 10000);
         QCOMPARE(bar->value(), 80);
         QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(0, 255, 153)")));
+    }
+
+    // Closing the pairing dialog reads the device again, and the receiver's LED section waits for
+    // the receiver's report meanwhile: the settings page stays where the user scrolled it.
+    void settingsPageKeepsItsPlaceAfterPairing()
+    {
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        child<QToolButton>(page, "FormSetting")->click();
+        auto *settings = child<QScrollArea>(page, "scrollArea");
+        auto *ledRadio = child<QCheckBox>(settings, "ReUntil");
+        QTRY_VERIFY(ledRadio->isVisible());
+        QScrollBar *bar = settings->verticalScrollBar();
+        // As the wheel or a drag of the bar does.
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 100);
+
+        ModalDriver driver(ModalDriver::named(QStringLiteral("Match")),
+                           QStringLiteral("CloseButton"));
+        SimulationControl::clearLog();
+        child<QPushButton>(settings, "pushButton_2")->click();
+        QVERIFY2(driver.fired(), qPrintable(driver.failure()));
+        QVERIFY(followUpReadsHandled());
+        QTRY_VERIFY(ledRadio->isVisible());
+        QCOMPARE(bar->value(), scrolled);
+        ZR35_SAVE_SCREEN(&window, QStringLiteral("settings_page_after_pairing"));
     }
 
     void closeCachesAndStops()
