@@ -1,8 +1,8 @@
 #include "platform/appinfo.h"
-#include "tests/support/readonlyfolder.h"
 #include "tests/app/screenpicture.h"
 #include "tests/app/traydesktop.h"
 #include "tests/support/appprocess.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
