@@ -55,8 +55,8 @@ enum Page
     DevicePageIndex = 1
 };
 
-// The window's text table: the notice of a close refused while firmware is written.
-constexpr int ClosingWaitsEntry = 2;
+// The firmware-writing texts: the notice of a close refused while firmware is written.
+constexpr int ClosingWaitsEntry = 3;
 
 } // namespace
 
@@ -355,7 +355,7 @@ void DialogMain::tellClosingWaits()
 {
     if (!ClosingNotice)
         ClosingNotice = std::make_unique<UpDateWarning>();
-    ClosingNotice->SetText(DialogMainTexts.text(
+    ClosingNotice->SetText(ProgressTexts.text(
         State().CurrentLanguage.load(), ClosingWaitsEntry,
         QStringLiteral("The firmware is being written. The program can be closed once it has "
                        "finished.")));

@@ -341,7 +341,7 @@ private slots:
         // The user is told why the program stays, in a notice of its own.
         QWidget *notice = closingNotice();
         QVERIFY(notice);
-        QCOMPARE(child<QLabel>(notice, "label")->text(), DialogMainTexts.text(0, 2, "?"));
+        QCOMPARE(child<QLabel>(notice, "label")->text(), ProgressTexts.text(0, 3, "?"));
         ZR35_SAVE_SCREEN(notice, QStringLiteral("closing_waits_for_the_firmware"));
         child<QToolButton>(notice, "NewHong")->click();
         QVERIFY(!closingNotice());
