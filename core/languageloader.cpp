@@ -65,7 +65,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
                      "Error",      "MultiMouse",   "MultiDongle"} +
              sleepTimeKeys +
              QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode",
-                         "NotStored"}},
+                         "NotStored", "LinkNotOpened"}},
         {"groupKey", &GroupKeyTexts, {"label"}},
         {"InportFail", &InportFailTexts, {"label", "label_1"}},
         {"LessThree", &LessThreeTexts, {"label"}},
@@ -93,7 +93,8 @@ const QVector<LanguageSection> &LanguageCatalogue()
         {"NewVer", &NewVerTexts, {"label", "NoApear"}},
         {"Progress",
          &ProgressTexts,
-         {"UpdateNotMove", "UpDateSuccess", "UpDateFail", "NotStarted", "MouseNotWritten"}},
+         {"UpdateNotMove", "UpDateSuccess", "UpDateFail", "NotStarted", "MouseNotWritten",
+          "CloseWaits"}},
         {"Question", &QuestionTexts, {"label", "label_2", "NewHong", "NewHong_2"}},
         {"QuestionB", &QuestionBTexts, {"label"}},
         {"RePair", &RePairTexts, {"label"}},

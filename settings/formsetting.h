@@ -202,6 +202,10 @@ private:
     std::unique_ptr<Ui_FormSetting> form;
     // The device whose receiver reported the LED mode shown; empty while the section is hidden.
     QString LedShownFor;
+    // Where the user had scrolled the page when the LED section went to wait for the receiver's
+    // report (the shorter page pulls the view up); -1 when nothing is kept. The section's return
+    // brings the view back there, unless the user has scrolled meanwhile.
+    int ScrollKeptAt = -1;
     QString ImageFolder;
     QPoint LabelPos;
     QButtonGroup *LedGroup = nullptr;

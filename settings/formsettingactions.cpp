@@ -24,10 +24,11 @@ namespace {
 
 // The pairing dialog stands a little left of and above the page's centre, clear of the tabs.
 constexpr QPoint PairingOffset{-70, -30};
-// The page's text table: the notice when the desktop has no mouse settings program, and the one
-// when a choice could not be stored.
+// The page's text table: the notice when the desktop has no mouse settings program, the one
+// when a choice could not be stored, and the one when the link could not be opened (no browser).
 constexpr int NoMouseSettingsEntry = 8;
 constexpr int NotStoredEntry = 44;
+constexpr int LinkNotOpenedEntry = 45;
 
 } // namespace
 
@@ -118,7 +119,9 @@ void FormSetting::on_pushButton_3_clicked()
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return;
-    UrlOpener::open(url);
+    if (!UrlOpener::open(url))
+        ShowUpdateWarning(
+            FormSettingTexts.text(State().CurrentLanguage.load(), LinkNotOpenedEntry, QString()));
 }
 
 void FormSetting::on_pushButton_clicked()

@@ -5,6 +5,7 @@
 #include "core/configini.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
+#include "core/hotplug.h"
 #include "core/postmsg.h"
 #include "macro/macro.h"
 #include "platform/delayms.h"
@@ -206,6 +207,7 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui_Dialog)
     // battery report of the device opened.
     ShowNoBatteryLevel();
     connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] { ShowNoBatteryLevel(); });
+    HotPlugHooksInstance().CurrentDeviceSilent = [this] { ShowNoBatteryLevel(); };
     // The device-event callback waits until the indicator shows the battery it reports.
     ConnectBlocking(SIGNAL(SigBattery(bool, int, bool)), this, SLOT(SlotBattery(bool, int, bool)));
     ui->label_3->hide();
@@ -213,6 +215,7 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui_Dialog)
 
 Dialog::~Dialog()
 {
+    HotPlugHooksInstance().CurrentDeviceSilent = nullptr;
     // The button page goes first: it ends the device service before the other pages go.
     delete buttonPage;
     delete macroPage;
@@ -367,7 +370,8 @@ void Dialog::SlotStartRecord(int state)
 void Dialog::ShowNoBatteryLevel()
 {
     ui->label->hide();
-    ui->progressBar->setValue(0);
+    // A full bar in grey, as before the first report: no level is not an empty battery.
+    ui->progressBar->setValue(100);
     ui->label_2->clear();
     ui->progressBar->setStyleSheet(BatteryStyle.arg(QStringLiteral("rgb(191, 191, 191)")));
 }

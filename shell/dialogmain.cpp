@@ -57,6 +57,9 @@ enum Page
     DevicePageIndex = 1
 };
 
+// The firmware-writing texts: the notice of a close refused while firmware is written.
+constexpr int ClosingWaitsEntry = 5;
+
 } // namespace
 
 void Ui_DialogMain::setupUi(QDialog *dialog)
@@ -191,10 +194,7 @@ void DialogMain::SlotChangeMainDialog(int page)
             background->deliver();
         ui->stackedWidgetMain->setCurrentIndex(HomePageIndex);
         DevicePage->background().release();
-        // The library calls back after registration only while devices are present: when the
-        // device that was shown was the last one, the tiles must not go on showing it.
-        HandleHomeUsbChanged();
-        StartUsbChanged(HomeUsbChanged, 600);
+        FollowHomeDevices();
     } else if (page == DevicePageIndex) {
         // Decoded beside the page's first polish; the page sets its sheet as it shows.
         const std::unique_ptr<PixmapPrefetch> background = DevicePage->background().prefetch();
@@ -211,8 +211,10 @@ void DialogMain::SlotChangeSize(int code)
 {
     if (code < 0 || code > 3)
         return;
-    if ((code == 1 || code == 3) && FirmwareRunUnderWay())
+    if ((code == 1 || code == 3) && FirmwareRunUnderWay()) {
+        tellClosingWaits();
         return;
+    }
     // Closing: nothing may tell the device it is attached again on the way out.
     if (code == 1 || code == 3)
         DeviceLink::PageLeft();
@@ -300,8 +302,10 @@ void DialogMain::slotActionExitApp()
 {
     // A device cut off in the middle of its firmware waits in boot mode: the program stays until
     // the update or repair has ended.
-    if (FirmwareRunUnderWay())
+    if (FirmwareRunUnderWay()) {
+        tellClosingWaits();
         return;
+    }
     // Leave as the page's own close button does, so the device is told, its record is cached
     // and the device library's threads are stopped before the process ends.
     if (onDevicePage()) {
@@ -351,11 +355,26 @@ void DialogMain::closeEvent(QCloseEvent *event)
     // the event loop instead. Not while an update or repair runs.
     if (FirmwareRunUnderWay()) {
         event->ignore();
+        tellClosingWaits();
         return;
     }
     QDialog::closeEvent(event);
     if (event->isAccepted())
         QCoreApplication::quit();
+}
+
+void DialogMain::tellClosingWaits()
+{
+    if (!ClosingNotice)
+        ClosingNotice = std::make_unique<UpDateWarning>();
+    ClosingNotice->SetText(ProgressTexts.text(
+        State().CurrentLanguage.load(), ClosingWaitsEntry,
+        QStringLiteral("The firmware is being written. The program can be closed once it has "
+                       "finished.")));
+    ClosingNotice->setWindowModality(Qt::ApplicationModal);
+    NoticeFrame::place(ClosingNotice.get(), this, NoticeOffset::UpDateWarning);
+    ClosingNotice->show();
+    ClosingNotice->raise();
 }
 
 void DialogMain::mousePressEvent(QMouseEvent *event)

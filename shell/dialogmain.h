@@ -16,6 +16,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class QStackedWidget;
+class UpDateWarning;
 
 class Ui_DialogMain
 {
@@ -75,6 +76,8 @@ private:
     void showAgainLater();
     void runPairing(bool pairDeviceSet);
     void spaceOnHomePage();
+    // A way out refused while firmware is written: the user is told why.
+    void tellClosingWaits();
 
     QMenu *TrayMenu = nullptr;
     QSystemTrayIcon *SysTrayIcon = nullptr;
@@ -97,4 +100,7 @@ private:
     // Minimised on a desktop without a notification area: coming back is the window system's
     // restore, which then tells the device the program is back.
     bool MinimisedWithoutTray = false;
+    // Made at the first refused close; shown without waiting for it, so the refusal returns at
+    // once and the firmware run goes on.
+    std::unique_ptr<UpDateWarning> ClosingNotice;
 };

@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "settings/formsetting.h"
 #include "tests/settings/settingsbench.h"
+#include "tests/support/child.h"
 #include "tests/support/refusedwrites.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -325,6 +326,43 @@ private slots:
             child<QPushButton>(&page, "pushButton_3")->click();
             QCOMPARE(opened, 1);
         }
+    }
+
+    // A link the desktop cannot open (no browser) is told in the page's own notice, in the page's
+    // language, as the missing mouse settings are; an opened link shows nothing.
+    void linkThatDoesNotOpenIsTold_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<int>("language");
+        QTest::newRow("opened") << true << 0;
+        QTest::newRow("no browser, English") << false << 0;
+        QTest::newRow("no browser, Ukrainian") << false << 1;
+    }
+    void linkThatDoesNotOpenIsTold()
+    {
+        QFETCH(bool, opens);
+        QFETCH(int, language);
+        SettingsBench bench(ReceiverWithMouse);
+        state().CurrentLanguage = language;
+        FormSetting page;
+        page.show();
+        int asked = 0;
+        UrlOpener::setHandler([&](const QUrl &) {
+            ++asked;
+            return opens;
+        });
+        child<QPushButton>(&page, "pushButton_3")->click();
+        QCOMPARE(asked, 1);
+        QWidget *notice = shownNotice();
+        QCOMPARE(notice != nullptr, !opens);
+        if (!notice)
+            return;
+        const QString text = child<QLabel>(notice, "label")->text();
+        QCOMPARE(text, FormSettingTexts.text(language, 45, "?"));
+        QVERIFY(text != FormSettingTexts.text(1 - language, 45, text));
+        QVERIFY(notice->isModal());
+        ZR35_SAVE_SCREEN(notice, QStringLiteral("settings_link_not_opened_%1").arg(language));
+        notice->close();
     }
 
     // Without a mouse settings program on the desktop (none installed, or none that starts) the

@@ -1,6 +1,7 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "platform/devicelib/simulationcontrol.h"
@@ -9,11 +10,14 @@
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/readonlyfolder.h"
+#include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +132,16 @@ private:
 QString recordFolder()
 {
     return QFileInfo(RegistryValues::UpdateFailInfoFile()).absolutePath();
+}
+
+// The notice that tells why the program does not end; null when none shows.
+QWidget *closingNotice()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("UpDateWarning") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
 }
 
 bool flagsRestored()
@@ -335,6 +349,13 @@ private slots:
         QVERIFY(RepairRun::Busy());
         QVERIFY(window.isVisible());
         QVERIFY(dialog->isVisible());
+        // The user is told why the program stays, in a notice of its own.
+        QWidget *notice = closingNotice();
+        QVERIFY(notice);
+        QCOMPARE(child<QLabel>(notice, "label")->text(), ProgressTexts.text(0, 5, "?"));
+        ZR35_SAVE_SCREEN(notice, QStringLiteral("closing_waits_for_the_firmware"));
+        child<QToolButton>(notice, "NewHong")->click();
+        QVERIFY(!closingNotice());
 
         QTRY_COMPARE_WITH_TIMEOUT(message(dialog), dialog->RepairDoneText, 20000);
         QVERIFY(flagsRestored());
