@@ -13,6 +13,7 @@
 #include "tests/buttons/simulatedmouse.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 
@@ -25,6 +26,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -360,15 +362,10 @@ private slots:
             QFile plain(folder);
             QVERIFY(plain.open(QIODevice::WriteOnly));
         }
+        std::optional<ReadOnlyFolder> readOnly;
         if (cause == QLatin1String("locked")) {
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            QFile probe(folder + QStringLiteral("/probe"));
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
-                QFile::setPermissions(folder,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("this user writes into read-only folders");
-            }
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->failure().isEmpty(), qPrintable(readOnly->failure()));
         }
         ModalDriver notice(ModalDriver::named(QStringLiteral("UpDateWarning")),
                            QStringLiteral("NewHong"));
@@ -381,7 +378,7 @@ private slots:
             click(page, "OutputData");
         }
         QVERIFY(notice.fired());
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
         if (keepsOld) {
             QFile old(path);
             QVERIFY(old.open(QIODevice::ReadOnly));
