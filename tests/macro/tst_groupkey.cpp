@@ -8,6 +8,7 @@
 #include "platform/desktop/keyhook.h"
 #include "platform/desktop/screenmetrics.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -60,7 +61,7 @@ private:
     qint64 now = 0;
 
     // "A" types A, "+A" presses it, "-A" releases it, "@2001" lets 2001 ms pass.
-    void play(const QString &keys)
+    [[nodiscard]] bool play(const QString &keys)
     {
         for (const QString &token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (token.startsWith(QLatin1Char('@'))) {
@@ -70,12 +71,13 @@ private:
             const bool pressOnly = token.startsWith(QLatin1Char('+'));
             const bool releaseOnly = token.startsWith(QLatin1Char('-')) && token.size() > 1;
             const int vk = virtualKeyOf(pressOnly || releaseOnly ? token.mid(1) : token);
-            QVERIFY2(vk >= 0, qPrintable(token));
+            ZR35_VERIFY2(vk >= 0, qPrintable(token));
             if (!releaseOnly)
                 pressKey(vk);
             if (!pressOnly)
                 releaseKey(vk);
         }
+        return true;
     }
 
 private slots:
@@ -139,7 +141,7 @@ private slots:
         QFETCH(QString, field);
         GroupKey dialog;
         dialog.SetClock([this] { return now; });
-        play(keys);
+        QVERIFY(play(keys));
         QCOMPARE(::field(dialog)->text(), field);
     }
 
@@ -174,7 +176,7 @@ private slots:
         ModalAction user(QStringLiteral("GroupKey"), [&](QWidget *shown) {
             for (const QString &box : boxes)
                 shown->findChild<QCheckBox *>(box)->setChecked(true);
-            play(keys);
+            QVERIFY(play(keys));
             if (accepted) {
                 child<QToolButton>(shown, "NewHong")->click();
                 return;
@@ -192,7 +194,7 @@ private slots:
             QCOMPARE(shown->findChild<QCheckBox *>(boxes.first())->isChecked(), true);
             QVERIFY(hookInstalled());
             // The next key starts a combination of its own.
-            play(QStringLiteral("B"));
+            QVERIFY(play(QStringLiteral("B")));
             QCOMPARE(child<QLineEdit>(shown, "lineEdit")->text(), QStringLiteral("B"));
             child<QToolButton>(shown, "NewHong_2")->click();
         });
@@ -229,7 +231,7 @@ private slots:
         QFETCH(QString, button);
         GroupKey dialog;
         ModalAction user(QStringLiteral("GroupKey"), [&](QWidget *shown) {
-            play(QStringLiteral("A B"));
+            QVERIFY(play(QStringLiteral("A B")));
             // Escape and F12 do not end it.
             QTest::keyClick(shown, Qt::Key_Escape);
             QTest::keyClick(shown, Qt::Key_F12);
@@ -296,7 +298,7 @@ private slots:
         QCOMPARE(child<QCheckBox>(&dialog, "Shift")->text(), QStringLiteral("shift"));
         dialog.show();
         child<QCheckBox>(&dialog, "Ctrl")->setChecked(true);
-        play(QStringLiteral("A F1"));
+        QVERIFY(play(QStringLiteral("A F1")));
         ZR35_SAVE_SCREEN(&dialog, QStringLiteral("macro-groupkey-%1").arg(language));
         FillMacroTexts();
     }

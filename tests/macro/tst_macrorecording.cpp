@@ -266,7 +266,7 @@ private slots:
         {
             Recording r;
             QVERIFY(r.active);
-            writeMacro(QStringLiteral("Recorded.ini"), QByteArray());
+            QVERIFY(writeMacro(QStringLiteral("Recorded.ini"), QByteArray()));
             r.start();
             const int clicks = atTheLimit ? 35 : 1;
             ModalDriver limit(ModalDriver::named(QStringLiteral("KeyNumberLimit")),
@@ -288,7 +288,7 @@ private slots:
         }
         Macro again;
         again.show();
-        clickMacro(again, QStringLiteral("Recorded"));
+        QVERIFY(clickMacro(again, QStringLiteral("Recorded")));
         QVERIFY(events(again).startsWith(QLatin1String("+Q 0ms -Q")));
         QCOMPARE(child<QListWidget>(&again, "listWidgetKey")->count(), atTheLimit ? 139 : 3);
     }
@@ -306,7 +306,7 @@ private slots:
         QFETCH(bool, started);
         const QByteArray saved = "5\n0x04 1 0\n10ms\n0x04 1 1\n";
         Recording r;
-        writeMacro(QStringLiteral("Recorded.ini"), saved);
+        QVERIFY(writeMacro(QStringLiteral("Recorded.ini"), saved));
         child<QCheckBox>(&r.page, "ReUntil")->click();
         if (started)
             r.start();

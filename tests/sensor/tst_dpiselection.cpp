@@ -8,6 +8,7 @@
 #include "shell/widgets/myslider.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/sensor/dpieditorhost.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 
@@ -32,10 +33,11 @@ private:
     std::unique_ptr<QSignalSpy> offline;
     FlashDataMap factory{};
 
-    void fill()
+    [[nodiscard]] bool fill()
     {
         editor = filledEditor();
-        QVERIFY(editor);
+        ZR35_VERIFY(editor);
+        return true;
     }
 
 private slots:
@@ -44,7 +46,7 @@ private slots:
         QVERIFY(selectShippedMouse());
         factory = LinkFixture::storedRecord();
         offline.reset(new QSignalSpy(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo));
-        fill();
+        QVERIFY(fill());
     }
     void cleanup()
     {
@@ -149,7 +151,7 @@ private slots:
         QFETCH(int, writes);
         if (levels != 8) {
             QVERIFY(WriteDpiStageCount(levels));
-            fill();
+            QVERIFY(fill());
         }
         dragMarker(editor.get(), releaseX);
         QCOMPARE(editor->GetCurrentLevel(), level);

@@ -11,6 +11,7 @@
 #include "shell/widgets/myslider.h"
 #include "tests/sensor/dpieditorhost.h"
 #include "tests/sensor/sensorbench.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
@@ -74,14 +75,15 @@ FlashDataMap recordWith(const std::function<void(FlashDataMap &)> &change)
 
 // Shown on the dark ground the device page gives it, so that its pictures show as in the
 // program.
-void shownAndVisible(QWidget *page)
+[[nodiscard]] bool shownAndVisible(QWidget *page)
 {
     QPalette ground = page->palette();
     ground.setColor(QPalette::Window, QColor(0x15, 0x17, 0x1b));
     page->setPalette(ground);
     page->setAutoFillBackground(true);
     page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page));
+    ZR35_VERIFY(QTest::qWaitForWindowExposed(page));
+    return true;
 }
 
 } // namespace
@@ -129,7 +131,7 @@ private slots:
     {
         QVERIFY(selectMouse());
         Sensor page;
-        shownAndVisible(&page);
+        QVERIFY(shownAndVisible(&page));
         const FlashDataMap record = recordWith([](FlashDataMap &r) {
             r.CurrentDpiStage = 2;
             r.Lod = 2;
@@ -295,7 +297,7 @@ private slots:
         QCOMPARE(parts.lod->currentText(), shown);
         QCOMPARE(sends(), 0);
         if (chip == "3950" && lod == 3) {
-            shownAndVisible(&page);
+            QVERIFY(shownAndVisible(&page));
             ZR35_SAVE_SCREEN(&page, "sensor-page-3950");
         }
     }
@@ -344,7 +346,7 @@ private slots:
     {
         QVERIFY(selectMouse(1, 2));
         Sensor page;
-        shownAndVisible(&page);
+        QVERIFY(shownAndVisible(&page));
         QVERIFY(showRecord(recordWith([](FlashDataMap &r) { r.DpiStageCount = 6; })));
         PageParts parts(page);
         QCOMPARE(DpiEditorHost::countBox(parts.editor)->count(), 6);

@@ -11,6 +11,7 @@
 #include "tests/sensor/dpieditorhost.h"
 #include "tests/sensor/sensorbench.h"
 #include "tests/sensor/variantbench.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
@@ -84,11 +85,12 @@ bool sameStage(const DpiStage &a, const DpiStage &b)
 }
 
 // Sets the mouse's count and current level as the user would have, then clears the log.
-void storeLevels(int count, int current)
+[[nodiscard]] bool storeLevels(int count, int current)
 {
-    QVERIFY(WriteDpiStageCount(count));
-    QVERIFY(WriteCurrentDpiStage(current));
+    ZR35_VERIFY(WriteDpiStageCount(count));
+    ZR35_VERIFY(WriteCurrentDpiStage(current));
     SimulationControl::clearLog();
+    return true;
 }
 
 } // namespace
@@ -252,7 +254,7 @@ private slots:
     // exchange places, in the editor and in the mouse, with three sends in order.
     void countBelowTheCurrentLevelExchanges()
     {
-        storeLevels(8, 5);
+        QVERIFY(storeLevels(8, 5));
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         const FlashDataMap before = stored();
         const int value2 = valueBox(editor.get(), 2)->value();
@@ -293,7 +295,7 @@ private slots:
 
     void countKeepingTheCurrentLevelOnlyCounts()
     {
-        storeLevels(8, 1);
+        QVERIFY(storeLevels(8, 1));
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         const FlashDataMap before = stored();
         editor->SetCountIndex(4);
@@ -312,7 +314,7 @@ private slots:
 
     void countOfflineReportsOnce()
     {
-        storeLevels(8, 5);
+        QVERIFY(storeLevels(8, 5));
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         const FlashDataMap before = stored();
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));

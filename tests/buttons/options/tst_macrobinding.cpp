@@ -17,6 +17,7 @@
 #include "shell/widgets/myconmbobox.h"
 #include "tests/buttons/page/pagewidgets.h"
 #include "tests/buttons/simulatedmouse.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -51,16 +52,17 @@ QString prefix()
 }
 
 // Replaces the macro folder's files by `files` (name and content).
-void macroFiles(const QList<QPair<QString, QByteArray>> &files)
+[[nodiscard]] bool macroFiles(const QList<QPair<QString, QByteArray>> &files)
 {
     QDir folder(MacroFolder());
     folder.removeRecursively();
     QDir().mkpath(MacroFolder());
     for (const auto &file : files) {
         QFile out(folder.filePath(file.first));
-        QVERIFY(out.open(QIODevice::WriteOnly));
+        ZR35_VERIFY(out.open(QIODevice::WriteOnly));
         out.write(file.second);
     }
+    return true;
 }
 
 QByteArray storedTriple(int slot)
@@ -158,7 +160,8 @@ private:
         if (!showMouse(page))
             return false;
         // Written after the fill, which writes the files of macros the mouse holds.
-        macroFiles({{QStringLiteral("Greeting.ini"), TwoEvents}});
+        if (!macroFiles({{QStringLiteral("Greeting.ini"), TwoEvents}}))
+            return false;
         emit PostMsg::GetInstance()->SigAddMacroButton();
         toolButton(page, "TopMusic")->click();
         toolButton(page, "DPI_10")->click();
@@ -180,7 +183,7 @@ private slots:
         SimulatedMouse::resetForTest();
         // A binding is written as soon as it is chosen, as on the device page.
         state().WriteEnabled = 1;
-        macroFiles({});
+        QVERIFY(macroFiles({}));
         MacroSync::Clear();
     }
 
@@ -211,7 +214,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(bool, loaded);
         QFETCH(int, events);
-        macroFiles({{name + QStringLiteral(".ini"), file}});
+        QVERIFY(macroFiles({{name + QStringLiteral(".ini"), file}}));
         MacroRecord record;
         std::memset(&record, 0x5A, sizeof record);
         QCOMPARE(LoadMacroRecord(name, &record), loaded);
@@ -242,7 +245,7 @@ private slots:
     // Before the device may be written to, no record is built, even from a readable file.
     void noRecordBeforeWritesAreEnabled()
     {
-        macroFiles({{QStringLiteral("ab.ini"), TwoEvents}});
+        QVERIFY(macroFiles({{QStringLiteral("ab.ini"), TwoEvents}}));
         state().WriteEnabled = 0;
         MacroRecord record;
         std::memset(&record, 0x5A, sizeof record);
@@ -264,7 +267,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, repeat);
         if (!file.isEmpty())
-            macroFiles({{QStringLiteral("ab.ini"), file}});
+            QVERIFY(macroFiles({{QStringLiteral("ab.ini"), file}}));
         QCOMPARE(ReadMacroRepeat(QStringLiteral("ab")), repeat);
     }
 
@@ -300,7 +303,7 @@ private slots:
         QList<QPair<QString, QByteArray>> content;
         for (const QString &file : files)
             content.append({file, QByteArray("1\n")});
-        macroFiles(content);
+        QVERIFY(macroFiles(content));
         Buttoninterface page;
         QCOMPARE(buttonTexts(page), firstBuild);
         emit PostMsg::GetInstance()->SigAddMacroButton();
@@ -334,8 +337,9 @@ private slots:
         page.show();
         QVERIFY(showMouse(page));
         // Written after the fill, which rewrites the files of the macros the mouse holds.
-        macroFiles({{QStringLiteral("Fast.ini"), repeatLine + (repeatLine.isEmpty() ? "" : events)},
-                    {QStringLiteral("Slow.ini"), TwoEvents}});
+        QVERIFY(macroFiles(
+            {{QStringLiteral("Fast.ini"), repeatLine + (repeatLine.isEmpty() ? "" : events)},
+             {QStringLiteral("Slow.ini"), TwoEvents}}));
         emit PostMsg::GetInstance()->SigAddMacroButton();
         toolButton(page, "TopMusic")->click();
         toolButton(page, "DPI_10")->click();
@@ -360,7 +364,7 @@ private slots:
     // Asleep: the offline notice, the row and the mouse as they were, the chooser closed.
     void offlineBindingChangesNothing()
     {
-        macroFiles({{QStringLiteral("Fast.ini"), TwoEvents}});
+        QVERIFY(macroFiles({{QStringLiteral("Fast.ini"), TwoEvents}}));
         Buttoninterface page;
         QVERIFY(showMouse(page));
         const QString label = text(page, "TopMusic");
@@ -451,7 +455,7 @@ private slots:
     // function and survives delete, rename and update.
     void onlyTheFullLabelBinds()
     {
-        macroFiles({{QStringLiteral("DPI+.ini"), TwoEvents}});
+        QVERIFY(macroFiles({{QStringLiteral("DPI+.ini"), TwoEvents}}));
         Buttoninterface page;
         QVERIFY(showMouse(page));
         toolButton(page, "BackKey")->setText(QStringLiteral("DPI+"));
@@ -471,7 +475,7 @@ private slots:
     // its record, once per bound row.
     void boundRowsFollowTheMacro()
     {
-        macroFiles({{QStringLiteral("abcdef.ini"), TwoEvents}});
+        QVERIFY(macroFiles({{QStringLiteral("abcdef.ini"), TwoEvents}}));
         Buttoninterface page;
         QVERIFY(showMouse(page));
         toolButton(page, "RightKey")->click();
@@ -487,7 +491,8 @@ private slots:
         QCOMPARE(int(macro.at(0)), 2);
         QCOMPARE(macro.mid(1, 30), QByteArray("xy") + QByteArray(28, '\0'));
 
-        macroFiles({{QStringLiteral("xy.ini"), QByteArray(TwoEvents).replace("255", "3")}});
+        QVERIFY(
+            macroFiles({{QStringLiteral("xy.ini"), QByteArray(TwoEvents).replace("255", "3")}}));
         emit hub->SigUpDataMacro(QStringLiteral("xy"), 1);
         QCOMPARE(storedTriple(1), triple(6, 1, 3));
         QCOMPARE(storedMacro(1), macro);
@@ -510,7 +515,7 @@ private slots:
         Buttoninterface page;
         QVERIFY(showMouse(page));
         const QByteArray file = "255\n0x02 0 0\n40ms\n0x0B 1 0\n12ms\n0x0B 1 1\n10ms\n";
-        macroFiles({{QStringLiteral("Greeting.ini"), file}});
+        QVERIFY(macroFiles({{QStringLiteral("Greeting.ini"), file}}));
         emit PostMsg::GetInstance()->SigAddMacroButton();
         toolButton(page, "TopMusic")->click();
         toolButton(page, "DPI_10")->click();
@@ -628,7 +633,8 @@ private slots:
         Buttoninterface page;
         page.show();
         QVERIFY(bindGreeting(page));
-        macroFiles({{QStringLiteral("Greeting.ini"), QByteArray(TwoEvents).replace("255", "3")}});
+        QVERIFY(macroFiles(
+            {{QStringLiteral("Greeting.ini"), QByteArray(TwoEvents).replace("255", "3")}}));
         MacroSync::Changed(QStringLiteral("Greeting"));
         // The mouse answers the read, then takes no record.
         SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), -1);
@@ -653,7 +659,7 @@ private slots:
         Buttoninterface page;
         page.show();
         QVERIFY(showMouse(page));
-        macroFiles({{QStringLiteral("Long.ini"), file}});
+        QVERIFY(macroFiles({{QStringLiteral("Long.ini"), file}}));
         emit PostMsg::GetInstance()->SigAddMacroButton();
         const QString label = text(page, "TopMusic");
         const QByteArray before = SimulationControl::storedRecord(Mouse);
