@@ -11,6 +11,7 @@
 #include "shell/widgets/myslider.h"
 #include "tests/sensor/dpieditorhost.h"
 #include "tests/sensor/sensorbench.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -42,18 +43,18 @@ struct PageParts
         : editor(child<SensorDPI>(&page, QStringLiteral("frameDpi"))),
           rate(child(&page, QStringLiteral("frameRate"))),
           mode(child<MyConmboBox>(&page, QStringLiteral("ModelChoose"))),
-          lod(child(&page, QStringLiteral("frameLOD"))->findChild<MyConmboBox *>()),
+          lod(child<MyConmboBox>(child(&page, QStringLiteral("frameLOD")), QString())),
           performance(child<QCheckBox>(&page, QStringLiteral("Performance"))),
           duration(child<MyConmboBox>(&page, QStringLiteral("PerformanceOpen"))),
           light(child(&page, QStringLiteral("frameEffect"))),
-          lightMode(light->findChild<MyConmboBox *>(QStringLiteral("Model")))
+          lightMode(child<MyConmboBox>(light, QStringLiteral("Model")))
     {}
     bool cordedRowHidden() const { return static_cast<QListView *>(mode->view())->isRowHidden(2); }
     bool toggleOn(const Sensor &page, const char *frame) const
     {
-        return child(&page, QLatin1String(frame))->findChild<QToolButton *>()->isChecked();
+        return child<QToolButton>(child(&page, QLatin1String(frame)), QString())->isChecked();
     }
-    int slider(const char *name) const { return light->findChild<QSlider *>(name)->value(); }
+    int slider(const char *name) const { return child<QSlider>(light, name)->value(); }
 
     SensorDPI *editor;
     QWidget *rate;
@@ -157,8 +158,8 @@ private slots:
         QCOMPARE(parts.lightMode->currentIndex(), 2);
         QCOMPARE(parts.slider("SpeedH"), 4);
         QCOMPARE(parts.slider("LightH"), 8);
-        QVERIFY(!parts.light->findChild<QSlider *>("SpeedH")->isHidden());
-        QVERIFY(parts.light->findChild<QSlider *>("LightH")->isHidden());
+        QVERIFY(!child<QSlider>(parts.light, "SpeedH")->isHidden());
+        QVERIFY(child<QSlider>(parts.light, "LightH")->isHidden());
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(DpiEditorHost::levelButton(parts.editor, i)->text(),
                      QString::number(DpiEditorHost::stageDpi(record.DpiStages[i])));

@@ -15,6 +15,7 @@
 #include "sensor/straightlineb.h"
 #include "shell/widgets/myconmbobox.h"
 #include "tests/sensor/sensorbench.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
@@ -166,7 +167,7 @@ template <typename Panel>
 
 QToolButton *toggleOf(const TogglePanel *panel)
 {
-    return panel->findChild<QToolButton *>();
+    return child<QToolButton>(panel, QString());
 }
 
 int toggleByte(int which, const FlashDataMap &record)

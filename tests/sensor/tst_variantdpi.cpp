@@ -11,6 +11,7 @@
 #include "tests/sensor/dpieditorhost.h"
 #include "tests/sensor/sensorbench.h"
 #include "tests/sensor/variantbench.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/records.h"
@@ -41,23 +42,23 @@ QString rowName(const char *stem, int level)
 
 MySlider *slider(const SensorDPIB *editor, int level)
 {
-    return editor->findChild<MySlider *>(rowName("horizontalSlider", level));
+    return child<MySlider>(editor, rowName("horizontalSlider", level));
 }
 
 QSpinBox *valueBox(const SensorDPIB *editor, int level)
 {
-    return editor->findChild<QSpinBox *>(rowName("spinBox", level));
+    return child<QSpinBox>(editor, rowName("spinBox", level));
 }
 
 QCheckBox *levelBox(const SensorDPIB *editor, int level)
 {
-    return editor->findChild<QCheckBox *>(rowName("M", level));
+    return child<QCheckBox>(editor, rowName("M", level));
 }
 
 QToolButton *colourButton(const SensorDPIB *editor, int level)
 {
-    return editor->findChild<QToolButton *>(QLatin1String(DpiLevels::Table[level].Name) +
-                                            QLatin1String("ButtonA"));
+    return child<QToolButton>(editor, QLatin1String(DpiLevels::Table[level].Name) +
+                                          QLatin1String("ButtonA"));
 }
 
 int storedDpi(int level)
@@ -263,7 +264,7 @@ private slots:
         const QString colour2 = editor->GetLevelColor(2);
         const QString colour5 = editor->GetLevelColor(5);
 
-        editor->findChild<MyConmboBox *>(QStringLiteral("ChooseEvent"))->setCurrentIndex(2);
+        child<MyConmboBox>(editor.get(), QStringLiteral("ChooseEvent"))->setCurrentIndex(2);
 
         QCOMPARE(valueBox(editor.get(), 2)->value(), value5);
         QCOMPARE(valueBox(editor.get(), 5)->value(), value2);
@@ -335,7 +336,7 @@ private slots:
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
         QTest::mouseClick(colourButton(editor.get(), 4), Qt::LeftButton);
-        auto *dialog = editor->findChild<QColorDialog *>();
+        auto *dialog = child<QColorDialog>(editor.get(), QString());
         QVERIFY(dialog && dialog->isVisible());
         dialog->setCurrentColor(QColor(10, 200, 5));
         dialog->accept();
@@ -355,7 +356,7 @@ private slots:
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         state().WriteEnabled = 0;
         QTest::mouseClick(colourButton(editor.get(), 1), Qt::LeftButton);
-        auto *dialog = editor->findChild<QColorDialog *>();
+        auto *dialog = child<QColorDialog>(editor.get(), QString());
         dialog->setCurrentColor(QColor(1, 2, 3));
         dialog->accept();
         QCOMPARE(editor->GetLevelColor(1), QStringLiteral("#010203"));

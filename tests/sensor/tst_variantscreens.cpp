@@ -17,6 +17,7 @@
 #include "sensor/straightlineb.h"
 #include "tests/sensor/sensorbench.h"
 #include "tests/sensor/variantbench.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
@@ -233,7 +234,7 @@ private slots:
         sleep.SetIndex(SensorCodes::SleepIndex(record.SleepTime));
         QCOMPARE(sends(), 0);
         // The number and its unit read as the list's own entry for the time.
-        QCOMPARE(sleep.findChild<QSpinBox *>()->text(),
+        QCOMPARE(child<QSpinBox>(sleep, QString())->text(),
                  FormSettingTexts.text(language,
                                        FirstSleepEntry + SensorCodes::SleepIndex(record.SleepTime),
                                        QString()));
