@@ -8,6 +8,7 @@
 #include "platform/desktop/keyhook.h"
 #include "platform/desktop/screenmetrics.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
@@ -175,7 +176,7 @@ private slots:
         bool noticeOverDialog = false;
         ModalAction user(QStringLiteral("GroupKey"), [&](QWidget *shown) {
             for (const QString &box : boxes)
-                shown->findChild<QCheckBox *>(box)->setChecked(true);
+                child<QCheckBox>(shown, box)->setChecked(true);
             QVERIFY(play(keys));
             if (accepted) {
                 child<QToolButton>(shown, "NewHong")->click();
@@ -191,7 +192,7 @@ private slots:
             QVERIFY(notice.done());
             QVERIFY(shown->isVisible());
             QVERIFY(child<QLineEdit>(shown, "lineEdit")->text().isEmpty());
-            QCOMPARE(shown->findChild<QCheckBox *>(boxes.first())->isChecked(), true);
+            QCOMPARE(child<QCheckBox>(shown, boxes.first())->isChecked(), true);
             QVERIFY(hookInstalled());
             // The next key starts a combination of its own.
             QVERIFY(play(QStringLiteral("B")));
@@ -236,7 +237,7 @@ private slots:
             QTest::keyClick(shown, Qt::Key_Escape);
             QTest::keyClick(shown, Qt::Key_F12);
             QVERIFY(shown->isVisible());
-            shown->findChild<QToolButton *>(button)->click();
+            child<QToolButton>(shown, button)->click();
         });
         dialog.exec();
         QVERIFY(user.done());
@@ -273,7 +274,7 @@ private slots:
         GroupKey dialog;
         ScreenMetrics::setHorizontalDpiOverride(0);
         for (const char *name : {"label", "Shift", "Ctrl", "Alt", "Win", "NewHong", "NewHong_2"}) {
-            const auto *widget = dialog.findChild<QWidget *>(QLatin1String(name));
+            const auto *widget = child<QWidget>(dialog, QLatin1String(name));
             QVERIFY2(qAbs(widget->font().pointSizeF() - 8.8) < 1e-4, name);
         }
         QCOMPARE(field(dialog)->font().pointSizeF(),

@@ -6,6 +6,7 @@
 #include "platform/desktop/filedialogs.h"
 #include "platform/desktop/keyhook.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
 
@@ -122,7 +123,7 @@ private slots:
         fill(page, {"+A", "10ms", "-A"}, -1);
         ModalAction user(QStringLiteral("addKey"), [&](QWidget *dialog) {
             typeKey(VkB);
-            dialog->findChild<QToolButton *>(button)->click();
+            child<QToolButton>(dialog, button)->click();
         });
         emit child<QComboBox>(&page, "ChooseEvent")->activated(choice);
         QVERIFY(user.done());

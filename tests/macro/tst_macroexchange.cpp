@@ -10,6 +10,7 @@
 #include "tests/linksupport/linkfixture.h"
 #include "tests/macro/macrobench.h"
 #include "tests/macro/macrobuildercases.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
@@ -229,7 +230,7 @@ private slots:
         Macro page;
         page.show();
         QVERIFY(clickMacro(page, QStringLiteral("a")));
-        page.findChild<QAbstractButton *>(QStringLiteral("StartRecord"))->click();
+        child<QAbstractButton>(page, QStringLiteral("StartRecord"))->click();
         pressKey(0x41);
         FlashDataMap record{};
         record.Macros[Slot] = BuildMacroRecord(QStringLiteral("dev"), EventsOf("+B"));
@@ -237,7 +238,7 @@ private slots:
         QVERIFY(TakeOverMacroRecord(record.Macros[Slot], 2, &written));
         emit PostMsg::GetInstance()->SigButtonToMacro(record, Slot);
         releaseKey(0x41);
-        page.findChild<QAbstractButton *>(QStringLiteral("StopRecord"))->click();
+        child<QAbstractButton>(page, QStringLiteral("StopRecord"))->click();
         QCOMPARE(macroNames(page), (QStringList{"a", "dev"}));
         QCOMPARE(child<QListWidget>(&page, "listWidgetHong")->currentItem()->text(),
                  QStringLiteral("a"));

@@ -5,6 +5,7 @@
 #include "macro/model/keyvocabulary.h"
 #include "macro/model/macroname.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -31,7 +32,7 @@ void setLanguage(int language)
 
 QAbstractButton *button(Macro &page, const char *name)
 {
-    return page.findChild<QAbstractButton *>(QLatin1String(name));
+    return child<QAbstractButton>(page, QLatin1String(name));
 }
 
 // Answers the name dialog with `name` and OK.
@@ -319,7 +320,7 @@ private slots:
         Macro page;
         page.show();
         QVERIFY(clickMacro(page, QStringLiteral("m")));
-        page.findChild<QCheckBox *>(repeatBox)->click();
+        child<QCheckBox>(page, repeatBox)->click();
         button(page, "Save")->click();
         QCOMPARE(macroFile(QStringLiteral("m.ini")), file);
         QVERIFY(!button(page, "Save")->isEnabled());

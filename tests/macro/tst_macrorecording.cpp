@@ -3,6 +3,7 @@
 #include "macro/macro.h"
 #include "platform/desktop/keyhook.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
 
@@ -125,7 +126,7 @@ private slots:
             [&](QWidget *modal) {
                 if (!named(modal))
                     return false;
-                shown = modal->findChild<QLabel *>(QStringLiteral("label"))->text();
+                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
                 at = modal->pos();
                 return true;
             },
