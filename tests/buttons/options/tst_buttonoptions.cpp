@@ -10,6 +10,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/buttons/page/pagewidgets.h"
 #include "tests/buttons/simulatedmouse.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
@@ -371,10 +372,10 @@ private slots:
             [&](QWidget *modal) {
                 if (!modal->inherits("FireKey"))
                     return false;
-                interval = modal->findChild<QSpinBox *>(QStringLiteral("Time"))->value();
-                count = modal->findChild<QSpinBox *>(QStringLiteral("Count"))->value();
-                modal->findChild<QSpinBox *>(QStringLiteral("Time"))->setValue(100);
-                modal->findChild<QSpinBox *>(QStringLiteral("Count"))->setValue(1);
+                interval = child<QSpinBox>(modal, QStringLiteral("Time"))->value();
+                count = child<QSpinBox>(modal, QStringLiteral("Count"))->value();
+                child<QSpinBox>(modal, QStringLiteral("Time"))->setValue(100);
+                child<QSpinBox>(modal, QStringLiteral("Count"))->setValue(1);
                 return true;
             },
             accept ? QStringLiteral("NewHong") : QStringLiteral("NewHong_2"));
@@ -416,9 +417,8 @@ private slots:
                     return false;
                 if (!typed)
                     return true;
-                modal->findChild<QCheckBox *>(QStringLiteral("Ctrl"))->setChecked(true);
-                modal->findChild<QLineEdit *>(QStringLiteral("lineEdit"))
-                    ->setText(QStringLiteral("A"));
+                child<QCheckBox>(modal, QStringLiteral("Ctrl"))->setChecked(true);
+                child<QLineEdit>(modal, QStringLiteral("lineEdit"))->setText(QStringLiteral("A"));
                 return true;
             },
             QStringLiteral("NewHong"));

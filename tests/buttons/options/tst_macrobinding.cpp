@@ -17,6 +17,7 @@
 #include "shell/widgets/myconmbobox.h"
 #include "tests/buttons/page/pagewidgets.h"
 #include "tests/buttons/simulatedmouse.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
@@ -109,7 +110,7 @@ QByteArray bytesOf(const MacroRecord &record)
 QStringList buttonTexts(const Buttoninterface &page)
 {
     QStringList texts;
-    const auto *panel = page.findChild<QWidget *>(QStringLiteral("MacroButtonPanel"));
+    const auto *panel = child<QWidget>(page, QStringLiteral("MacroButtonPanel"));
     for (const QToolButton *button : panel->findChildren<QToolButton *>())
         texts << (button->isEnabled() ? button->text() : QStringLiteral("-"));
     return texts;
@@ -117,7 +118,7 @@ QStringList buttonTexts(const Buttoninterface &page)
 
 QToolButton *macroButton(const Buttoninterface &page, const QString &name)
 {
-    const auto *panel = page.findChild<QWidget *>(QStringLiteral("MacroButtonPanel"));
+    const auto *panel = child<QWidget>(page, QStringLiteral("MacroButtonPanel"));
     for (QToolButton *button : panel->findChildren<QToolButton *>()) {
         if (button->isEnabled() && button->text() == name)
             return button;
@@ -581,7 +582,7 @@ private slots:
                 [](QWidget *modal) {
                     if (!modal->inherits("QuestionDialog"))
                         return false;
-                    modal->findChild<QLineEdit *>(QStringLiteral("lineEdit"))
+                    child<QLineEdit>(modal, QStringLiteral("lineEdit"))
                         ->setText(QStringLiteral("Hello"));
                     return true;
                 },

@@ -11,6 +11,7 @@
 #include "sensor/sensor.h"
 #include "shell/dialogs/updataparam.h"
 #include "tests/buttons/simulatedmouse.h"
+#include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/readonlyfolder.h"
@@ -70,7 +71,7 @@ private:
 
     static void click(Buttoninterface &page, const char *name)
     {
-        page.findChild<QToolButton *>(QLatin1String(name))->click();
+        child<QToolButton>(page, QLatin1String(name))->click();
     }
 
 private slots:
@@ -216,7 +217,7 @@ private slots:
             [&shown](QWidget *modal) {
                 if (!modal->inherits("InportFail"))
                     return false;
-                shown = modal->findChild<QLabel *>(QStringLiteral("label"))->text();
+                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
                 return true;
             },
             QStringLiteral("NewHong"), 10000);
