@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "settings/formsetting.h"
 #include "tests/settings/settingsbench.h"
+#include "tests/support/child.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
 
@@ -288,7 +289,7 @@ private slots:
         QWidget *notice = shownNotice();
         QCOMPARE(notice != nullptr, !starts);
         if (notice) {
-            QCOMPARE(notice->findChild<QLabel *>(QStringLiteral("label"))->text(),
+            QCOMPARE(child<QLabel>(notice, QStringLiteral("label"))->text(),
                      FormSettingTexts.text(1, 8, "?"));
             QVERIFY(notice->isModal());
             notice->close();
