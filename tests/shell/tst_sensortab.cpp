@@ -198,7 +198,7 @@ private slots:
         DialogMain window;
         Dialog *page = openSensorTab(window);
         QVERIFY(page);
-        auto *marker = child(page, "frameDpi")->findChild<QLabel *>(QStringLiteral("label_8"));
+        auto *marker = child<QLabel>(child(page, "frameDpi"), QStringLiteral("label_8"));
         QCOMPARE(marker->pos(), QPoint(27, 154));
         SimulationControl::clearLog();
         QVERIFY(SimulationControl::pressDpiButton(QStringLiteral("M")));

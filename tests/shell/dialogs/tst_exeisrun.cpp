@@ -1,6 +1,7 @@
 #include "core/settingsstore.h"
 #include "platform/appdir.h"
 #include "shell/dialogs/exeisrun.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
@@ -19,12 +20,12 @@ QByteArray section(const QByteArray &language)
 
 QString labelText(ExeIsRun &notice)
 {
-    return notice.findChild<QLabel *>(QStringLiteral("label"))->text();
+    return child<QLabel>(notice, QStringLiteral("label"))->text();
 }
 
 QString buttonText(ExeIsRun &notice)
 {
-    return notice.findChild<QToolButton *>(QStringLiteral("NewHong"))->text();
+    return child<QToolButton>(notice, QStringLiteral("NewHong"))->text();
 }
 } // namespace
 

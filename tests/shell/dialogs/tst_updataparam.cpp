@@ -10,6 +10,7 @@
 #include "shell/dialogs/updataparam.h"
 #include "tests/linksupport/readdevice.h"
 #include "tests/shell/dialogs/noticetexts.h"
+#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
@@ -159,7 +160,7 @@ private slots:
         state->ImportDialogOpen = quint8(importOpen);
         state->CurrentLanguage = language;
         UpDataParam dialog;
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(), text);
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("label"))->text(), text);
     }
 
     void acceptedImportReachesDeviceAndPages()
@@ -256,7 +257,7 @@ private slots:
             [&shown](QWidget *modal) {
                 if (!modal->inherits("InportFail"))
                     return false;
-                shown = modal->findChild<QLabel *>(QStringLiteral("label"))->text();
+                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
                 return true;
             },
             QStringLiteral("NewHong"), 10000);
