@@ -233,8 +233,7 @@ private slots:
         const QByteArray kept = storedFile(mouseFile);
         QVERIFY(kept.startsWith("[Mouse]"));
         ReadOnlyFolder readOnly(state);
-        if (!readOnly.failure().isEmpty())
-            QSKIP(qPrintable(readOnly.failure()));
+        QVERIFY2(readOnly.failure().isEmpty(), qPrintable(readOnly.failure()));
 
         QVERIFY(desktop.click(main.geometry.topLeft() + Rate250, 1));
         QVERIFY2(waitForWindow(isNotice, &notice), program.standardError().right(4000).constData());

@@ -1,6 +1,7 @@
 #include "core/configini.h"
 #include "core/firmwareimages.h"
 #include "core/record/firmwareheader.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/testmain.h"
 
 #include <QFile>
@@ -32,18 +33,19 @@ QByteArray imageBytes(const QString &name, quint32 version, int target, int cid,
 
 // "name version target model", e.g. "a.bin 0106 210 MM10"; the customer and model ids are the
 // test's unless the model text is "other-cid" or "other-mid".
-void writeImages(const QString &folder, const QStringList &images)
+[[nodiscard]] bool writeImages(const QString &folder, const QStringList &images)
 {
     QDir().mkpath(folder);
     for (const QString &line : images) {
         const QStringList f = line.split(QLatin1Char(' '));
         const QString name = f.at(0);
         if (f.at(1) == QLatin1String("dangling")) {
-            QVERIFY(QFile::link(folder + QStringLiteral("/missing-target"), folder + '/' + name));
+            ZR35_VERIFY(
+                QFile::link(folder + QStringLiteral("/missing-target"), folder + '/' + name));
             continue;
         }
         QFile file(folder + '/' + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        ZR35_VERIFY(file.open(QIODevice::WriteOnly));
         if (f.at(1) == QLatin1String("short")) {
             file.write(QByteArray(HeaderSize - 1, '\0'));
             continue;
@@ -68,6 +70,7 @@ void writeImages(const QString &folder, const QStringList &images)
         file.write(imageBytes(name, version, target, cid, mid,
                               model.startsWith("other") ? QByteArray("MM10") : model));
     }
+    return true;
 }
 
 } // namespace
@@ -175,7 +178,7 @@ private slots:
         QFETCH(QString, deviceVersion);
         QFETCH(QString, taken);
         QFETCH(bool, offered);
-        writeImages(m_app->path() + QStringLiteral("/bin"), images);
+        QVERIFY(writeImages(m_app->path() + QStringLiteral("/bin"), images));
 
         const QList<QByteArray> before = FirmwareImageList();
         QCOMPARE(HasNewFirmware(MouseTarget, deviceVersion, "MM10", Cid, Mid), offered);
@@ -194,7 +197,7 @@ private slots:
 
     void noFolderDropsTheHeldImage()
     {
-        writeImages(m_app->path() + QStringLiteral("/bin"), {"a.bin 0106 210 MM10"});
+        QVERIFY(writeImages(m_app->path() + QStringLiteral("/bin"), {"a.bin 0106 210 MM10"}));
         QVERIFY(FindFirmwareFile(MouseTarget, "v1.05", "MM10", Cid, Mid));
         QVERIFY(QDir(m_app->path() + QStringLiteral("/bin")).removeRecursively());
         QVERIFY(!FindFirmwareFile(MouseTarget, "v1.05", "MM10", Cid, Mid));
@@ -261,8 +264,9 @@ private slots:
                   "\nD8M=" + b64("D8M10") + "\n");
         ini.close();
         ConfigIni::resetForTests(ini.fileName());
-        writeImages(m_app->path() + QStringLiteral("/bin"),
-                    {"m.bin 0106 210 MM10", "r.bin 0201 211 D4M10", "s.bin 0201 211 D8M11"});
+        QVERIFY(
+            writeImages(m_app->path() + QStringLiteral("/bin"),
+                        {"m.bin 0106 210 MM10", "r.bin 0201 211 D4M10", "s.bin 0201 211 D8M11"}));
 
         QCOMPARE(CheckNewFirmware(target, version, receiverCode, 1), offered);
         QCOMPARE(ConfigCid(), Cid);

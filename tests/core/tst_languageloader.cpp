@@ -1,5 +1,6 @@
 #include "core/languageloader.h"
 #include "core/languagetables.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
@@ -71,11 +72,12 @@ class TestLanguageLoader : public QObject
 
     QTemporaryDir folder;
 
-    void write(const char *name, const QByteArray &content)
+    [[nodiscard]] bool write(const char *name, const QByteArray &content)
     {
         QFile file(folder.filePath(QString::fromLatin1(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(content), qint64(content.size()));
+        ZR35_VERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ZR35_COMPARE(file.write(content), qint64(content.size()));
+        return true;
     }
 
     void load() { ReloadLanguageFilesForTest(folder.path()); }
@@ -89,9 +91,9 @@ private slots:
 
     void rowIndexIsLanguageIndex()
     {
-        write(englishName, languageFile(mainSection("Show", "Exit")));
-        write(ukrainianName, languageFile(mainSection("Показати", "Вийти")));
-        write(linkName, linkFile());
+        QVERIFY(write(englishName, languageFile(mainSection("Show", "Exit"))));
+        QVERIFY(write(ukrainianName, languageFile(mainSection("Показати", "Вийти"))));
+        QVERIFY(write(linkName, linkFile()));
         load();
         QCOMPARE(rowsOf(DialogMainTexts), Rows({{"Show", "Exit"}, {"Показати", "Вийти"}}));
         QCOMPARE(NetTexts.rowCount(), 1);
@@ -114,11 +116,11 @@ private slots:
     {
         QFETCH(QStringList, present);
         if (present.contains(englishName))
-            write(englishName, languageFile(mainSection("Show", "Exit")));
+            QVERIFY(write(englishName, languageFile(mainSection("Show", "Exit"))));
         if (present.contains(ukrainianName))
-            write(ukrainianName, languageFile(mainSection("Показати", "Вийти")));
+            QVERIFY(write(ukrainianName, languageFile(mainSection("Показати", "Вийти"))));
         if (present.contains(linkName))
-            write(linkName, linkFile());
+            QVERIFY(write(linkName, linkFile()));
         load();
         QTEST(DialogMainTexts.rowCount(), "formRows");
         QTEST(NetTexts.rowCount(), "linkRows");
@@ -131,9 +133,9 @@ private slots:
 
     void wrongRootAddsNothingAndTheNextFileIsRead()
     {
-        write(englishName, languageFile(mainSection("Show", "Exit"), "Profile"));
-        write(ukrainianName, languageFile(mainSection("Показати", "Вийти")));
-        write(linkName, linkFile("Total"));
+        QVERIFY(write(englishName, languageFile(mainSection("Show", "Exit"), "Profile")));
+        QVERIFY(write(ukrainianName, languageFile(mainSection("Показати", "Вийти"))));
+        QVERIFY(write(linkName, linkFile("Total")));
         load();
         QCOMPARE(rowsOf(DialogMainTexts), Rows({{"Показати", "Вийти"}}));
         QCOMPARE(NetTexts.rowCount(), 0);
@@ -179,18 +181,19 @@ private slots:
     void section()
     {
         QFETCH(QByteArray, body);
-        write(englishName, languageFile("<DialogMain>" + body + "</DialogMain>"));
+        QVERIFY(write(englishName, languageFile("<DialogMain>" + body + "</DialogMain>")));
         load();
         QTEST(rowsOf(DialogMainTexts), "rows");
     }
 
     void sectionsCountOnlyDirectlyUnderTheRoot()
     {
-        write(englishName,
-              languageFile("<Wrapper>" + mainSection("x", "y") +
-                           "</Wrapper>"
-                           "<DialogMain><InportFail><label>x</label><label_1>y</label_1>"
-                           "</InportFail><MainForm>a</MainForm><Exit>b</Exit></DialogMain>"));
+        QVERIFY(
+            write(englishName,
+                  languageFile("<Wrapper>" + mainSection("x", "y") +
+                               "</Wrapper>"
+                               "<DialogMain><InportFail><label>x</label><label_1>y</label_1>"
+                               "</InportFail><MainForm>a</MainForm><Exit>b</Exit></DialogMain>")));
         load();
         QCOMPARE(rowsOf(DialogMainTexts), Rows({{"a", "b"}}));
         QCOMPARE(InportFailTexts.rowCount(), 0);
@@ -199,8 +202,8 @@ private slots:
     void sectionOrderDoesNotMatter()
     {
         const QByteArray failure = "<InportFail><label>f</label><label_1>g</label_1></InportFail>";
-        write(englishName, languageFile(failure + mainSection("a", "b")));
-        write(ukrainianName, languageFile(mainSection("в", "г") + failure));
+        QVERIFY(write(englishName, languageFile(failure + mainSection("a", "b"))));
+        QVERIFY(write(ukrainianName, languageFile(mainSection("в", "г") + failure)));
         load();
         QCOMPARE(rowsOf(DialogMainTexts), Rows({{"a", "b"}, {"в", "г"}}));
         QCOMPARE(rowsOf(InportFailTexts), Rows({{"f", "g"}, {"f", "g"}}));
@@ -208,9 +211,9 @@ private slots:
 
     void brokenFileKeepsItsRowsAndTheNextFileIsRead()
     {
-        write(englishName, "<?xml version=\"1.0\"?><Total>" + mainSection("a", "b") +
-                               "<InportFail><label>f</Total>");
-        write(ukrainianName, languageFile(mainSection("в", "г")));
+        QVERIFY(write(englishName, "<?xml version=\"1.0\"?><Total>" + mainSection("a", "b") +
+                                       "<InportFail><label>f</Total>"));
+        QVERIFY(write(ukrainianName, languageFile(mainSection("в", "г"))));
         load();
         QCOMPARE(rowsOf(DialogMainTexts), Rows({{"a", "b"}, {"в", "г"}}));
         QCOMPARE(InportFailTexts.rowCount(), 0);
@@ -218,8 +221,8 @@ private slots:
 
     void duplicateSectionMovesLaterRowsUp()
     {
-        write(englishName, languageFile(mainSection("a", "b") + mainSection("c", "d")));
-        write(ukrainianName, languageFile(mainSection("в", "г")));
+        QVERIFY(write(englishName, languageFile(mainSection("a", "b") + mainSection("c", "d"))));
+        QVERIFY(write(ukrainianName, languageFile(mainSection("в", "г"))));
         load();
         QCOMPARE(rowsOf(DialogMainTexts), Rows({{"a", "b"}, {"c", "d"}, {"в", "г"}}));
         QCOMPARE(DialogMainTexts.text(1, 0, QString()), QStringLiteral("c"));
@@ -227,11 +230,12 @@ private slots:
 
     void linkSectionInALanguageFileComesFirst()
     {
-        write(englishName, languageFile("<English><CompanyName>x</CompanyName><CompanyNameCn>y"
-                                        "</CompanyNameCn><CompanyWebcn>z</CompanyWebcn>"
-                                        "<CompanyWeben>w</CompanyWeben></English>"));
-        write(ukrainianName, languageFile(mainSection("в", "г")));
-        write(linkName, linkFile());
+        QVERIFY(
+            write(englishName, languageFile("<English><CompanyName>x</CompanyName><CompanyNameCn>y"
+                                            "</CompanyNameCn><CompanyWebcn>z</CompanyWebcn>"
+                                            "<CompanyWeben>w</CompanyWeben></English>")));
+        QVERIFY(write(ukrainianName, languageFile(mainSection("в", "г"))));
+        QVERIFY(write(linkName, linkFile()));
         load();
         QCOMPARE(NetTexts.rowCount(), 2);
         QCOMPARE(NetTexts.text(0, 0, QString()), QStringLiteral("x"));

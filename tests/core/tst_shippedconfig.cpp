@@ -1,5 +1,6 @@
 #include "core/configini.h"
 #include "platform/devicelib/modelconfig.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/testmain.h"
 
 #include <QRegularExpression>
@@ -39,16 +40,17 @@ class TestShippedConfig : public QObject
         return raw.value(group + QLatin1Char('/') + key).toStringList();
     }
 
-    void verifyCoded(const QString &group, const QString &key)
+    [[nodiscard]] bool verifyCoded(const QString &group, const QString &key)
     {
         const QStringList raw = rawList(group, key);
-        QVERIFY2(!raw.isEmpty(), qPrintable(group + "/" + key));
+        ZR35_VERIFY2(!raw.isEmpty(), qPrintable(group + "/" + key));
         for (const QString &element : raw) {
             const auto decoded = QByteArray::fromBase64Encoding(
                 element.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-            QVERIFY2(decoded && !decoded.decoded.isEmpty(), qPrintable(group + "/" + key));
-            QCOMPARE(decoded.decoded.toBase64(), element.toLatin1());
+            ZR35_VERIFY2(decoded && !decoded.decoded.isEmpty(), qPrintable(group + "/" + key));
+            ZR35_COMPARE(decoded.decoded.toBase64(), element.toLatin1());
         }
+        return true;
     }
 
 private slots:
@@ -63,7 +65,7 @@ private slots:
         QVERIFY(isNumber(store->value(Option, QStringLiteral("CID")), 0, 255));
         for (const char *key : {"CID", "VID", "USB_PID", "Wireless_PID", "Wireless2_PID",
                                 "Wireless4_PID", "Wireless8_PID"}) {
-            verifyCoded(Option, QLatin1String(key));
+            QVERIFY(verifyCoded(Option, QLatin1String(key)));
             const QStringList ids = store->valueList(Option, QLatin1String(key));
             for (const QString &id : ids) {
                 if (QLatin1String(key) != QLatin1String("CID"))
@@ -135,12 +137,12 @@ private slots:
         QVERIFY(isNumber(store->value(group, QStringLiteral("MID")), 1, 255));
 
         // The sensor name travels in a 12-byte block of export files, NUL included.
-        verifyCoded(group, QStringLiteral("Sensor"));
+        QVERIFY(verifyCoded(group, QStringLiteral("Sensor")));
         const QString sensor = store->value(group, QStringLiteral("Sensor"));
         QVERIFY(!sensor.isEmpty() && sensor.toLocal8Bit().size() <= 11);
 
         for (const char *key : {"MM", "DM", "D2M", "D4M", "D8M"}) {
-            verifyCoded(group, QLatin1String(key));
+            QVERIFY(verifyCoded(group, QLatin1String(key)));
             const QString name = store->value(group, QLatin1String(key));
             QVERIFY2(!name.isEmpty() && name.toLocal8Bit().size() <= 64, key);
         }

@@ -1,5 +1,6 @@
 #include "core/startup.h"
 #include "platform/appdir.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
@@ -17,11 +18,12 @@ QString writeFile(const QString &path, const QByteArray &content = "x")
     return path;
 }
 
-void setChanged(const QString &path, const QDateTime &when)
+[[nodiscard]] bool setChanged(const QString &path, const QDateTime &when)
 {
     QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    ZR35_VERIFY(f.open(QIODevice::ReadWrite));
+    ZR35_VERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    return true;
 }
 
 } // namespace
@@ -72,7 +74,7 @@ private slots:
         PrepareUserFolder();
         const QDateTime now = QDateTime::currentDateTime();
         const QString file = writeFile(UserDir::filePath(QStringLiteral("Log/2026-01-01.txt")));
-        setChanged(file, now.addSecs(-ageSeconds));
+        QVERIFY(setChanged(file, now.addSecs(-ageSeconds)));
         DeleteOldFiles(UserDir::filePath(QStringLiteral("Log")), now);
         QCOMPARE(!QFile::exists(file), removed);
     }
@@ -84,14 +86,14 @@ private slots:
         QStringList logs;
         for (int i = 0; i < 5; ++i) {
             logs << writeFile(UserDir::filePath(QStringLiteral("Log/%1.txt").arg(i)));
-            setChanged(logs.last(), old);
+            QVERIFY(setChanged(logs.last(), old));
         }
         const QString oldFolder = UserDir::filePath(QStringLiteral("Exception/kept"));
         QDir().mkpath(oldFolder);
         const QString inside = writeFile(oldFolder + QStringLiteral("/inside.dmp"));
-        setChanged(inside, old);
+        QVERIFY(setChanged(inside, old));
         const QString dump = writeFile(UserDir::filePath(QStringLiteral("Exception/a.dmp")));
-        setChanged(dump, old);
+        QVERIFY(setChanged(dump, old));
         const QString recent = writeFile(UserDir::filePath(QStringLiteral("Exception/b.dmp")));
 
         CleanOldDiagnostics();

@@ -7,6 +7,7 @@
 #include "platform/desktop/screencolour.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/lighting/lightbench.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
@@ -61,13 +62,14 @@ QColor colourOf(const FlashDataMap &record)
 }
 
 // Puts a colour into the boxes as a fill does: nothing written.
-void showColour(const QColor &colour)
+[[nodiscard]] bool showColour(const QColor &colour)
 {
-    QVERIFY(fromDevice(LightBench::record([&](FlashDataMap &r) {
+    ZR35_VERIFY(fromDevice(LightBench::record([&](FlashDataMap &r) {
         r.LightRed = quint8(colour.red());
         r.LightGreen = quint8(colour.green());
         r.LightBlue = quint8(colour.blue());
     })));
+    return true;
 }
 
 QImage oneColour(const QColor &colour)
@@ -284,7 +286,7 @@ private slots:
         LightBench bench;
         QVERIFY(bench.ok() && LightBench::selectMouse());
         LampLight page;
-        showColour(QColor(0, 255, 0));
+        QVERIFY(showColour(QColor(0, 255, 0)));
         child<QToolButton>(&page, "toolButtonColorA")->click();
         const QVector<FlashDataMap> sent = LightBench::sent();
         QCOMPARE(sent.size(), 2);
@@ -317,7 +319,7 @@ private slots:
         LightBench bench;
         QVERIFY(bench.ok() && LightBench::selectMouse());
         LampLight page;
-        showColour(from);
+        QVERIFY(showColour(from));
         child<QToolButton>(&page, qPrintable(button))->click();
         QCOMPARE(boxes(page), to.isValid() ? to : from);
         QCOMPARE(LightBench::sent().size(), to.isValid() ? 1 : 0);
@@ -330,7 +332,7 @@ private slots:
         QVERIFY(bench.ok() && LightBench::selectMouse());
         LampLight page;
         page.show();
-        showColour(QColor(1, 2, 3));
+        QVERIFY(showColour(QColor(1, 2, 3)));
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M"), false));
         ScreenColour::setGrabForTest([](const QPoint &) { return oneColour(Qt::white); });
         QSignalSpy offline(hub(), &PostMsg::SigMouseOffLineo);
@@ -407,7 +409,7 @@ private slots:
         QVERIFY(bench.ok() && LightBench::selectMouse());
         LampLight page;
         page.show();
-        showColour(QColor(7, 8, 9));
+        QVERIFY(showColour(QColor(7, 8, 9)));
         ScreenColour::setGrabForTest([](const QPoint &) { return QImage(); });
         const QPoint onBoard = child<QLabel>(&page, "label_7")->geometry().center();
         QMouseEvent press(QEvent::MouseButtonPress, onBoard, page.mapToGlobal(QPoint(-50, -50)),

@@ -6,6 +6,7 @@
 #include "settings/inputpicb.h"
 #include "settings/ledinfo.h"
 #include "tests/lighting/lightbench.h"
+#include "tests/support/child.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -102,8 +103,8 @@ private slots:
         LightBench bench;
         LightModeSet dialog;
         dialog.SlotAllLanguage(language);
-        dialog.findChild<QComboBox *>(QStringLiteral("LightMod"))->setCurrentIndex(2);
-        dialog.findChild<QToolButton *>(QStringLiteral("toolButtonColorH"))->click();
+        child<QComboBox>(dialog, QStringLiteral("LightMod"))->setCurrentIndex(2);
+        child<QToolButton>(dialog, QStringLiteral("toolButtonColorH"))->click();
         dialog.show();
         QCOMPARE(missingPictures(&dialog), QStringList());
         ZR35_SAVE_SCREEN(&dialog, QStringLiteral("light-mode-dialog-%1").arg(suffix(language)));
@@ -124,8 +125,8 @@ private slots:
                                                       {&wide, QStringLiteral("inputpicb")}};
         for (const auto &panel : panels) {
             QMetaObject::invokeMethod(panel.first, "SlotAllLanguage", Q_ARG(int, language));
-            panel.first->findChild<QToolButton *>(QStringLiteral("toolButtonB"))->click();
-            panel.first->findChild<QToolButton *>(QStringLiteral("CheckButton"))->click();
+            child<QToolButton>(panel.first, QStringLiteral("toolButtonB"))->click();
+            child<QToolButton>(panel.first, QStringLiteral("CheckButton"))->click();
             panel.first->show();
             QCOMPARE(missingPictures(panel.first), QStringList());
             ZR35_SAVE_SCREEN(panel.first,

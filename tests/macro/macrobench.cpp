@@ -7,12 +7,14 @@
 #include "macro/model/macroname.h"
 
 #include "platform/desktop/keyhook.h"
+#include "tests/support/helperchecks.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -115,7 +117,15 @@ ModalAction::ModalAction(const QString &objectName, std::function<void(QWidget *
         m_poll.stop();
         m_limit.stop();
         m_done = true;
+        QPointer<QWidget> dialog = modal;
         m_action(modal);
+        // A check that failed in the action ended it early, perhaps before it closed the dialog:
+        // the test stops at done() instead of waiting on a dialog nobody will close.
+        if (QTest::currentTestFailed()) {
+            m_done = false;
+            if (auto *open = qobject_cast<QDialog *>(dialog.data()); open && open->isVisible())
+                open->reject();
+        }
     });
     m_limit.setSingleShot(true);
     connect(&m_limit, &QTimer::timeout, this, [this] {
@@ -150,11 +160,17 @@ void clearMacroFolder()
     QDir().mkpath(MacroFolder());
 }
 
-void writeMacro(const QString &fileName, const QByteArray &content)
+bool writeFile(const QString &path, const QByteArray &content)
 {
-    QFile file(MacroFolder() + QLatin1Char('/') + fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), qint64(content.size()));
+    QFile file(path);
+    ZR35_VERIFY(file.open(QIODevice::WriteOnly));
+    ZR35_COMPARE(file.write(content), qint64(content.size()));
+    return true;
+}
+
+bool writeMacro(const QString &fileName, const QByteArray &content)
+{
+    return writeFile(MacroFolder() + QLatin1Char('/') + fileName, content);
 }
 
 QByteArray macroFile(const QString &fileName)
@@ -178,11 +194,12 @@ QStringList macroNames(const Macro &page)
     return names;
 }
 
-void clickMacro(Macro &page, const QString &name)
+bool clickMacro(Macro &page, const QString &name)
 {
     auto *list = child<QListWidget>(&page, "listWidgetHong");
     const QList<QListWidgetItem *> items = list->findItems(name, Qt::MatchExactly);
-    QVERIFY2(items.size() == 1, qPrintable(name));
+    ZR35_VERIFY2(items.size() == 1, qPrintable(name));
     const QRect rect = list->visualItemRect(items.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    return true;
 }

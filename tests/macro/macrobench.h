@@ -31,7 +31,8 @@ QString eventData(const Macro &page);
 // Does what a user does in the next modal dialog: made before the code under test runs exec(),
 // it waits for the active modal widget to be the dialog `objectName` names (its class or object
 // name) and runs `action` on it, once. When the time limit passes first, the dialog still open is
-// rejected so the test does not hang, and done() stays false.
+// rejected so the test does not hang, and done() stays false; so it does when a check in `action`
+// fails, which also rejects the dialog if the action left it open.
 class ModalAction : public QObject
 {
     Q_OBJECT
@@ -50,14 +51,17 @@ private:
 
 // The macro folder of the test's user folder, made and emptied.
 void clearMacroFolder();
-void writeMacro(const QString &fileName, const QByteArray &content);
+// Writes `content` to the file at `path`, replacing what it held.
+[[nodiscard]] bool writeFile(const QString &path, const QByteArray &content);
+// Writes `content` to the macro folder's file `fileName`.
+[[nodiscard]] bool writeMacro(const QString &fileName, const QByteArray &content);
 // A file's bytes, or "<missing>".
 QByteArray macroFile(const QString &fileName);
 QStringList macroFiles();
 // The names the page's macro list shows, in order.
 QStringList macroNames(const Macro &page);
 // Clicks a macro of the list as a user does (the page must be shown).
-void clickMacro(Macro &page, const QString &name);
+[[nodiscard]] bool clickMacro(Macro &page, const QString &name);
 
 // Gives the keyboard hooks a key as typed into the program's window: a press, or a release.
 void pressKey(int virtualKey);

@@ -3,6 +3,7 @@
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "macro/containreset.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
@@ -26,7 +27,7 @@ QString textOf(QWidget *dialog, const char *name)
 {
     if (auto *label = dialog->findChild<QLabel *>(QLatin1String(name)))
         return label->text();
-    return dialog->findChild<QToolButton *>(QLatin1String(name))->text();
+    return child<QToolButton>(dialog, QLatin1String(name))->text();
 }
 } // namespace
 

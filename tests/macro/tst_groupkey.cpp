@@ -8,6 +8,8 @@
 #include "platform/desktop/keyhook.h"
 #include "platform/desktop/screenmetrics.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -60,7 +62,7 @@ private:
     qint64 now = 0;
 
     // "A" types A, "+A" presses it, "-A" releases it, "@2001" lets 2001 ms pass.
-    void play(const QString &keys)
+    [[nodiscard]] bool play(const QString &keys)
     {
         for (const QString &token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (token.startsWith(QLatin1Char('@'))) {
@@ -70,12 +72,13 @@ private:
             const bool pressOnly = token.startsWith(QLatin1Char('+'));
             const bool releaseOnly = token.startsWith(QLatin1Char('-')) && token.size() > 1;
             const int vk = virtualKeyOf(pressOnly || releaseOnly ? token.mid(1) : token);
-            QVERIFY2(vk >= 0, qPrintable(token));
+            ZR35_VERIFY2(vk >= 0, qPrintable(token));
             if (!releaseOnly)
                 pressKey(vk);
             if (!pressOnly)
                 releaseKey(vk);
         }
+        return true;
     }
 
 private slots:
@@ -139,7 +142,7 @@ private slots:
         QFETCH(QString, field);
         GroupKey dialog;
         dialog.SetClock([this] { return now; });
-        play(keys);
+        QVERIFY(play(keys));
         QCOMPARE(::field(dialog)->text(), field);
     }
 
@@ -173,8 +176,8 @@ private slots:
         bool noticeOverDialog = false;
         ModalAction user(QStringLiteral("GroupKey"), [&](QWidget *shown) {
             for (const QString &box : boxes)
-                shown->findChild<QCheckBox *>(box)->setChecked(true);
-            play(keys);
+                child<QCheckBox>(shown, box)->setChecked(true);
+            QVERIFY(play(keys));
             if (accepted) {
                 child<QToolButton>(shown, "NewHong")->click();
                 return;
@@ -189,10 +192,10 @@ private slots:
             QVERIFY(notice.done());
             QVERIFY(shown->isVisible());
             QVERIFY(child<QLineEdit>(shown, "lineEdit")->text().isEmpty());
-            QCOMPARE(shown->findChild<QCheckBox *>(boxes.first())->isChecked(), true);
+            QCOMPARE(child<QCheckBox>(shown, boxes.first())->isChecked(), true);
             QVERIFY(hookInstalled());
             // The next key starts a combination of its own.
-            play(QStringLiteral("B"));
+            QVERIFY(play(QStringLiteral("B")));
             QCOMPARE(child<QLineEdit>(shown, "lineEdit")->text(), QStringLiteral("B"));
             child<QToolButton>(shown, "NewHong_2")->click();
         });
@@ -229,12 +232,12 @@ private slots:
         QFETCH(QString, button);
         GroupKey dialog;
         ModalAction user(QStringLiteral("GroupKey"), [&](QWidget *shown) {
-            play(QStringLiteral("A B"));
+            QVERIFY(play(QStringLiteral("A B")));
             // Escape and F12 do not end it.
             QTest::keyClick(shown, Qt::Key_Escape);
             QTest::keyClick(shown, Qt::Key_F12);
             QVERIFY(shown->isVisible());
-            shown->findChild<QToolButton *>(button)->click();
+            child<QToolButton>(shown, button)->click();
         });
         dialog.exec();
         QVERIFY(user.done());
@@ -271,7 +274,7 @@ private slots:
         GroupKey dialog;
         ScreenMetrics::setHorizontalDpiOverride(0);
         for (const char *name : {"label", "Shift", "Ctrl", "Alt", "Win", "NewHong", "NewHong_2"}) {
-            const auto *widget = dialog.findChild<QWidget *>(QLatin1String(name));
+            const auto *widget = child<QWidget>(dialog, QLatin1String(name));
             QVERIFY2(qAbs(widget->font().pointSizeF() - 8.8) < 1e-4, name);
         }
         QCOMPARE(field(dialog)->font().pointSizeF(),
@@ -296,7 +299,7 @@ private slots:
         QCOMPARE(child<QCheckBox>(&dialog, "Shift")->text(), QStringLiteral("shift"));
         dialog.show();
         child<QCheckBox>(&dialog, "Ctrl")->setChecked(true);
-        play(QStringLiteral("A F1"));
+        QVERIFY(play(QStringLiteral("A F1")));
         ZR35_SAVE_SCREEN(&dialog, QStringLiteral("macro-groupkey-%1").arg(language));
         FillMacroTexts();
     }

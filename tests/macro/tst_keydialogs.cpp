@@ -9,6 +9,7 @@
 #include "platform/desktop/keyhook.h"
 #include "platform/desktop/screenmetrics.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
@@ -111,7 +112,7 @@ private slots:
         QFETCH(bool, confirmed);
         addKey dialog;
         ModalAction user(QStringLiteral("addKey"),
-                         [&](QWidget *shown) { shown->findChild<QToolButton *>(button)->click(); });
+                         [&](QWidget *shown) { child<QToolButton>(shown, button)->click(); });
         QCOMPARE(dialog.exec(), result);
         QVERIFY(user.done());
         QCOMPARE(dialog.Confirmed, confirmed);
@@ -163,7 +164,7 @@ private slots:
             if (button.isEmpty())
                 QTest::keyClick(shown, Qt::Key_Escape);
             else
-                shown->findChild<QToolButton *>(button)->click();
+                child<QToolButton>(shown, button)->click();
         });
         dialog.exec();
         QVERIFY(user.done());
@@ -210,7 +211,7 @@ private slots:
             if (button.isEmpty())
                 QTest::keyClick(shown, Qt::Key_Escape);
             else
-                shown->findChild<QToolButton *>(button)->click();
+                child<QToolButton>(shown, button)->click();
         });
         dialog.exec();
         QVERIFY(user.done());
@@ -249,7 +250,7 @@ private slots:
         ScreenMetrics::setHorizontalDpiOverride(0);
         for (QDialog *dialog : std::initializer_list<QDialog *>{&key, &delay, &fire}) {
             for (const char *name : {"label", "NewHong", "NewHong_2"}) {
-                const auto *widget = dialog->findChild<QWidget *>(QLatin1String(name));
+                const auto *widget = child<QWidget>(dialog, QLatin1String(name));
                 QVERIFY2(qAbs(widget->font().pointSizeF() - 8.8) < 1e-4, name);
             }
         }

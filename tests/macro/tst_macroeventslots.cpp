@@ -6,6 +6,7 @@
 #include "platform/desktop/filedialogs.h"
 #include "platform/desktop/keyhook.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
 
@@ -94,7 +95,7 @@ private slots:
         DeviceState::instance()->MacroRecording = 0;
         setLanguage(0);
         clearMacroFolder();
-        writeMacro(QStringLiteral("m.ini"), "1\n");
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), "1\n"));
     }
 
     void insertKey_data()
@@ -118,11 +119,11 @@ private slots:
         QFETCH(QString, events);
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         fill(page, {"+A", "10ms", "-A"}, -1);
         ModalAction user(QStringLiteral("addKey"), [&](QWidget *dialog) {
             typeKey(VkB);
-            dialog->findChild<QToolButton *>(button)->click();
+            child<QToolButton>(dialog, button)->click();
         });
         emit child<QComboBox>(&page, "ChooseEvent")->activated(choice);
         QVERIFY(user.done());
@@ -136,7 +137,7 @@ private slots:
     {
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         fill(page, {"+A", "10ms", "-A"}, -1);
         ModalDriver ok(ModalDriver::named(QStringLiteral("addKey")), QStringLiteral("NewHong"));
         emit child<QComboBox>(&page, "ChooseEvent")->activated(1);
@@ -158,7 +159,7 @@ private slots:
         QFETCH(QString, events);
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         fill(page, {"+A", "10ms", "-A"}, current);
         ModalAction user(QStringLiteral("AddDelayTime"), [](QWidget *dialog) {
             child<QSpinBox>(dialog, "spinBox")->setValue(250);
@@ -187,7 +188,7 @@ private slots:
         QFETCH(int, entry);
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         emit child<QComboBox>(&page, "ChooseEvent")->activated(choice);
         const QString name = fixtureText(0, QStringLiteral("Buttoninterface"), entry);
         QCOMPARE(eventData(page), QStringLiteral("+%1[%2/4] 10ms[10] -%1[%2/4]").arg(name, code));
@@ -228,7 +229,7 @@ private slots:
         QFETCH(bool, inserted);
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         fill(page, keyItems(keys), -1);
         const int before = eventList(page)->count();
         ModalDriver notice(ModalDriver::named(QStringLiteral("KeyNumberLimit")),
@@ -260,7 +261,7 @@ private slots:
         QFETCH(QString, events);
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         fill(page, {"+A", "10ms", "-A"}, current);
         ModalAction key(QStringLiteral("addKey"), [](QWidget *dialog) {
             typeKey(VkLCtrl);
@@ -275,7 +276,7 @@ private slots:
         QVERIFY(saveActive(page));
         // Saved from what the items carry.
         child<QToolButton>(&page, "Save")->click();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         QCOMPARE(eventData(page), events);
     }
 
@@ -283,7 +284,7 @@ private slots:
     {
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         fill(page, {"+A", "10ms", "-A"}, 0);
         ModalDriver cancel(ModalDriver::named(QStringLiteral("addKey")),
                            QStringLiteral("NewHong_2"));
@@ -314,7 +315,7 @@ private slots:
         QFETCH(QString, events);
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         fill(page, rows, current);
         child<QToolButton>(&page, "DeleteKey")->click();
         QCOMPARE(::events(page), events);
@@ -345,7 +346,7 @@ private slots:
 
     void menuOverAMacro()
     {
-        writeMacro(QStringLiteral("n.ini"), "1\n0x05 1 0\n");
+        QVERIFY(writeMacro(QStringLiteral("n.ini"), "1\n0x05 1 0\n"));
         Macro page;
         page.show();
         auto *list = child<QListWidget>(&page, "listWidgetHong");
@@ -397,8 +398,8 @@ private slots:
         QVERIFY(name.done());
         QCOMPARE(macroNames(page), (QStringList{"m", "fresh"}));
         // Import, of what the export of "m" under another name gives.
-        writeMacro(QStringLiteral("m.ini"), "4\n0x06 1 0\n");
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), "4\n0x06 1 0\n"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         const QString exported = QDir::home().filePath(QStringLiteral("m-export.ini"));
         FileDialogs::setHandler([&](const FileDialogs::Request &) { return exported; });
         QMetaObject::invokeMethod(&page, "ExPortMacro");
@@ -414,7 +415,7 @@ private slots:
     {
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         fill(page, {"+A", "10ms", "-A"}, 1);
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F12})
             QTest::keyClick(&page, key);

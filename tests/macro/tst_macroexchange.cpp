@@ -10,6 +10,8 @@
 #include "tests/linksupport/linkfixture.h"
 #include "tests/macro/macrobench.h"
 #include "tests/macro/macrobuildercases.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 
@@ -45,9 +47,9 @@ private:
 
     // The virtual mouse selected, read and writable, as the device page leaves it; the button
     // in `Slot` holds a macro function (category 6) with a repeat of 3.
-    void selectMouse()
+    [[nodiscard]] bool selectMouse()
     {
-        QVERIFY(LinkFixture::selectReceiverWithServer());
+        ZR35_VERIFY(LinkFixture::selectReceiverWithServer());
         state->CurrentFlashData.with([](FlashDataMap &record) {
             record.ButtonFunctions[Slot] = {6, std::uint8_t(Slot), 3};
         });
@@ -55,6 +57,7 @@ private:
         state->CurrentLanguage = 0;
         emit PostMsg::GetInstance()->SigAllLanguage(0);
         SimulationControl::clearLog();
+        return true;
     }
 
 private slots:
@@ -66,7 +69,7 @@ private slots:
     void init()
     {
         clearMacroFolder();
-        selectMouse();
+        QVERIFY(selectMouse());
     }
     void cleanup() { UsbServer_Exit(); }
 
@@ -74,12 +77,12 @@ private slots:
     // restart, and comes back from the mouse's record with the same events.
     void recordToTheMouseAndBack()
     {
-        writeMacro(QStringLiteral("Greeting.ini"), Greeting);
+        QVERIFY(writeMacro(QStringLiteral("Greeting.ini"), Greeting));
         MacroEvents shown;
         {
             Macro page;
             page.show();
-            clickMacro(page, QStringLiteral("Greeting"));
+            QVERIFY(clickMacro(page, QStringLiteral("Greeting")));
             QCOMPARE(NotationOf(page.ShownEvents()), GreetingEvents);
             shown = page.ShownEvents();
             emit PostMsg::GetInstance()->SigMacroDownLoadData(QStringLiteral("Greeting"), Slot);
@@ -110,7 +113,7 @@ private slots:
         QCOMPARE(macroNames(page), QStringList{"Greeting"});
         QCOMPARE(child<QListWidget>(&page, "listWidgetHong")->currentRow(), -1);
         QCOMPARE(macroFile(QStringLiteral("Greeting.ini")), "3\n" + Greeting.mid(4));
-        clickMacro(page, QStringLiteral("Greeting"));
+        QVERIFY(clickMacro(page, QStringLiteral("Greeting")));
         QCOMPARE(NotationOf(page.ShownEvents()), GreetingEvents);
     }
 
@@ -133,11 +136,11 @@ private slots:
         QFETCH(int, slot);
         QFETCH(bool, writeEnabled);
         QFETCH(bool, selected);
-        writeMacro(QStringLiteral("Greeting.ini"), Greeting);
+        QVERIFY(writeMacro(QStringLiteral("Greeting.ini"), Greeting));
         Macro page;
         page.show();
         if (selected)
-            clickMacro(page, QStringLiteral("Greeting"));
+            QVERIFY(clickMacro(page, QStringLiteral("Greeting")));
         state->WriteEnabled = writeEnabled ? 1 : 0;
         const FlashDataMap before = LinkFixture::storedRecord();
         emit PostMsg::GetInstance()->SigMacroDownLoadData(name, slot);
@@ -148,10 +151,10 @@ private slots:
     // A NUL in the requested name is no part of it.
     void nulInTheRequestedName()
     {
-        writeMacro(QStringLiteral("Greeting.ini"), Greeting);
+        QVERIFY(writeMacro(QStringLiteral("Greeting.ini"), Greeting));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("Greeting"));
+        QVERIFY(clickMacro(page, QStringLiteral("Greeting")));
         emit PostMsg::GetInstance()->SigMacroDownLoadData(
             QStringLiteral("Gree") + QChar(0) + QStringLiteral("ting"), Slot);
         QCOMPARE(LinkFixture::calls(QStringLiteral("ProtocolDataUpdate")), 1);
@@ -159,10 +162,10 @@ private slots:
 
     void offlineMouseIsReported()
     {
-        writeMacro(QStringLiteral("Greeting.ini"), Greeting);
+        QVERIFY(writeMacro(QStringLiteral("Greeting.ini"), Greeting));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("Greeting"));
+        QVERIFY(clickMacro(page, QStringLiteral("Greeting")));
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
         const FlashDataMap before = state->CurrentFlashData.get();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
@@ -188,11 +191,11 @@ private slots:
     {
         QFETCH(QString, mouseMacro);
         QFETCH(QStringList, listed);
-        writeMacro(QStringLiteral("a.ini"), "1\n0x05 1 0\n");
-        writeMacro(QStringLiteral("b.ini"), "2\n0x06 1 0\n");
+        QVERIFY(writeMacro(QStringLiteral("a.ini"), "1\n0x05 1 0\n"));
+        QVERIFY(writeMacro(QStringLiteral("b.ini"), "2\n0x06 1 0\n"));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("a"));
+        QVERIFY(clickMacro(page, QStringLiteral("a")));
         auto *events = child<QListWidget>(&page, "listWidgetKey");
         events->setCurrentRow(0);
         emit child<QComboBox>(&page, "ChooseEvent")->activated(4); // a left click, unsaved
@@ -223,11 +226,11 @@ private slots:
     // macro it started in.
     void takeOverWhileRecording()
     {
-        writeMacro(QStringLiteral("a.ini"), "1\n");
+        QVERIFY(writeMacro(QStringLiteral("a.ini"), "1\n"));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("a"));
-        page.findChild<QAbstractButton *>(QStringLiteral("StartRecord"))->click();
+        QVERIFY(clickMacro(page, QStringLiteral("a")));
+        child<QAbstractButton>(page, QStringLiteral("StartRecord"))->click();
         pressKey(0x41);
         FlashDataMap record{};
         record.Macros[Slot] = BuildMacroRecord(QStringLiteral("dev"), EventsOf("+B"));
@@ -235,7 +238,7 @@ private slots:
         QVERIFY(TakeOverMacroRecord(record.Macros[Slot], 2, &written));
         emit PostMsg::GetInstance()->SigButtonToMacro(record, Slot);
         releaseKey(0x41);
-        page.findChild<QAbstractButton *>(QStringLiteral("StopRecord"))->click();
+        child<QAbstractButton>(page, QStringLiteral("StopRecord"))->click();
         QCOMPARE(macroNames(page), (QStringList{"a", "dev"}));
         QCOMPARE(child<QListWidget>(&page, "listWidgetHong")->currentItem()->text(),
                  QStringLiteral("a"));
@@ -257,7 +260,7 @@ private slots:
     void takeOverRefused()
     {
         QFETCH(QByteArray, name);
-        writeMacro(QStringLiteral("a.ini"), "1\n");
+        QVERIFY(writeMacro(QStringLiteral("a.ini"), "1\n"));
         Macro page;
         page.show();
         FlashDataMap record{};

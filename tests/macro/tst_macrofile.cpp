@@ -1,4 +1,5 @@
 #include "macro/model/macrofile.h"
+#include "tests/macro/macrobench.h"
 #include "tests/macro/macrobuildercases.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/testmain.h"
@@ -13,13 +14,6 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -145,7 +139,7 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("253\n0x04 1 0\n10ms\n0x04 1 1\n"));
         QVERIFY(!WriteNewMacroFile(path, QStringLiteral("1"), EventsOf(QStringLiteral("+B"))));
         QCOMPARE(readAll(path), QByteArray("253\n0x04 1 0\n10ms\n0x04 1 1\n"));
-        writeAll(path, "");
+        QVERIFY(writeFile(path, ""));
         QVERIFY(!WriteNewMacroFile(path, QStringLiteral("1"), EventsOf(QStringLiteral("+B"))));
         QCOMPARE(readAll(path), QByteArray());
     }
@@ -155,7 +149,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("m.ini"));
-        writeAll(path, "253\n0x04 1 0\n10ms\n0x04 1 1\n");
+        QVERIFY(writeFile(path, "253\n0x04 1 0\n10ms\n0x04 1 1\n"));
         const MacroEvents events = EventsOf(QStringLiteral("+A 10ms -A 20ms +B 30ms -B 40ms +C"));
         const QString failure = FailedSaveKeepsTheFile(
             path, 40, [&] { return WriteMacroFile(path, QStringLiteral("7"), events); });

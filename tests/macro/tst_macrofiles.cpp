@@ -9,6 +9,7 @@
 #include "macro/model/macroname.h"
 #include "platform/appdir.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -35,7 +36,7 @@ void setLanguage(int language)
 
 QAbstractButton *button(Macro &page, const char *name)
 {
-    return page.findChild<QAbstractButton *>(QLatin1String(name));
+    return child<QAbstractButton>(page, QLatin1String(name));
 }
 
 // Answers the name dialog with `name` and OK.
@@ -45,13 +46,6 @@ ModalAction *nameAnswer(const QString &name)
         child<QLineEdit>(dialog, "lineEdit")->setText(name);
         child<QToolButton>(dialog, "NewHong")->click();
     });
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QString repeatMode(Macro &page)
@@ -88,7 +82,7 @@ private slots:
     {
         for (const char *file : {"a.ini", "B.ini", "c.xml", "notes.txt", "myxmlmacro.ini",
                                  "x.ini.bak", "two.ini.ini", "..ini", ".ini"})
-            writeMacro(QLatin1String(file), "1\n");
+            QVERIFY(writeMacro(QLatin1String(file), "1\n"));
         QDir().mkpath(MacroFolder() + QStringLiteral("/folder.ini"));
         QFile::link(MacroFolder() + QStringLiteral("/a.ini"),
                     MacroFolder() + QStringLiteral("/link.ini"));
@@ -129,10 +123,10 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(QString, name);
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         QSignalSpy renamed(PostMsg::GetInstance(), &PostMsg::SigMacroRename);
         QScopedPointer<ModalAction> user(nameAnswer(name));
         QString told;
@@ -172,16 +166,16 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, disk);
         QFETCH(QStringList, listed);
-        writeMacro(QStringLiteral("keep.ini"), Recorded);
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("keep.ini"), Recorded));
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         child<QCheckBox>(&page, "ReUntil")->click();
         const QString folder = MacroFolder();
         if (disk == QLatin1String("no folder")) {
             QVERIFY(QDir(folder).removeRecursively());
-            writeFile(folder, "not a folder");
+            QVERIFY(writeFile(folder, "not a folder"));
         } else if (disk == QLatin1String("file gone")) {
             QVERIFY(QFile::remove(folder + QStringLiteral("/m.ini")));
         } else {
@@ -224,10 +218,10 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(QStringList, files);
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         child<QCheckBox>(&page, "ReUntil")->click();
         QVERIFY(QDir(MacroFolder()).removeRecursively());
         QScopedPointer<ModalAction> name(nameAnswer(QStringLiteral("fresh")));
@@ -263,10 +257,10 @@ private slots:
         MacroSync::Clear();
         const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
         QVERIFY(QDir().mkpath(waiting));
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         child<QCheckBox>(&page, "ReUntil")->click();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
         QScopedPointer<ModalAction> name(nameAnswer(QStringLiteral("other")));
@@ -300,10 +294,10 @@ private slots:
         MacroSync::Clear();
         const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
         QVERIFY(QDir().mkpath(waiting));
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         child<QCheckBox>(&page, "ReUntil")->click();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
         QString told;
@@ -356,11 +350,11 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, repeat);
         QFETCH(QString, events);
-        writeMacro(QStringLiteral("m.ini"), file);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), file));
         Macro page;
         page.show();
         child<QSpinBox>(&page, "NumberEdit")->setValue(7);
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         QCOMPARE(repeatMode(page), repeat);
         QCOMPARE(::events(page), events);
         // Showing a file is no change of it.
@@ -376,7 +370,7 @@ private slots:
     void unreadableLines()
     {
         const QByteArray file = "1\n0x04 1 0\nabc\n0x04 1 1\n0x04 1 2\n";
-        writeMacro(QStringLiteral("m.ini"), file);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), file));
         Macro page;
         page.show();
         QString told;
@@ -384,7 +378,7 @@ private slots:
             told = child<QLabel>(dialog, "label")->text();
             child<QToolButton>(dialog, "NewHong")->click();
         });
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         QTRY_VERIFY(notice.done());
         QCOMPARE(told, fixtureText(0, "Macro", 25));
         QCOMPARE(::events(page), QStringLiteral("+A -A"));
@@ -395,11 +389,11 @@ private slots:
     // of the current macro.
     void keyboardSelects()
     {
-        writeMacro(QStringLiteral("a.ini"), Recorded);
-        writeMacro(QStringLiteral("b.ini"), "1\n0x05 1 0\n");
+        QVERIFY(writeMacro(QStringLiteral("a.ini"), Recorded));
+        QVERIFY(writeMacro(QStringLiteral("b.ini"), "1\n0x05 1 0\n"));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("a"));
+        QVERIFY(clickMacro(page, QStringLiteral("a")));
         QCOMPARE(::events(page), QStringLiteral("+A 10ms -A"));
         QTest::keyClick(child<QListWidget>(&page, "listWidgetHong"), Qt::Key_Down);
         QCOMPARE(::events(page), QStringLiteral("+B"));
@@ -408,17 +402,17 @@ private slots:
     // Choosing another macro drops what was not saved, without a question.
     void unsavedEditsDropped()
     {
-        writeMacro(QStringLiteral("a.ini"), Recorded);
-        writeMacro(QStringLiteral("b.ini"), "1\n");
+        QVERIFY(writeMacro(QStringLiteral("a.ini"), Recorded));
+        QVERIFY(writeMacro(QStringLiteral("b.ini"), "1\n"));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("a"));
+        QVERIFY(clickMacro(page, QStringLiteral("a")));
         child<QListWidget>(&page, "listWidgetKey")->setCurrentRow(1);
         button(page, "DeleteKey")->click();
         QVERIFY(button(page, "Save")->isEnabled());
-        clickMacro(page, QStringLiteral("b"));
+        QVERIFY(clickMacro(page, QStringLiteral("b")));
         QVERIFY(!button(page, "Save")->isEnabled());
-        clickMacro(page, QStringLiteral("a"));
+        QVERIFY(clickMacro(page, QStringLiteral("a")));
         QCOMPARE(::events(page), QStringLiteral("+A 10ms -A"));
         QCOMPARE(macroFile(QStringLiteral("a.ini")), Recorded);
     }
@@ -438,11 +432,11 @@ private slots:
     {
         QFETCH(QString, repeatBox);
         QFETCH(QByteArray, file);
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
-        page.findChild<QCheckBox *>(repeatBox)->click();
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
+        child<QCheckBox>(page, repeatBox)->click();
         button(page, "Save")->click();
         QCOMPARE(macroFile(QStringLiteral("m.ini")), file);
         QVERIFY(!button(page, "Save")->isEnabled());
@@ -465,10 +459,10 @@ private slots:
         QFETCH(bool, editEvents);
         QFETCH(bool, editRepeat);
         QFETCH(QList<int>, signalled);
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         if (editEvents) {
             child<QListWidget>(&page, "listWidgetKey")->setCurrentRow(1);
             button(page, "DeleteKey")->click(); // three items: the list empties
@@ -502,25 +496,25 @@ private slots:
     // A mouse-button event is written by its code, whatever language names it now.
     void mouseButtonSavedAfterALanguageSwitch()
     {
-        writeMacro(QStringLiteral("m.ini"), "1\n");
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), "1\n"));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         emit child<QComboBox>(&page, "ChooseEvent")->activated(5); // a right-button click
         setLanguage(1);
         button(page, "Save")->click();
         QCOMPARE(macroFile(QStringLiteral("m.ini")), QByteArray("1\n0x02 4 0\n10ms\n0x02 4 1\n"));
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         QCOMPARE(eventData(page), QStringLiteral("+%1[0x02/4] 10ms[10] -%1[0x02/4]")
                                       .arg(fixtureText(1, "Buttoninterface", 5)));
     }
 
     void newMacro()
     {
-        writeMacro(QStringLiteral("a.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("a.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("a"));
+        QVERIFY(clickMacro(page, QStringLiteral("a")));
         child<QSpinBox>(&page, "NumberEdit")->setValue(4);
         QScopedPointer<ModalAction> user(nameAnswer(QStringLiteral("Fresh")));
         button(page, "NewHong")->click();
@@ -546,8 +540,8 @@ private slots:
     void newMacroNameTaken()
     {
         QFETCH(QString, name);
-        writeMacro(QStringLiteral("a.ini"), Recorded);
-        writeMacro(QStringLiteral("myxml.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("a.ini"), Recorded));
+        QVERIFY(writeMacro(QStringLiteral("myxml.ini"), Recorded));
         Macro page;
         page.show();
         QScopedPointer<ModalAction> user(nameAnswer(name));
@@ -575,10 +569,10 @@ private slots:
 
     void rename()
     {
-        writeMacro(QStringLiteral("old.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("old.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("old"));
+        QVERIFY(clickMacro(page, QStringLiteral("old")));
         QSignalSpy renamed(PostMsg::GetInstance(), &PostMsg::SigMacroRename);
         // The field starts from the current name, selected so that typing replaces it.
         QString offered;
@@ -607,10 +601,10 @@ private slots:
     // A rename the file system refuses tells the button page nothing; the list shows the folder.
     void renameRefused()
     {
-        writeMacro(QStringLiteral("old.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("old.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("old"));
+        QVERIFY(clickMacro(page, QStringLiteral("old")));
         QVERIFY(QFile::remove(MacroFolder() + QStringLiteral("/old.ini")));
         QSignalSpy renamed(PostMsg::GetInstance(), &PostMsg::SigMacroRename);
         QScopedPointer<ModalAction> user(nameAnswer(QStringLiteral("new")));
@@ -637,11 +631,11 @@ private slots:
     {
         QFETCH(QString, fileState);
         QFETCH(bool, removed);
-        writeMacro(QStringLiteral("keep.ini"), Recorded);
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("keep.ini"), Recorded));
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         if (fileState == QLatin1String("gone"))
             QVERIFY(QFile::remove(MacroFolder() + QStringLiteral("/m.ini")));
         if (fileState == QLatin1String("stays")) {
@@ -674,10 +668,10 @@ private slots:
 
     void removeNotConfirmed()
     {
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         QSignalSpy deleted(PostMsg::GetInstance(), &PostMsg::SigDeleteMacroButton);
         ModalDriver close(ModalDriver::named(QStringLiteral("DeleteConfirm")),
                           QStringLiteral("CloseButton"));
@@ -698,10 +692,10 @@ private slots:
     void editingWhileRecording()
     {
         QFETCH(QString, slot);
-        writeMacro(QStringLiteral("m.ini"), Recorded);
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         child<QListWidget>(&page, "listWidgetKey")->setCurrentRow(0);
         button(page, "StartRecord")->click();
         QSignalSpy changed(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);

@@ -8,6 +8,7 @@
 #include "macro/samemacro.h"
 #include "platform/desktop/screenmetrics.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
@@ -141,7 +142,7 @@ private slots:
         KeyNumberLimit notice;
         ScreenMetrics::setHorizontalDpiOverride(0);
         for (const char *name : {"label", "NewHong"}) {
-            const auto *widget = notice.findChild<QWidget *>(QLatin1String(name));
+            const auto *widget = child<QWidget>(notice, QLatin1String(name));
             QVERIFY2(qAbs(widget->font().pointSizeF() - points) < 1e-4, name);
         }
     }

@@ -3,6 +3,7 @@
 #include "macro/macro.h"
 #include "macro/model/keyvocabulary.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 
@@ -25,7 +26,7 @@ private:
 
     static QAbstractButton *button(Macro &page, const char *name)
     {
-        return page.findChild<QAbstractButton *>(QLatin1String(name));
+        return child<QAbstractButton>(page, QLatin1String(name));
     }
 
     void setLanguage(int language)
@@ -173,7 +174,7 @@ private slots:
         QFETCH(int, entry);
         Macro page;
         const auto textOf = [&] {
-            QWidget *w = page.findChild<QWidget *>(widget);
+            QWidget *w = child<QWidget>(page, widget);
             if (auto *label = qobject_cast<QLabel *>(w))
                 return label->text();
             return qobject_cast<QAbstractButton *>(w)->text();

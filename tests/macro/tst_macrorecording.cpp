@@ -4,6 +4,7 @@
 #include "macro/macrosync.h"
 #include "platform/desktop/keyhook.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
 
@@ -126,7 +127,7 @@ private slots:
             [&](QWidget *modal) {
                 if (!named(modal))
                     return false;
-                shown = modal->findChild<QLabel *>(QStringLiteral("label"))->text();
+                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
                 at = modal->pos();
                 return true;
             },
@@ -267,7 +268,7 @@ private slots:
         {
             Recording r;
             QVERIFY(r.active);
-            writeMacro(QStringLiteral("Recorded.ini"), QByteArray());
+            QVERIFY(writeMacro(QStringLiteral("Recorded.ini"), QByteArray()));
             r.start();
             const int clicks = atTheLimit ? 35 : 1;
             ModalDriver limit(ModalDriver::named(QStringLiteral("KeyNumberLimit")),
@@ -289,7 +290,7 @@ private slots:
         }
         Macro again;
         again.show();
-        clickMacro(again, QStringLiteral("Recorded"));
+        QVERIFY(clickMacro(again, QStringLiteral("Recorded")));
         QVERIFY(events(again).startsWith(QLatin1String("+Q 0ms -Q")));
         QCOMPARE(child<QListWidget>(&again, "listWidgetKey")->count(), atTheLimit ? 139 : 3);
     }
@@ -314,10 +315,11 @@ private slots:
         QFETCH(bool, started);
         QFETCH(bool, repeatEdited);
         QFETCH(QByteArray, expected);
-        writeMacro(QStringLiteral("Recorded.ini"), "5\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n");
+        QVERIFY(
+            writeMacro(QStringLiteral("Recorded.ini"), "5\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n"));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("Recorded"));
+        QVERIFY(clickMacro(page, QStringLiteral("Recorded")));
         if (repeatEdited)
             child<QCheckBox>(&page, "ReUntil")->click();
         if (started)
@@ -355,12 +357,12 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(QString, shown);
         MacroSync::Clear();
-        writeMacro(QStringLiteral("Kept.ini"),
-                   "5\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n");
+        QVERIFY(writeMacro(QStringLiteral("Kept.ini"),
+                           "5\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n"));
         {
             Macro page;
             page.show();
-            clickMacro(page, QStringLiteral("Kept"));
+            QVERIFY(clickMacro(page, QStringLiteral("Kept")));
             auto *list = child<QListWidget>(&page, "listWidgetKey");
             if (edit == QLatin1String("events")) {
                 // A's press and release, each with the delay after it.
@@ -396,13 +398,13 @@ private slots:
             QVERIFY(!button(page, "Save")->isEnabled());
             // The device opened again: the page shows the file.
             QCOMPARE(events(page), shown);
-            clickMacro(page, QStringLiteral("Kept"));
+            QVERIFY(clickMacro(page, QStringLiteral("Kept")));
             QCOMPARE(events(page), shown);
             QCOMPARE(macroFile(QStringLiteral("Kept.ini")), expected);
         }
         Macro again;
         again.show();
-        clickMacro(again, QStringLiteral("Kept"));
+        QVERIFY(clickMacro(again, QStringLiteral("Kept")));
         QCOMPARE(events(again), shown);
         QCOMPARE(child<QCheckBox>(&again, "ReUntilClick")->isChecked(), edit == "repeat");
     }

@@ -35,13 +35,6 @@ QString exportPath()
     return QDir::home().filePath(QStringLiteral("exported.ini"));
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -81,11 +74,11 @@ private slots:
 
     void roundTrip()
     {
-        writeMacro(QStringLiteral("Greeting.ini"), "3\n0x04 1 0\n10ms\n0x04 1 1\n");
+        QVERIFY(writeMacro(QStringLiteral("Greeting.ini"), "3\n0x04 1 0\n10ms\n0x04 1 1\n"));
         {
             Macro page;
             page.show();
-            clickMacro(page, QStringLiteral("Greeting"));
+            QVERIFY(clickMacro(page, QStringLiteral("Greeting")));
             // Unsaved choices go with the export.
             child<QCheckBox>(&page, "ReUntil")->click();
             emit child<QComboBox>(&page, "ChooseEvent")->activated(4);
@@ -132,10 +125,10 @@ private slots:
 
     void cancelledDialogs()
     {
-        writeMacro(QStringLiteral("m.ini"), "1\n");
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), "1\n"));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         FileAnswer answer{QString()};
         QMetaObject::invokeMethod(&page, "ExPortMacro");
         QMetaObject::invokeMethod(&page, "InPortMacro");
@@ -148,11 +141,11 @@ private slots:
     // failure is reported.
     void fullDiskKeepsTheEarlierExport()
     {
-        writeMacro(QStringLiteral("Greeting.ini"), "3\n0x04 1 0\n10ms\n0x04 1 1\n");
-        writeFile(exportPath(), "an earlier export");
+        QVERIFY(writeMacro(QStringLiteral("Greeting.ini"), "3\n0x04 1 0\n10ms\n0x04 1 1\n"));
+        QVERIFY(writeFile(exportPath(), "an earlier export"));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("Greeting"));
+        QVERIFY(clickMacro(page, QStringLiteral("Greeting")));
         FileAnswer answer(exportPath());
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^cannot write the macro export")));
@@ -188,8 +181,8 @@ private slots:
     void refusedFiles()
     {
         QFETCH(QByteArray, file);
-        writeMacro(QStringLiteral("keep.ini"), "1\n");
-        writeFile(exportPath(), file);
+        QVERIFY(writeMacro(QStringLiteral("keep.ini"), "1\n"));
+        QVERIFY(writeFile(exportPath(), file));
         Macro page;
         page.show();
         QString told;
@@ -217,7 +210,7 @@ private slots:
         QFETCH(int, language);
         ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
         setLanguage(language);
-        writeFile(exportPath(), "not a macro");
+        QVERIFY(writeFile(exportPath(), "not a macro"));
         Macro page;
         page.show();
         QString told;
@@ -247,19 +240,20 @@ private slots:
     void refusedWritesAreTold()
     {
         QFETCH(QString, action);
-        writeMacro(QStringLiteral("m.ini"), "1\n");
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), "1\n"));
         const bool exporting = action == QLatin1String("ExPortMacro");
         const QString missing = QDir::home().filePath(QStringLiteral("no such folder/out.ini"));
-        writeFile(exportPath(), WriteMacroExport({QStringLiteral("fresh"), QStringLiteral("1"),
-                                                  EventsOf(QStringLiteral("+A"))},
-                                                 EventItem::Icons()));
+        QVERIFY(
+            writeFile(exportPath(), WriteMacroExport({QStringLiteral("fresh"), QStringLiteral("1"),
+                                                      EventsOf(QStringLiteral("+A"))},
+                                                     EventItem::Icons())));
         Macro page;
         page.show();
-        clickMacro(page, QStringLiteral("m"));
+        QVERIFY(clickMacro(page, QStringLiteral("m")));
         if (!exporting) {
             // The macro folder replaced by a file: no macro file can be written into it.
             QVERIFY(QDir(MacroFolder()).removeRecursively());
-            writeFile(MacroFolder(), "not a folder");
+            QVERIFY(writeFile(MacroFolder(), "not a folder"));
         }
         QString told;
         ModalAction notice(QStringLiteral("SameMacro"), [&](QWidget *dialog) {
@@ -281,10 +275,10 @@ private slots:
 
     void importedNameTaken()
     {
-        writeMacro(QStringLiteral("m.ini"), "5\n");
-        writeFile(exportPath(), WriteMacroExport({QStringLiteral("m"), QStringLiteral("1"),
-                                                  EventsOf(QStringLiteral("+A"))},
-                                                 EventItem::Icons()));
+        QVERIFY(writeMacro(QStringLiteral("m.ini"), "5\n"));
+        QVERIFY(writeFile(exportPath(), WriteMacroExport({QStringLiteral("m"), QStringLiteral("1"),
+                                                          EventsOf(QStringLiteral("+A"))},
+                                                         EventItem::Icons())));
         Macro page;
         page.show();
         QString told;

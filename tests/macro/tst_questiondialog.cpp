@@ -5,6 +5,7 @@
 #include "macro/questiondialog.h"
 #include "platform/desktop/screenmetrics.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
@@ -161,7 +162,7 @@ private slots:
         dialog.EnteredName = QStringLiteral("stale");
         ModalAction user(QStringLiteral("QuestionDialog"), [&](QWidget *shown) {
             child<QLineEdit>(shown, "lineEdit")->setText(text);
-            shown->findChild<QToolButton *>(button)->click();
+            child<QToolButton>(shown, button)->click();
         });
         dialog.exec();
         QVERIFY(user.done());
@@ -198,7 +199,7 @@ private slots:
         QuestionDialog dialog;
         ScreenMetrics::setHorizontalDpiOverride(0);
         for (const char *name : {"label", "NewHong", "NewHong_2"}) {
-            const auto *widget = dialog.findChild<QWidget *>(QLatin1String(name));
+            const auto *widget = child<QWidget>(dialog, QLatin1String(name));
             QVERIFY2(qAbs(widget->font().pointSizeF() - 8.8) < 1e-4, name);
         }
         // The field is left out of the scaling: it shows the size of its scaled panel.

@@ -9,6 +9,7 @@
 #include "shell/widgets/myconmbobox.h"
 #include "shell/widgets/myslider.h"
 #include "tests/linksupport/linkfixture.h"
+#include "tests/support/child.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -140,44 +141,44 @@ void showReportedStage(SensorDPI *editor, int stage)
 
 QToolButton *levelButton(SensorDPI *editor, int level)
 {
-    return editor->findChild<QToolButton *>(QLatin1String(DpiLevels::Table[level].Name) +
-                                            QLatin1String("Button"));
+    return child<QToolButton>(editor, QLatin1String(DpiLevels::Table[level].Name) +
+                                          QLatin1String("Button"));
 }
 
 QToolButton *levelBar(SensorDPI *editor, int level)
 {
-    return editor->findChild<QToolButton *>(QLatin1String(DpiLevels::Table[level].Name) +
-                                            QLatin1String("ButtonA"));
+    return child<QToolButton>(editor, QLatin1String(DpiLevels::Table[level].Name) +
+                                          QLatin1String("ButtonA"));
 }
 
 QLabel *marker(SensorDPI *editor)
 {
-    return editor->findChild<QLabel *>(QStringLiteral("label_8"));
+    return child<QLabel>(editor, QStringLiteral("label_8"));
 }
 
 MySlider *slider(SensorDPI *editor)
 {
-    return editor->findChild<MySlider *>(QStringLiteral("horizontalSliderC"));
+    return child<MySlider>(editor, QStringLiteral("horizontalSliderC"));
 }
 
 QSpinBox *valueBox(SensorDPI *editor)
 {
-    return editor->findChild<QSpinBox *>(QStringLiteral("spinBoxA"));
+    return child<QSpinBox>(editor, QStringLiteral("spinBoxA"));
 }
 
 MyConmboBox *countBox(SensorDPI *editor)
 {
-    return editor->findChild<MyConmboBox *>(QStringLiteral("ChooseEvent"));
+    return child<MyConmboBox>(editor, QStringLiteral("ChooseEvent"));
 }
 
 QToolButton *plusButton(SensorDPI *editor)
 {
-    return editor->findChild<QToolButton *>(QStringLiteral("AddLevelA"));
+    return child<QToolButton>(editor, QStringLiteral("AddLevelA"));
 }
 
 QToolButton *minusButton(SensorDPI *editor)
 {
-    return editor->findChild<QToolButton *>(QStringLiteral("ReduceLevelA"));
+    return child<QToolButton>(editor, QStringLiteral("ReduceLevelA"));
 }
 
 QPoint sliderHandleCentre(MySlider *slider)

@@ -8,6 +8,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/sensor/dpieditorhost.h"
+#include "tests/support/child.h"
 #include "tests/support/workerthread.h"
 
 #include <QFile>
@@ -105,7 +106,7 @@ int checkedRate(const QWidget *panel)
 
 QToolButton *rateButton(const QWidget *panel, int index)
 {
-    return panel->findChild<QToolButton *>(QLatin1String(RateButtonNames[index]));
+    return child<QToolButton>(panel, QLatin1String(RateButtonNames[index]));
 }
 
 PanelTest::~PanelTest() = default;

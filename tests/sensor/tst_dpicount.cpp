@@ -7,6 +7,7 @@
 #include "shell/widgets/myconmbobox.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/sensor/dpieditorhost.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -24,17 +25,18 @@ using namespace DpiEditorHost;
 namespace {
 
 // The user opens the count box and clicks entry `index` (index + 1 levels).
-void chooseCount(SensorDPI *editor, int index)
+[[nodiscard]] bool chooseCount(SensorDPI *editor, int index)
 {
     MyConmboBox *box = countBox(editor);
     box->showPopup();
     QAbstractItemView *list = box->view();
-    QTRY_VERIFY(list->isVisible());
+    ZR35_TRY_VERIFY(list->isVisible());
     // The list shows five rows at a time; the user scrolls to the others.
     list->scrollTo(list->model()->index(index, 0));
     const QRect item = list->visualRect(list->model()->index(index, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
-    QTRY_VERIFY(!list->isVisible());
+    ZR35_TRY_VERIFY(!list->isVisible());
+    return true;
 }
 
 bool sameStage(const DpiStage &a, const DpiStage &b)
@@ -54,13 +56,14 @@ private:
     FlashDataMap before{};
 
     // The mouse with `count` levels in use and `current` current, shown in a filled editor.
-    void start(int count, int current)
+    [[nodiscard]] bool start(int count, int current)
     {
-        QVERIFY(WriteDpiStageCount(count));
-        QVERIFY(WriteCurrentDpiStage(current));
+        ZR35_VERIFY(WriteDpiStageCount(count));
+        ZR35_VERIFY(WriteCurrentDpiStage(current));
         before = LinkFixture::storedRecord();
         editor = filledEditor();
-        QVERIFY(editor);
+        ZR35_VERIFY(editor);
+        return true;
     }
 
     QStringList texts() const
@@ -99,13 +102,13 @@ private slots:
     // count).
     void currentLevelBeyondTheNewCountIsExchanged()
     {
-        start(6, 4);
+        QVERIFY(start(6, 4));
         QStringList expectedTexts = texts();
         expectedTexts.swapItemsAt(2, 4);
         QStringList expectedColours = colours();
         expectedColours.swapItemsAt(2, 4);
 
-        chooseCount(editor.get(), 2);
+        QVERIFY(chooseCount(editor.get(), 2));
 
         QCOMPARE(texts(), expectedTexts);
         QCOMPARE(colours(), expectedColours);
@@ -141,9 +144,9 @@ private slots:
     {
         QFETCH(int, current);
         QFETCH(int, index);
-        start(6, current);
+        QVERIFY(start(6, current));
         const QStringList shownTexts = texts();
-        chooseCount(editor.get(), index);
+        QVERIFY(chooseCount(editor.get(), index));
         QCOMPARE(texts(), shownTexts);
         QCOMPARE(editor->GetCurrentLevel(), current);
         for (int i = 0; i < DpiLevels::Count; ++i)
@@ -158,7 +161,7 @@ private slots:
     // The open count list shows five rows, scrolls for the rest and marks the count in use.
     void countListShowsFiveRows()
     {
-        start(6, 0);
+        QVERIFY(start(6, 0));
         editor->show();
         MyConmboBox *box = countBox(editor.get());
         QVERIFY(box->count() > 5);
@@ -177,10 +180,10 @@ private slots:
     // Asleep, the mouse keeps its count and so does the editor; the user is told once.
     void offlineChangesNothingAndReportsOnce()
     {
-        start(6, 4);
+        QVERIFY(start(6, 4));
         const QStringList shownTexts = texts();
         QVERIFY(SimulationControl::setOnline(Mouse, false));
-        chooseCount(editor.get(), 2);
+        QVERIFY(chooseCount(editor.get(), 2));
         QCOMPARE(offline->count(), 1);
         QCOMPARE(sends(), 0);
         COMPARE_RECORDS(LinkFixture::storedRecord(), before);
@@ -195,9 +198,9 @@ private slots:
     // told once, and the mouse's own record is read again to put the editor back.
     void refusedExchangeSendsNoCount()
     {
-        start(6, 4);
+        QVERIFY(start(6, 4));
         SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), -1);
-        chooseCount(editor.get(), 2);
+        QVERIFY(chooseCount(editor.get(), 2));
         SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), 0);
         QCOMPARE(offline->count(), 1);
         QCOMPARE(int(state().RereadWhenOnline.load()), 1);
@@ -207,9 +210,9 @@ private slots:
 
     void writesDisabledShowsOnly()
     {
-        start(6, 4);
+        QVERIFY(start(6, 4));
         state().WriteEnabled = 0;
-        chooseCount(editor.get(), 2);
+        QVERIFY(chooseCount(editor.get(), 2));
         QVERIFY(levelButton(editor.get(), 2)->isChecked());
         QCOMPARE(sends(), 0);
         QCOMPARE(offline->count(), 0);
@@ -217,7 +220,7 @@ private slots:
 
     void pageSettingTheCountChangesNothing()
     {
-        start(6, 4);
+        QVERIFY(start(6, 4));
         state().SensorFilling = 1;
         editor->SetCountIndex(2);
         state().SensorFilling = 0;
@@ -236,14 +239,14 @@ private slots:
     // must not reach a ninth level.
     void stageBeyondTheLevels()
     {
-        start(8, 0);
+        QVERIFY(start(8, 0));
         FlashDataMap record = state().CurrentFlashData.get();
         record.CurrentDpiStage = 10;
         state().CurrentFlashData.set(record);
         fillFromDevice(editor.get());
         QCOMPARE(editor->GetCurrentLevel(), 10);
 
-        chooseCount(editor.get(), 2);
+        QVERIFY(chooseCount(editor.get(), 2));
         QCOMPARE(editor->GetCurrentLevel(), 10);
         QCOMPARE(int(LinkFixture::storedRecord().DpiStageCount), 3);
 

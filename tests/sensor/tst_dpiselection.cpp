@@ -8,6 +8,8 @@
 #include "shell/widgets/myslider.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/sensor/dpieditorhost.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 
@@ -32,10 +34,11 @@ private:
     std::unique_ptr<QSignalSpy> offline;
     FlashDataMap factory{};
 
-    void fill()
+    [[nodiscard]] bool fill()
     {
         editor = filledEditor();
-        QVERIFY(editor);
+        ZR35_VERIFY(editor);
+        return true;
     }
 
 private slots:
@@ -44,7 +47,7 @@ private slots:
         QVERIFY(selectShippedMouse());
         factory = LinkFixture::storedRecord();
         offline.reset(new QSignalSpy(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo));
-        fill();
+        QVERIFY(fill());
     }
     void cleanup()
     {
@@ -72,7 +75,7 @@ private slots:
         FlashDataMap expected = factory;
         expected.CurrentDpiStage = 2;
         COMPARE_RECORDS(LinkFixture::storedRecord(), expected);
-        QColorDialog *dialog = editor->findChild<QColorDialog *>();
+        QColorDialog *dialog = child<QColorDialog>(editor.get(), QString());
         QVERIFY(dialog && dialog->isVisible());
         dialog->hide();
     }
@@ -84,7 +87,7 @@ private slots:
         QCOMPARE(slider(editor.get())->value(), 6400);
         QCOMPARE(sends(), 1);
         QCOMPARE(int(LinkFixture::storedRecord().CurrentDpiStage), 5);
-        QVERIFY(editor->findChild<QColorDialog *>()->isHidden());
+        QVERIFY(child<QColorDialog>(editor.get(), QString())->isHidden());
 
         // Clicking the selected level again writes nothing.
         QTest::mouseClick(levelButton(editor.get(), 5), Qt::LeftButton);
@@ -95,7 +98,7 @@ private slots:
     {
         QTest::mouseClick(levelBar(editor.get(), 2), Qt::LeftButton);
         SimulationControl::clearLog();
-        QColorDialog *dialog = editor->findChild<QColorDialog *>();
+        QColorDialog *dialog = child<QColorDialog>(editor.get(), QString());
         dialog->setCurrentColor(QColor(10, 16, 255));
         dialog->accept();
 
@@ -118,7 +121,7 @@ private slots:
         QTest::mouseClick(levelButton(editor.get(), 1), Qt::LeftButton);
         QVERIFY(SimulationControl::setOnline(Mouse, false));
         const FlashDataMap before = LinkFixture::storedRecord();
-        QColorDialog *dialog = editor->findChild<QColorDialog *>();
+        QColorDialog *dialog = child<QColorDialog>(editor.get(), QString());
         dialog->setCurrentColor(QColor(1, 2, 3));
         dialog->accept();
         QCOMPARE(editor->GetLevelColor(1), QStringLiteral("1,2,3"));
@@ -149,7 +152,7 @@ private slots:
         QFETCH(int, writes);
         if (levels != 8) {
             QVERIFY(WriteDpiStageCount(levels));
-            fill();
+            QVERIFY(fill());
         }
         dragMarker(editor.get(), releaseX);
         QCOMPARE(editor->GetCurrentLevel(), level);
@@ -204,7 +207,7 @@ private slots:
         QTest::mouseClick(levelBar(editor.get(), 3), Qt::LeftButton);
         QCOMPARE(offline->count(), 1);
         COMPARE_RECORDS(LinkFixture::storedRecord(), factory);
-        editor->findChild<QColorDialog *>()->hide();
+        child<QColorDialog>(editor.get(), QString())->hide();
     }
 
     // The device switched its level itself: shown with writes disabled, nothing sent back.

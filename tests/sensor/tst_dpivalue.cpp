@@ -7,6 +7,7 @@
 #include "shell/widgets/myslider.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/sensor/dpieditorhost.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 
@@ -65,10 +66,11 @@ private:
     std::unique_ptr<SensorDPI> editor;
     std::unique_ptr<QSignalSpy> offline;
 
-    void fill()
+    [[nodiscard]] bool fill()
     {
         editor = filledEditor();
-        QVERIFY(editor);
+        ZR35_VERIFY(editor);
+        return true;
     }
 
     // The level's stage as the mouse holds it, read back as a DPI value.
@@ -79,19 +81,20 @@ private:
 
     // What one user action leaves: its value shown on the level and in the box, and in the
     // mouse, written once.
-    void verifyWrittenOnce(int level, int value)
+    [[nodiscard]] bool verifyWrittenOnce(int level, int value)
     {
-        QTRY_COMPARE(sends(), 1);
+        ZR35_TRY_COMPARE(sends(), 1);
         QCoreApplication::processEvents();
-        QCOMPARE(sends(), 1);
-        QCOMPARE(levelButton(editor.get(), level)->text(), QString::number(value));
-        QCOMPARE(valueBox(editor.get())->value(), value);
-        QCOMPARE(storedDpi(level), value);
+        ZR35_COMPARE(sends(), 1);
+        ZR35_COMPARE(levelButton(editor.get(), level)->text(), QString::number(value));
+        ZR35_COMPARE(valueBox(editor.get())->value(), value);
+        ZR35_COMPARE(storedDpi(level), value);
         const DpiEncoding encoding = EncodeDpi(value, SensorModel::instance());
         const DpiStage stage = LinkFixture::storedRecord().DpiStages[level];
-        QCOMPARE(int(stage.CodeX), encoding.CodeX);
-        QCOMPARE(int(stage.CodeY), encoding.CodeX);
-        QCOMPARE(int(stage.Flags), encoding.Flags);
+        ZR35_COMPARE(int(stage.CodeX), encoding.CodeX);
+        ZR35_COMPARE(int(stage.CodeY), encoding.CodeX);
+        ZR35_COMPARE(int(stage.Flags), encoding.Flags);
+        return true;
     }
 
 private slots:
@@ -99,7 +102,7 @@ private slots:
     {
         QVERIFY(selectShippedMouse());
         offline.reset(new QSignalSpy(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo));
-        fill();
+        QVERIFY(fill());
     }
     void cleanup()
     {
@@ -139,7 +142,7 @@ private slots:
             expected = SnapDpi(slider(editor.get())->value(), ranges());
             QVERIFY(expected != 400);
         }
-        verifyWrittenOnce(0, expected);
+        QVERIFY(verifyWrittenOnce(0, expected));
         QCOMPARE(offline->count(), 0);
         SimulationControl::restartBus();
         QCOMPARE(storedDpi(0), expected);
@@ -162,7 +165,7 @@ private slots:
         const int raw = jumpValue(s, x);
         clickSlider(s, x);
         const int snapped = SnapDpi(raw, ranges());
-        verifyWrittenOnce(0, snapped);
+        QVERIFY(verifyWrittenOnce(0, snapped));
         // The handle stays where it was released.
         QCOMPARE(s->value(), raw);
         QCOMPARE(s->pageStep(), pageStep);
@@ -175,18 +178,18 @@ private slots:
         QTest::mouseClick(levelButton(editor.get(), 7), Qt::LeftButton); // 12000
         SimulationControl::clearLog();
         QTest::mouseClick(plusButton(editor.get()), Qt::LeftButton);
-        verifyWrittenOnce(7, 12100);
+        QVERIFY(verifyWrittenOnce(7, 12100));
         QCOMPARE(int(LinkFixture::storedRecord().DpiStages[7].Flags), 0x22);
         SimulationControl::clearLog();
         QTest::mouseClick(minusButton(editor.get()), Qt::LeftButton);
-        verifyWrittenOnce(7, 12000);
+        QVERIFY(verifyWrittenOnce(7, 12000));
         QCOMPARE(int(LinkFixture::storedRecord().DpiStages[7].Flags), 0x00);
     }
 
     void plusAtTheTopChangesNothing()
     {
         SetDPIValue(0, 24000);
-        fill();
+        QVERIFY(fill());
         QCOMPARE(valueBox(editor.get())->value(), 24000);
         QTest::mouseClick(plusButton(editor.get()), Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -199,7 +202,7 @@ private slots:
     void firstChangeAfterASelectionIsWritten()
     {
         wheelUp(slider(editor.get()));
-        verifyWrittenOnce(0, 450);
+        QVERIFY(verifyWrittenOnce(0, 450));
 
         QTest::mouseClick(plusButton(editor.get()), Qt::LeftButton);
         QTest::mouseClick(plusButton(editor.get()), Qt::LeftButton);
@@ -210,7 +213,7 @@ private slots:
         QCOMPARE(slider(editor.get())->value(), 550);
         SimulationControl::clearLog();
         wheelUp(slider(editor.get()));
-        verifyWrittenOnce(1, 600);
+        QVERIFY(verifyWrittenOnce(1, 600));
     }
 
     void programMovesAreNotWritten()

@@ -12,6 +12,7 @@
 #include "shell/dialogs/noticeframe.h"
 #include "shell/widgets/myconmbobox.h"
 #include "tests/sensor/sensorbench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
@@ -116,7 +117,7 @@ private slots:
         QFETCH(int, language);
         state().CurrentLanguage = language;
         LessThree notice;
-        const QString text = notice.findChild<QLabel *>(QStringLiteral("label"))->text();
+        const QString text = child<QLabel>(notice, QStringLiteral("label"))->text();
         QCOMPARE(text, LessThreeTexts.text(language, 0, QString()));
         QCOMPARE(text, language == 0 ? QStringLiteral("Please wait, we are updating the setting")
                                      : QStringLiteral("Зачекайте, ми оновлюємо налаштування"));

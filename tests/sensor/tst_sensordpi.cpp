@@ -8,6 +8,7 @@
 #include "shell/widgets/myconmbobox.h"
 #include "shell/widgets/myslider.h"
 #include "tests/sensor/dpieditorhost.h"
+#include "tests/support/child.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -185,7 +186,7 @@ private slots:
         SensorDPI editor;
         editor.SetLevelColor(2, QStringLiteral("#0a10ff"));
         editor.SetLevelColor(5, QStringLiteral("#20c040"));
-        auto *dialog = editor.findChild<QColorDialog *>();
+        auto *dialog = child<QColorDialog>(editor, QString());
         QVERIFY(dialog);
         for (const auto &level :
              {qMakePair(2, QColor(10, 16, 255)), qMakePair(5, QColor(32, 192, 64))}) {
@@ -280,7 +281,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QCOMPARE(marker(editor)->pos(), QPoint(209, 154));
         QVERIFY(levelButton(editor, 2)->isChecked());
-        QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("label"))->text(),
+        QCOMPARE(child<QLabel>(editor, QStringLiteral("label"))->text(),
                  QStringLiteral("DPI settings"));
         QCOMPARE(missingPictures(&page), QStringList());
         ZR35_SAVE_SCREEN(&page, QStringLiteral("sensordpi"));

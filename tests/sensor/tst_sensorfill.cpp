@@ -11,6 +11,8 @@
 #include "shell/widgets/myslider.h"
 #include "tests/sensor/dpieditorhost.h"
 #include "tests/sensor/sensorbench.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
@@ -41,18 +43,18 @@ struct PageParts
         : editor(child<SensorDPI>(&page, QStringLiteral("frameDpi"))),
           rate(child(&page, QStringLiteral("frameRate"))),
           mode(child<MyConmboBox>(&page, QStringLiteral("ModelChoose"))),
-          lod(child(&page, QStringLiteral("frameLOD"))->findChild<MyConmboBox *>()),
+          lod(child<MyConmboBox>(child(&page, QStringLiteral("frameLOD")), QString())),
           performance(child<QCheckBox>(&page, QStringLiteral("Performance"))),
           duration(child<MyConmboBox>(&page, QStringLiteral("PerformanceOpen"))),
           light(child(&page, QStringLiteral("frameEffect"))),
-          lightMode(light->findChild<MyConmboBox *>(QStringLiteral("Model")))
+          lightMode(child<MyConmboBox>(light, QStringLiteral("Model")))
     {}
     bool cordedRowHidden() const { return static_cast<QListView *>(mode->view())->isRowHidden(2); }
     bool toggleOn(const Sensor &page, const char *frame) const
     {
-        return child(&page, QLatin1String(frame))->findChild<QToolButton *>()->isChecked();
+        return child<QToolButton>(child(&page, QLatin1String(frame)), QString())->isChecked();
     }
-    int slider(const char *name) const { return light->findChild<QSlider *>(name)->value(); }
+    int slider(const char *name) const { return child<QSlider>(light, name)->value(); }
 
     SensorDPI *editor;
     QWidget *rate;
@@ -74,14 +76,15 @@ FlashDataMap recordWith(const std::function<void(FlashDataMap &)> &change)
 
 // Shown on the dark ground the device page gives it, so that its pictures show as in the
 // program.
-void shownAndVisible(QWidget *page)
+[[nodiscard]] bool shownAndVisible(QWidget *page)
 {
     QPalette ground = page->palette();
     ground.setColor(QPalette::Window, QColor(0x15, 0x17, 0x1b));
     page->setPalette(ground);
     page->setAutoFillBackground(true);
     page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page));
+    ZR35_VERIFY(QTest::qWaitForWindowExposed(page));
+    return true;
 }
 
 } // namespace
@@ -129,7 +132,7 @@ private slots:
     {
         QVERIFY(selectMouse());
         Sensor page;
-        shownAndVisible(&page);
+        QVERIFY(shownAndVisible(&page));
         const FlashDataMap record = recordWith([](FlashDataMap &r) {
             r.CurrentDpiStage = 2;
             r.Lod = 2;
@@ -155,8 +158,8 @@ private slots:
         QCOMPARE(parts.lightMode->currentIndex(), 2);
         QCOMPARE(parts.slider("SpeedH"), 4);
         QCOMPARE(parts.slider("LightH"), 8);
-        QVERIFY(!parts.light->findChild<QSlider *>("SpeedH")->isHidden());
-        QVERIFY(parts.light->findChild<QSlider *>("LightH")->isHidden());
+        QVERIFY(!child<QSlider>(parts.light, "SpeedH")->isHidden());
+        QVERIFY(child<QSlider>(parts.light, "LightH")->isHidden());
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(DpiEditorHost::levelButton(parts.editor, i)->text(),
                      QString::number(DpiEditorHost::stageDpi(record.DpiStages[i])));
@@ -295,7 +298,7 @@ private slots:
         QCOMPARE(parts.lod->currentText(), shown);
         QCOMPARE(sends(), 0);
         if (chip == "3950" && lod == 3) {
-            shownAndVisible(&page);
+            QVERIFY(shownAndVisible(&page));
             ZR35_SAVE_SCREEN(&page, "sensor-page-3950");
         }
     }
@@ -344,7 +347,7 @@ private slots:
     {
         QVERIFY(selectMouse(1, 2));
         Sensor page;
-        shownAndVisible(&page);
+        QVERIFY(shownAndVisible(&page));
         QVERIFY(showRecord(recordWith([](FlashDataMap &r) { r.DpiStageCount = 6; })));
         PageParts parts(page);
         QCOMPARE(DpiEditorHost::countBox(parts.editor)->count(), 6);

@@ -15,6 +15,7 @@
 #include "sensor/straightline.h"
 #include "shell/widgets/myconmbobox.h"
 #include "tests/sensor/sensorbench.h"
+#include "tests/support/child.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 
@@ -214,7 +215,7 @@ private slots:
 
         const auto entry = [language](int i) { return SensorTexts.text(language, i, "?"); };
         const auto label = [&page](const char *parent, const char *name) {
-            return child(&page, QLatin1String(parent))->findChild<QLabel *>(QLatin1String(name));
+            return child<QLabel>(child(&page, QLatin1String(parent)), QLatin1String(name));
         };
         QCOMPARE(label("frameDpi", "label")->text(), entry(0));
         QCOMPARE(label("frameRate", "label")->text(), entry(1));
@@ -228,8 +229,8 @@ private slots:
         for (int i = 0; i < 6; ++i)
             QCOMPARE(duration->itemText(i), entry(9 + i));
         QCOMPARE(label("frameEffect", "label")->text(), entry(15));
-        auto *modes = child(&page, QStringLiteral("frameEffect"))
-                          ->findChild<MyConmboBox *>(QStringLiteral("Model"));
+        auto *modes = child<MyConmboBox>(child(&page, QStringLiteral("frameEffect")),
+                                         QStringLiteral("Model"));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(modes->itemText(i), entry(16 + i));
         QCOMPARE(label("frameEffect", "label_14")->text(), entry(19));

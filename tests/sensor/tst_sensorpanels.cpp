@@ -15,6 +15,8 @@
 #include "sensor/straightlineb.h"
 #include "shell/widgets/myconmbobox.h"
 #include "tests/sensor/sensorbench.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 
@@ -42,20 +44,21 @@ enum Guard
     Filling         // the sensor page filling itself
 };
 
-void apply(Guard guard)
+[[nodiscard]] bool apply(Guard guard)
 {
     switch (guard) {
     case WritesDisabled:
         state().WriteEnabled = 0;
         break;
     case Offline:
-        QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
+        ZR35_VERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
         break;
     case Filling:
         state().SensorFilling = 1;
         break;
     }
     SimulationControl::clearLog();
+    return true;
 }
 
 void addGuardColumns()
@@ -144,7 +147,7 @@ private:
 
 // The DPI light's brightness slider of `panel` (either layout) dragged to `step` and let go.
 template <typename Panel>
-void dragBrightness(int step, int code)
+[[nodiscard]] bool dragBrightness(int step, int code)
 {
     Panel panel;
     auto *slider = child<QSlider>(&panel, QStringLiteral("LightH"));
@@ -154,16 +157,17 @@ void dragBrightness(int step, int code)
     // Dragged: shown beside it, not written; let go: written once.
     slider->setSliderDown(true);
     slider->setSliderPosition(step);
-    QCOMPARE(box->value(), step);
-    QCOMPARE(sends(), 0);
+    ZR35_COMPARE(box->value(), step);
+    ZR35_COMPARE(sends(), 0);
     slider->setSliderDown(false);
-    QCOMPARE(int(stored().DpiLightBrightness), code);
-    QCOMPARE(sends(), 1);
+    ZR35_COMPARE(int(stored().DpiLightBrightness), code);
+    ZR35_COMPARE(sends(), 1);
+    return true;
 }
 
 QToolButton *toggleOf(const TogglePanel *panel)
 {
-    return panel->findChild<QToolButton *>();
+    return child<QToolButton>(panel, QString());
 }
 
 int toggleByte(int which, const FlashDataMap &record)
@@ -261,7 +265,7 @@ private slots:
         QFETCH(int, expectedSends);
         QFETCH(int, expectedNotices);
         RippeControl panel;
-        apply(Guard(guard));
+        QVERIFY(apply(Guard(guard)));
         QTest::mouseClick(toggleOf(&panel), Qt::LeftButton);
         // The click shows, written or not.
         QVERIFY(toggleOf(&panel)->isChecked());
@@ -323,7 +327,7 @@ private slots:
         QFETCH(int, expectedSends);
         QFETCH(int, expectedNotices);
         SensorRate panel;
-        apply(Guard(guard));
+        QVERIFY(apply(Guard(guard)));
         QTest::mouseClick(rateButton(&panel, 2), Qt::LeftButton);
         QCOMPARE(checkedRate(&panel), 2);
         QCOMPARE(sends(), expectedSends);
@@ -485,7 +489,7 @@ private slots:
         QFETCH(int, expectedSends);
         QFETCH(int, expectedNotices);
         SensorLOD panel;
-        apply(Guard(guard));
+        QVERIFY(apply(Guard(guard)));
         lodList(panel)->setCurrentIndex(1);
         QCOMPARE(lodList(panel)->currentIndex(), 1);
         QCOMPARE(sends(), expectedSends);
@@ -553,9 +557,9 @@ private slots:
         QFETCH(int, step);
         QFETCH(int, code);
         if (layout == SecondLayout)
-            dragBrightness<SensorEffectB>(step, code);
+            QVERIFY(dragBrightness<SensorEffectB>(step, code));
         else
-            dragBrightness<SensorEffect>(step, code);
+            QVERIFY(dragBrightness<SensorEffect>(step, code));
     }
 
     void speedStepIsStoredAsItIs()
@@ -586,7 +590,7 @@ private slots:
         QFETCH(int, expectedSends);
         QFETCH(int, expectedNotices);
         SensorEffect panel;
-        apply(Guard(guard));
+        QVERIFY(apply(Guard(guard)));
         child<MyConmboBox>(&panel, QStringLiteral("Model"))->setCurrentIndex(2);
         panel.SetSpeed(4);
         panel.SetBrightness(6);

@@ -7,6 +7,7 @@
 #include "sensor/debouncetimec.h"
 #include "sensor/stopclosetimeb.h"
 #include "tests/sensor/sensorbench.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 
@@ -29,10 +30,11 @@ QSpinBox *display(const QWidget *panel)
 }
 
 // A debounce value in the mouse the test can tell from the panel's own.
-void storeDebounce(int value)
+[[nodiscard]] bool storeDebounce(int value)
 {
-    QVERIFY(WriteDebounceTime(value));
+    ZR35_VERIFY(WriteDebounceTime(value));
     SimulationControl::clearLog();
+    return true;
 }
 
 } // namespace
@@ -107,7 +109,7 @@ private slots:
         QFETCH(bool, plus);
         QFETCH(int, shown);
         QFETCH(int, written);
-        storeDebounce(9);
+        QVERIFY(storeDebounce(9));
         DebouncetimeC panel;
         QVERIFY(missingPictures(&panel).isEmpty());
         QCOMPARE(display(&panel)->value(), 0);

@@ -11,6 +11,8 @@
 #include "tests/sensor/dpieditorhost.h"
 #include "tests/sensor/sensorbench.h"
 #include "tests/sensor/variantbench.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
@@ -40,23 +42,23 @@ QString rowName(const char *stem, int level)
 
 MySlider *slider(const SensorDPIB *editor, int level)
 {
-    return editor->findChild<MySlider *>(rowName("horizontalSlider", level));
+    return child<MySlider>(editor, rowName("horizontalSlider", level));
 }
 
 QSpinBox *valueBox(const SensorDPIB *editor, int level)
 {
-    return editor->findChild<QSpinBox *>(rowName("spinBox", level));
+    return child<QSpinBox>(editor, rowName("spinBox", level));
 }
 
 QCheckBox *levelBox(const SensorDPIB *editor, int level)
 {
-    return editor->findChild<QCheckBox *>(rowName("M", level));
+    return child<QCheckBox>(editor, rowName("M", level));
 }
 
 QToolButton *colourButton(const SensorDPIB *editor, int level)
 {
-    return editor->findChild<QToolButton *>(QLatin1String(DpiLevels::Table[level].Name) +
-                                            QLatin1String("ButtonA"));
+    return child<QToolButton>(editor, QLatin1String(DpiLevels::Table[level].Name) +
+                                          QLatin1String("ButtonA"));
 }
 
 int storedDpi(int level)
@@ -84,11 +86,12 @@ bool sameStage(const DpiStage &a, const DpiStage &b)
 }
 
 // Sets the mouse's count and current level as the user would have, then clears the log.
-void storeLevels(int count, int current)
+[[nodiscard]] bool storeLevels(int count, int current)
 {
-    QVERIFY(WriteDpiStageCount(count));
-    QVERIFY(WriteCurrentDpiStage(current));
+    ZR35_VERIFY(WriteDpiStageCount(count));
+    ZR35_VERIFY(WriteCurrentDpiStage(current));
     SimulationControl::clearLog();
+    return true;
 }
 
 } // namespace
@@ -252,7 +255,7 @@ private slots:
     // exchange places, in the editor and in the mouse, with three sends in order.
     void countBelowTheCurrentLevelExchanges()
     {
-        storeLevels(8, 5);
+        QVERIFY(storeLevels(8, 5));
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         const FlashDataMap before = stored();
         const int value2 = valueBox(editor.get(), 2)->value();
@@ -261,7 +264,7 @@ private slots:
         const QString colour2 = editor->GetLevelColor(2);
         const QString colour5 = editor->GetLevelColor(5);
 
-        editor->findChild<MyConmboBox *>(QStringLiteral("ChooseEvent"))->setCurrentIndex(2);
+        child<MyConmboBox>(editor.get(), QStringLiteral("ChooseEvent"))->setCurrentIndex(2);
 
         QCOMPARE(valueBox(editor.get(), 2)->value(), value5);
         QCOMPARE(valueBox(editor.get(), 5)->value(), value2);
@@ -293,7 +296,7 @@ private slots:
 
     void countKeepingTheCurrentLevelOnlyCounts()
     {
-        storeLevels(8, 1);
+        QVERIFY(storeLevels(8, 1));
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         const FlashDataMap before = stored();
         editor->SetCountIndex(4);
@@ -312,7 +315,7 @@ private slots:
 
     void countOfflineReportsOnce()
     {
-        storeLevels(8, 5);
+        QVERIFY(storeLevels(8, 5));
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         const FlashDataMap before = stored();
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
@@ -333,7 +336,7 @@ private slots:
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
         QTest::mouseClick(colourButton(editor.get(), 4), Qt::LeftButton);
-        auto *dialog = editor->findChild<QColorDialog *>();
+        auto *dialog = child<QColorDialog>(editor.get(), QString());
         QVERIFY(dialog && dialog->isVisible());
         dialog->setCurrentColor(QColor(10, 200, 5));
         dialog->accept();
@@ -353,7 +356,7 @@ private slots:
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         state().WriteEnabled = 0;
         QTest::mouseClick(colourButton(editor.get(), 1), Qt::LeftButton);
-        auto *dialog = editor->findChild<QColorDialog *>();
+        auto *dialog = child<QColorDialog>(editor.get(), QString());
         dialog->setCurrentColor(QColor(1, 2, 3));
         dialog->accept();
         QCOMPARE(editor->GetLevelColor(1), QStringLiteral("#010203"));

@@ -17,11 +17,14 @@
 #include "sensor/straightlineb.h"
 #include "tests/sensor/sensorbench.h"
 #include "tests/sensor/variantbench.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 #include <functional>
@@ -48,7 +51,7 @@ QString sensorText(int language, int entry)
 
 // A panel on the device page's dark field, as a host shows it, saved as
 // variant-<name>-<language>.png. The host grows with a panel that widened for its texts.
-void saveOnField(QWidget *panel, const QString &name, int language)
+[[nodiscard]] bool saveOnField(QWidget *panel, const QString &name, int language)
 {
     QWidget host;
     host.setObjectName(QStringLiteral("host"));
@@ -56,25 +59,30 @@ void saveOnField(QWidget *panel, const QString &name, int language)
     host.setStyleSheet(QStringLiteral("#host{background-color: qlineargradient(x1:0, y1:0, "
                                       "x2:0, y2:1, stop:0 rgb(27,29,34), stop:1 rgb(21,23,27));}"));
     panel->setParent(&host);
+    // The panel belongs to the caller: the host gives it back however this ends.
+    const auto giveBack = qScopeGuard([panel] { panel->setParent(nullptr); });
     panel->move(12, 12);
     host.resize(panel->width() + 24, panel->height() + 24);
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    QVERIFY(missingPictures(&host).isEmpty());
-    ZR35_SAVE_SCREEN(&host, QStringLiteral("variant-%1-%2").arg(name, suffix(language)));
-    panel->setParent(nullptr);
+    ZR35_VERIFY(QTest::qWaitForWindowExposed(&host));
+    ZR35_VERIFY(missingPictures(&host).isEmpty());
+    const QString screenError =
+        saveScreen(&host, QStringLiteral("variant-%1-%2").arg(name, suffix(language)));
+    ZR35_VERIFY2(screenError.isEmpty(), qPrintable(screenError));
+    return true;
 }
 
 // Every label of the panel's form shows its whole text.
-void verifyTitlesFit(const QWidget *panel)
+[[nodiscard]] bool verifyTitlesFit(const QWidget *panel)
 {
     for (const QLabel *label :
          panel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (label->isHidden() || label->text().isEmpty())
             continue;
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
-                 qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+        ZR35_VERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
     }
+    return true;
 }
 
 } // namespace
@@ -142,8 +150,8 @@ private slots:
         for (const auto &toggle : toggles) {
             asFilled([&] { toggle.panel->SetSwitch(toggle.on); });
             toggle.panel->SetTitle(sensorText(language, toggle.title));
-            verifyTitlesFit(toggle.panel);
-            saveOnField(toggle.panel, QLatin1String(toggle.name), language);
+            QVERIFY(verifyTitlesFit(toggle.panel));
+            QVERIFY(saveOnField(toggle.panel, QLatin1String(toggle.name), language));
         }
     }
 
@@ -157,8 +165,8 @@ private slots:
             panel.SetRate(SensorCodes::RateIndex(record.ReportRate));
         });
         panel.SetTitle(sensorText(language, SensorText::RateTitle));
-        verifyTitlesFit(&panel);
-        saveOnField(&panel, QStringLiteral("reportrate"), language);
+        QVERIFY(verifyTitlesFit(&panel));
+        QVERIFY(saveOnField(&panel, QStringLiteral("reportrate"), language));
     }
 
     void liftOff_data() { languages_data(); }
@@ -171,8 +179,8 @@ private slots:
             panel.SetLod(record.Lod - 1);
         });
         panel.SetTitle(sensorText(language, SensorText::LodTitle));
-        verifyTitlesFit(&panel);
-        saveOnField(&panel, QStringLiteral("liftoff"), language);
+        QVERIFY(verifyTitlesFit(&panel));
+        QVERIFY(saveOnField(&panel, QStringLiteral("liftoff"), language));
     }
 
     void dpiLight_data() { languages_data(); }
@@ -190,8 +198,8 @@ private slots:
             panel.SetModeItemText(mode, sensorText(language, SensorText::FirstLightMode + mode));
         panel.SetSpeedTitle(sensorText(language, SensorText::SpeedTitle));
         panel.SetBrightnessTitle(sensorText(language, SensorText::BrightnessTitle));
-        verifyTitlesFit(&panel);
-        saveOnField(&panel, QStringLiteral("dpilight"), language);
+        QVERIFY(verifyTitlesFit(&panel));
+        QVERIFY(saveOnField(&panel, QStringLiteral("dpilight"), language));
     }
 
     void dpiEditor_data() { languages_data(); }
@@ -201,8 +209,8 @@ private slots:
         SensorDPIB panel;
         VariantBench::fillDpiEditor(&panel, record);
         panel.SetTitle(sensorText(language, SensorText::DpiTitle));
-        verifyTitlesFit(&panel);
-        saveOnField(&panel, QStringLiteral("dpieditor"), language);
+        QVERIFY(verifyTitlesFit(&panel));
+        QVERIFY(saveOnField(&panel, QStringLiteral("dpieditor"), language));
     }
 
     void debounceAndSleep_data() { languages_data(); }
@@ -226,13 +234,13 @@ private slots:
         sleep.SetIndex(SensorCodes::SleepIndex(record.SleepTime));
         QCOMPARE(sends(), 0);
         // The number and its unit read as the list's own entry for the time.
-        QCOMPARE(sleep.findChild<QSpinBox *>()->text(),
+        QCOMPARE(child<QSpinBox>(sleep, QString())->text(),
                  FormSettingTexts.text(language,
                                        FirstSleepEntry + SensorCodes::SleepIndex(record.SleepTime),
                                        QString()));
-        saveOnField(&slider, QStringLiteral("debounceslider"), language);
-        saveOnField(&steps, QStringLiteral("debouncesteps"), language);
-        saveOnField(&sleep, QStringLiteral("sleepslider"), language);
+        QVERIFY(saveOnField(&slider, QStringLiteral("debounceslider"), language));
+        QVERIFY(saveOnField(&steps, QStringLiteral("debouncesteps"), language));
+        QVERIFY(saveOnField(&sleep, QStringLiteral("sleepslider"), language));
     }
 };
 

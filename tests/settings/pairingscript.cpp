@@ -2,6 +2,7 @@
 
 #include "core/devicestate.h"
 #include "settings/match.h"
+#include "tests/support/child.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -57,29 +58,29 @@ void PairingScript::poll()
 
 QString PairingLook::buttonText(Match *dialog)
 {
-    return dialog->findChild<QPushButton *>(QStringLiteral("MatchButton"))->text();
+    return child<QPushButton>(dialog, QStringLiteral("MatchButton"))->text();
 }
 
 bool PairingLook::buttonEnabled(Match *dialog)
 {
-    return dialog->findChild<QPushButton *>(QStringLiteral("MatchButton"))->isEnabled();
+    return child<QPushButton>(dialog, QStringLiteral("MatchButton"))->isEnabled();
 }
 
 bool PairingLook::buttonShows(Match *dialog, const char *picture)
 {
-    return dialog->findChild<QPushButton *>(QStringLiteral("MatchButton"))
+    return child<QPushButton>(dialog, QStringLiteral("MatchButton"))
         ->styleSheet()
         .contains(QLatin1String("/") + QLatin1String(picture) + QLatin1Char(')'));
 }
 
 void PairingLook::clickStart(Match *dialog)
 {
-    dialog->findChild<QPushButton *>(QStringLiteral("MatchButton"))->click();
+    child<QPushButton>(dialog, QStringLiteral("MatchButton"))->click();
 }
 
 void PairingLook::clickClose(Match *dialog)
 {
-    dialog->findChild<QToolButton *>(QStringLiteral("CloseButton"))->click();
+    child<QToolButton>(dialog, QStringLiteral("CloseButton"))->click();
 }
 
 void PairingLook::pressKey(Match *dialog, int key)

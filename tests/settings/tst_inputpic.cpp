@@ -9,6 +9,7 @@
 #include "settings/inputpicb.h"
 #include "settings/screenclock.h"
 #include "tests/settings/settingsbench.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 
@@ -35,10 +36,11 @@ void tick(InputPicA &panel, int times)
 }
 
 // The home page's hot-plug handling fills the product identifiers the clock searches.
-void collectProductIds()
+[[nodiscard]] bool collectProductIds()
 {
     HandleHomeUsbChanged();
-    QVERIFY(!DeviceLists::instance()->AllPidList.get().isEmpty());
+    ZR35_VERIFY(!DeviceLists::instance()->AllPidList.get().isEmpty());
+    return true;
 }
 
 } // namespace
@@ -122,7 +124,7 @@ private slots:
     void clockReachesTheScreen()
     {
         SettingsBench bench(withScreen());
-        collectProductIds();
+        QVERIFY(collectProductIds());
         InputPicA panel;
         panel.StartScreenCheck(false);
         QVERIFY(SimulationControl::calls(QStringLiteral("StartUsbChanged")).isEmpty());
@@ -162,7 +164,7 @@ private slots:
         QFETCH(int, exchanges);
         QFETCH(bool, passed);
         SettingsBench bench(withScreen());
-        collectProductIds();
+        QVERIFY(collectProductIds());
         QCOMPARE(FindScreenDevice(), 1);
         SimulationControl::spoilScreenReplies(wrongDay, spoilt);
         QVERIFY(UsbFinderC_OpenDevice(SimulationControl::screenPath("S").constData()));
@@ -184,7 +186,7 @@ private slots:
         QFETCH(int, spoilt);
         QFETCH(bool, passed);
         SettingsBench bench(withScreen());
-        collectProductIds();
+        QVERIFY(collectProductIds());
         QCOMPARE(FindScreenDevice(), 1);
         SimulationControl::spoilScreenReplies(false, spoilt);
         QCOMPARE(ScreenClockSender::SendClockToScreen(), passed);
@@ -196,7 +198,7 @@ private slots:
     void oneReadingPerPacket()
     {
         SettingsBench bench(withScreen());
-        collectProductIds();
+        QVERIFY(collectProductIds());
         QCOMPARE(FindScreenDevice(), 1);
         int readings = 0;
         ScreenClockSender::setClockForTest([&readings] {
@@ -224,7 +226,7 @@ private slots:
     void noScreenNoExchange()
     {
         SettingsBench bench(ReceiverWithMouse);
-        collectProductIds();
+        QVERIFY(collectProductIds());
         QCOMPARE(FindScreenDevice(), 0);
         InputPicA panel;
         tick(panel, 50);

@@ -9,6 +9,7 @@
 #include "settings/match.h"
 #include "tests/settings/pairingscript.h"
 #include "tests/settings/settingsbench.h"
+#include "tests/support/child.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 
@@ -49,7 +50,7 @@ int midBehind(const QByteArray &path)
 
 bool visible(Match *dialog, const char *name)
 {
-    return !dialog->findChild<QWidget *>(QLatin1String(name))->isHidden();
+    return !child<QWidget>(dialog, QLatin1String(name))->isHidden();
 }
 
 using namespace PairingLook;

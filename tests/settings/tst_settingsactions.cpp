@@ -403,7 +403,7 @@ private slots:
         QWidget *notice = shownNotice();
         QCOMPARE(notice != nullptr, !starts);
         if (notice) {
-            QCOMPARE(notice->findChild<QLabel *>(QStringLiteral("label"))->text(),
+            QCOMPARE(child<QLabel>(notice, QStringLiteral("label"))->text(),
                      FormSettingTexts.text(1, 8, "?"));
             QVERIFY(notice->isModal());
             notice->close();

@@ -6,6 +6,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "settings/formsetting.h"
 #include "tests/settings/settingsbench.h"
+#include "tests/support/child.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
@@ -81,9 +82,9 @@ bool sectionConsistent(const FormSetting &page)
     const QStringList led{"TitleButton_7", "label_14",   "ReUntil",    "ReUntil_2",
                           "ReUntil_3",     "textEdit_2", "textEdit_3", "textEdit_4"};
     for (const QStringList &section : {longRange, led}) {
-        const bool hidden = page.findChild<QWidget *>(section.first())->isHidden();
+        const bool hidden = child<QWidget>(page, section.first())->isHidden();
         for (const QString &name : section) {
-            if (page.findChild<QWidget *>(name)->isHidden() != hidden)
+            if (child<QWidget>(page, name)->isHidden() != hidden)
                 return false;
         }
     }

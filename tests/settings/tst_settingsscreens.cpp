@@ -5,6 +5,7 @@
 #include "settings/ledinfo.h"
 #include "settings/match.h"
 #include "tests/settings/settingsbench.h"
+#include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
@@ -34,7 +35,7 @@ const char *suffix(int language)
 
 QString matchButtonText(const Match &dialog)
 {
-    return dialog.findChild<QPushButton *>(QStringLiteral("MatchButton"))->text();
+    return child<QPushButton>(dialog, QStringLiteral("MatchButton"))->text();
 }
 
 } // namespace
@@ -86,7 +87,7 @@ private slots:
             emit hub()->SigRGBValue(state().CurrentDongleRGB.get());
         }));
         ZR35_SAVE_SCREEN(&host, QStringLiteral("settings-page-%1").arg(suffix(language)));
-        QScrollBar *bar = page->findChild<QScrollArea *>()->verticalScrollBar();
+        QScrollBar *bar = child<QScrollArea>(page, QString())->verticalScrollBar();
         QCOMPARE(bar->maximum(), 860 - 630);
         bar->setValue(bar->maximum());
         ZR35_SAVE_SCREEN(&host, QStringLiteral("settings-page-%1-lower").arg(suffix(language)));
@@ -106,7 +107,7 @@ private slots:
             dialog.PrepareMatch();
             dialog.show();
             ZR35_SAVE_SCREEN(&dialog, name.arg(QStringLiteral("idle")));
-            auto *start = dialog.findChild<QPushButton *>(QStringLiteral("MatchButton"));
+            auto *start = child<QPushButton>(dialog, QStringLiteral("MatchButton"));
             start->click();
             QTRY_VERIFY(matchButtonText(dialog).endsWith(QLatin1String("...")));
             ZR35_SAVE_SCREEN(&dialog, name.arg(QStringLiteral("running")));
@@ -124,7 +125,7 @@ private slots:
             Match dialog;
             dialog.PrepareMatch();
             dialog.show();
-            auto *start = dialog.findChild<QPushButton *>(QStringLiteral("MatchButton"));
+            auto *start = child<QPushButton>(dialog, QStringLiteral("MatchButton"));
             start->click();
             // As above.
             QTRY_VERIFY_WITH_TIMEOUT(

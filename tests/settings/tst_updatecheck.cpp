@@ -5,6 +5,7 @@
 #include "settings/formsetting.h"
 #include "settings/updaterepair.h"
 #include "tests/settings/updatebench.h"
+#include "tests/support/child.h"
 #include "tests/support/testmain.h"
 
 #include <QLabel>
@@ -76,7 +77,7 @@ QString pageText(const FormSetting &page, const QString &name)
 
 QString shownMessage(const UpDateRepair *dialog)
 {
-    return dialog->findChild<QLabel *>(QStringLiteral("ToolText_2"))->text();
+    return child<QLabel>(dialog, QStringLiteral("ToolText_2"))->text();
 }
 
 } // namespace
@@ -221,8 +222,7 @@ private slots:
                                      : pageText(*b.page, message);
         QVERIFY2(!expected.isEmpty(), qPrintable(message));
         QCOMPARE(shownMessage(dialog), expected);
-        QCOMPARE(dialog->findChild<QToolButton *>(QStringLiteral("NewHong_2"))->text(),
-                 dialog->OkText);
+        QCOMPARE(child<QToolButton>(dialog, QStringLiteral("NewHong_2"))->text(), dialog->OkText);
         QCOMPARE(b.page->ReceiverUpToDate, message == QLatin1String("UpToDateCaption"));
         // Nothing of the check is written.
         QCOMPARE(RegistryValues::UpdateFailInfo(), record);

@@ -8,6 +8,7 @@
 #include "settings/formsetting.h"
 #include "settings/updaterepair.h"
 #include "tests/settings/updatebench.h"
+#include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/testmain.h"
@@ -47,22 +48,22 @@ UpDateRepair *dialog()
 
 QString message()
 {
-    return dialog()->findChild<QLabel *>(QStringLiteral("ToolText_2"))->text();
+    return child<QLabel>(dialog(), QStringLiteral("ToolText_2"))->text();
 }
 
 QToolButton *button(const char *name)
 {
-    return dialog()->findChild<QToolButton *>(QLatin1String(name));
+    return child<QToolButton>(dialog(), QLatin1String(name));
 }
 
 int bar()
 {
-    return dialog()->findChild<QProgressBar *>(QStringLiteral("progressBar_2"))->value();
+    return child<QProgressBar>(dialog(), QStringLiteral("progressBar_2"))->value();
 }
 
 QString updateCaption(const FormSetting &page)
 {
-    return page.findChild<QToolButton *>(QStringLiteral("Receive_2"))->text();
+    return child<QToolButton>(page, QStringLiteral("Receive_2"))->text();
 }
 
 // Opens the mouse of an example set on its cable, with the shipped images: the device page's

@@ -11,6 +11,7 @@
 #include "shell/dialogs/updatewarning.h"
 #include "tests/settings/updatebench.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
@@ -67,7 +68,7 @@ QList<int> steps(int from, int to, int by)
 
 // A receiver image for the shipped receiver's class whose firmware no longer matches its
 // checksum: found by the program, which reads no integrity fields, refused by the device.
-void writeDamagedReceiverImage(const QString &appFolder)
+[[nodiscard]] bool writeDamagedReceiverImage(const QString &appFolder)
 {
     FirmwareHeader header;
     header.Version = 0x0102;
@@ -80,8 +81,9 @@ void writeDamagedReceiverImage(const QString &appFolder)
     image.back() ^= 0xFF;
     QDir().mkpath(appFolder + QStringLiteral("/bin"));
     QFile file(appFolder + QStringLiteral("/bin/damaged.bin"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    ZR35_VERIFY(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char *>(image.data()), qint64(image.size()));
+    return true;
 }
 
 } // namespace
@@ -251,7 +253,7 @@ private slots:
             RegistryValues::SetUpdateFailInfo(before);
         UpdateBench b(olderDevices("0x0105"), false);
         QVERIFY(b.bench.ok());
-        writeDamagedReceiverImage(b.bench.appFolder());
+        QVERIFY(writeDamagedReceiverImage(b.bench.appFolder()));
         QVERIFY(b.open(cable(), CableKind));
         QCOMPARE(int(state().ReceiverFirmwareNew.load()), 1);
 

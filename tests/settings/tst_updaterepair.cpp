@@ -4,6 +4,7 @@
 #include "core/postmsg.h"
 #include "settings/repairrun.h"
 #include "settings/updaterepair.h"
+#include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
@@ -26,12 +27,12 @@ PostMsg *hub()
 struct Widgets
 {
     explicit Widgets(const UpDateRepair &dialog)
-        : message(dialog.findChild<QLabel *>(QStringLiteral("ToolText_2"))),
-          notice(dialog.findChild<QLabel *>(QStringLiteral("ToolText"))),
-          start(dialog.findChild<QToolButton *>(QStringLiteral("NewHong_2"))),
-          cancel(dialog.findChild<QToolButton *>(QStringLiteral("NewHong"))),
-          close(dialog.findChild<QToolButton *>(QStringLiteral("CloseButton"))),
-          bar(dialog.findChild<QProgressBar *>(QStringLiteral("progressBar_2")))
+        : message(child<QLabel>(dialog, QStringLiteral("ToolText_2"))),
+          notice(child<QLabel>(dialog, QStringLiteral("ToolText"))),
+          start(child<QToolButton>(dialog, QStringLiteral("NewHong_2"))),
+          cancel(child<QToolButton>(dialog, QStringLiteral("NewHong"))),
+          close(child<QToolButton>(dialog, QStringLiteral("CloseButton"))),
+          bar(child<QProgressBar>(dialog, QStringLiteral("progressBar_2")))
     {}
     QLabel *message;
     QLabel *notice;
@@ -247,7 +248,7 @@ private slots:
         QSignalSpy changeMain(hub(), SIGNAL(SigChangeMainDialog(int)));
         QSignalSpy start(hub(), SIGNAL(SigUpdateStart()));
 
-        dialog.findChild<QToolButton *>(button)->click();
+        child<QToolButton>(dialog, button)->click();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(setNewVer.count(), newVersion);
         QCOMPARE(changeMain.count(), home);

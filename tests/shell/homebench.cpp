@@ -15,6 +15,7 @@
 #include "shell/dialogmain.h"
 #include "shell/dialogs/updataparam.h"
 #include "shell/mytoolbuttonenter.h"
+#include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 
 #include <QDir>
@@ -74,19 +75,34 @@ void HomeBench::storeMouseVersion(const QString &version)
         RegistryValues::SetMouseVer(name, version);
 }
 
+namespace {
+
+// Tile `number`'s widget from one of the page's lists of them; a tile the page does not have ends
+// the test with the list's name, as a missing child does.
+template <typename T>
+T *tileWidget(const DialogChange *page, const QList<T *> &widgets, const char *listName, int number)
+{
+    if (number < 0 || number >= widgets.size())
+        failMissingChild(page, QStringLiteral("%1[%2]").arg(QLatin1String(listName)).arg(number),
+                         T::staticMetaObject.className());
+    return widgets.at(number);
+}
+
+} // namespace
+
 QWidget *tileButton(const DialogChange *page, int number)
 {
-    return page->TileButtons.value(number);
+    return tileWidget(page, page->TileButtons, "TileButtons", number);
 }
 
 QLabel *offlineIcon(const DialogChange *page, int number)
 {
-    return page->OfflineLabels.value(number);
+    return tileWidget(page, page->OfflineLabels, "OfflineLabels", number);
 }
 
 QLabel *connectionIcon(const DialogChange *page, int number)
 {
-    return page->ConnectionIcons.value(number);
+    return tileWidget(page, page->ConnectionIcons, "ConnectionIcons", number);
 }
 
 bool waitForTiles(const DialogChange *page, int count, int timeoutMs)
@@ -121,7 +137,7 @@ Dialog *openDevicePageSettled(DialogMain &window)
     clickTile(window);
     Dialog *page = window.devicePage();
     const auto battery = [page] {
-        return page->findChild<QLabel *>(QStringLiteral("label_2"))->text() == "80%";
+        return child<QLabel>(page, QStringLiteral("label_2"))->text() == "80%";
     };
     if (currentPage(window) != 1 || !QTest::qWaitFor(battery, 10000))
         return nullptr;
@@ -143,7 +159,7 @@ bool followUpReadsHandled(int timeoutMs)
 
 int currentPage(const DialogMain &window)
 {
-    return window.findChild<QStackedWidget *>(QStringLiteral("stackedWidgetMain"))->currentIndex();
+    return child<QStackedWidget>(window, QStringLiteral("stackedWidgetMain"))->currentIndex();
 }
 
 int runEventLoop(const std::function<void()> &action, int timeoutMs)

@@ -42,7 +42,7 @@ public:
 // mouse can be plugged in by cable (PID 0x1201).
 extern const QByteArray OneReceiverSet;
 
-// The widgets of tile `number` of the home page; null when there is no such tile.
+// The widgets of tile `number` of the home page; a missing tile ends the test, naming it.
 QWidget *tileButton(const DialogChange *page, int number);
 QLabel *offlineIcon(const DialogChange *page, int number);
 QLabel *connectionIcon(const DialogChange *page, int number);

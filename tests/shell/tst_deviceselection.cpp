@@ -8,6 +8,7 @@
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
@@ -102,7 +103,7 @@ private slots:
         QWidget *tile = tileButton(window.homePage(), 0);
         const int y = fromBottom < 0 ? tile->height() / 2 : tile->height() - 1 - fromBottom;
         const QPoint at = tile->mapTo(&window, QPoint(tile->width() / 2, y));
-        const QWidget *prompt = window.homePage()->findChild<QLabel *>(QStringLiteral("label_3"));
+        const QWidget *prompt = child<QLabel>(window.homePage(), QStringLiteral("label_3"));
         QCOMPARE(QRect(prompt->mapTo(&window, QPoint(0, 0)), prompt->size()).contains(at),
                  underThePromptLine);
 

@@ -67,10 +67,10 @@ private slots:
         QCOMPARE(page.RateBadges.first()->pos(), QPoint(312, 10));
         QVERIFY(styleOf(page.RateBadges.first()).contains(QStringLiteral("4KHz.png")));
 
-        QVERIFY(page.findChild<QLabel *>(QStringLiteral("label_3"))->isVisible());
-        QVERIFY(!page.findChild<QLabel *>(QStringLiteral("label_2"))->isVisible());
-        QVERIFY(!page.findChild<QToolButton *>(QStringLiteral("RightButton"))->isVisible());
-        QVERIFY(!page.findChild<QToolButton *>(QStringLiteral("LeftButton"))->isVisible());
+        QVERIFY(child<QLabel>(page, QStringLiteral("label_3"))->isVisible());
+        QVERIFY(!child<QLabel>(page, QStringLiteral("label_2"))->isVisible());
+        QVERIFY(!child<QToolButton>(page, QStringLiteral("RightButton"))->isVisible());
+        QVERIFY(!child<QToolButton>(page, QStringLiteral("LeftButton"))->isVisible());
     }
 
     void everyPictureOfTheHomePageIsShipped()
@@ -82,7 +82,7 @@ private slots:
         page.show();
         QVERIFY(waitForTiles(&page, 2));
         // The hidden firmware panel takes its pictures when it first shows.
-        auto *firmwarePanel = page.findChild<QFrame *>(QStringLiteral("FindVer"));
+        auto *firmwarePanel = child<QFrame>(page, QStringLiteral("FindVer"));
         QVERIFY(firmwarePanel->styleSheet().isEmpty());
         firmwarePanel->show();
         QVERIFY(firmwarePanel->styleSheet().contains(QLatin1String("Picture/WarningDialog/")));
@@ -99,14 +99,14 @@ private slots:
         DialogChange page;
         page.show();
         QVERIFY(waitForLibraryCallbacks()); // no device: no hot-plug call builds a tile
-        QVERIFY(page.findChild<QLabel *>(QStringLiteral("label_2"))->isVisible());
-        QVERIFY(!page.findChild<QLabel *>(QStringLiteral("label_3"))->isVisible());
+        QVERIFY(child<QLabel>(page, QStringLiteral("label_2"))->isVisible());
+        QVERIFY(!child<QLabel>(page, QStringLiteral("label_3"))->isVisible());
 
         // Plugging in rebuilds: the tile and the line under it replace the prompt.
         QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), true));
         QVERIFY(waitForTiles(&page, 1));
-        QVERIFY(!page.findChild<QLabel *>(QStringLiteral("label_2"))->isVisible());
-        QVERIFY(page.findChild<QLabel *>(QStringLiteral("label_3"))->isVisible());
+        QVERIFY(!child<QLabel>(page, QStringLiteral("label_2"))->isVisible());
+        QVERIFY(child<QLabel>(page, QStringLiteral("label_3"))->isVisible());
     }
 
     void asleepMouseShowsItsOfflineTile()
@@ -152,9 +152,9 @@ private slots:
         page.show();
         QVERIFY(waitForTiles(&page, 4));
 
-        auto *stack = page.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
-        auto *right = page.findChild<QToolButton *>(QStringLiteral("RightButton"));
-        auto *left = page.findChild<QToolButton *>(QStringLiteral("LeftButton"));
+        auto *stack = child<QStackedWidget>(page, QStringLiteral("stackedWidget"));
+        auto *right = child<QToolButton>(page, QStringLiteral("RightButton"));
+        auto *left = child<QToolButton>(page, QStringLiteral("LeftButton"));
         QCOMPARE(stack->count(), 2);
         QCOMPARE(stack->currentIndex(), 0);
         for (int n = 0; n < 4; ++n)
@@ -183,7 +183,7 @@ private slots:
         QTRY_COMPARE(stack->count(), 0);
         QVERIFY(!right->isVisible());
         QVERIFY(!left->isVisible());
-        QVERIFY(page.findChild<QLabel *>(QStringLiteral("label_2"))->isVisible());
+        QVERIFY(child<QLabel>(page, QStringLiteral("label_2"))->isVisible());
     }
 
     void twoTilesSitOnTheirOwnRow()
@@ -271,8 +271,8 @@ private slots:
         page.show();
         QTRY_VERIFY(driver.fired());
         QCOMPARE(page.TileButtons.size(), 0);
-        QVERIFY(page.findChild<QLabel *>(QStringLiteral("label_2"))->isVisible());
-        QVERIFY(!page.findChild<QLabel *>(QStringLiteral("label_3"))->isVisible());
+        QVERIFY(child<QLabel>(page, QStringLiteral("label_2"))->isVisible());
+        QVERIFY(!child<QLabel>(page, QStringLiteral("label_3"))->isVisible());
         QCOMPARE(DeviceLists::instance()->HomeDeviceList.get().size(), 2);
     }
 
@@ -358,7 +358,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(closed, 10000);
         poll.stop();
         QCOMPARE(page.TileButtons.size(), 1);
-        QVERIFY(page.findChild<QLabel *>(QStringLiteral("label_3"))->isVisible());
+        QVERIFY(child<QLabel>(page, QStringLiteral("label_3"))->isVisible());
         QVERIFY(styleOf(tileButton(&page, 0)).contains(QStringLiteral("OnLine0.png")));
     }
 };

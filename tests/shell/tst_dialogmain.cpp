@@ -91,8 +91,7 @@ private slots:
         };
         // The stack of the device page showed its first page as it was built: not polished yet.
         const QWidget *firstPage =
-            window.devicePage()
-                ->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetDialog"))
+            child<QStackedWidget>(window.devicePage(), QStringLiteral("stackedWidgetDialog"))
                 ->currentWidget();
         QVERIFY(firstPage);
         QVERIFY(!firstPage->testAttribute(Qt::WA_WState_Polished));
@@ -164,7 +163,7 @@ private slots:
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
         SimulationControl::clearLog();
-        window.homePage()->findChild<QToolButton *>(QStringLiteral("MinButton"))->click();
+        child<QToolButton>(window.homePage(), QStringLiteral("MinButton"))->click();
         QVERIFY(!window.isVisible());
         QVERIFY(window.trayIcon()->isVisible());
         const QList<QAction *> actions = window.trayMenu()->actions();
@@ -198,6 +197,7 @@ private slots:
         QVERIFY(!window.isVisible());
         SimulationControl::clearLog();
 
+        QCOMPARE(window.trayMenu()->actions().size(), 3);
         window.trayMenu()->actions().at(0)->trigger();
         QVERIFY(window.trayIcon()->isVisible());
         QTRY_VERIFY(window.isVisible());
@@ -408,7 +408,7 @@ private slots:
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
         SimulationControl::clearLog();
-        auto *close = window.homePage()->findChild<QToolButton *>(QStringLiteral("CloseButton"));
+        auto *close = child<QToolButton>(window.homePage(), QStringLiteral("CloseButton"));
         QCOMPARE(runEventLoop([&] { close->click(); }), 0);
         QVERIFY(!window.isVisible());
         QCOMPARE(driverStatuses(), QStringList());
@@ -455,8 +455,8 @@ private slots:
         auto same = connect(hub, &PostMsg::SigLanguageSameB, [&](int language) {
             order << QStringLiteral("sameB %1").arg(language);
         });
-        auto *combo = window.homePage()->findChild<MyConmboBox *>(QStringLiteral("comboBox"));
-        auto *label3 = window.homePage()->findChild<QLabel *>(QStringLiteral("label_3"));
+        auto *combo = child<MyConmboBox>(window.homePage(), QStringLiteral("comboBox"));
+        auto *label3 = child<QLabel>(window.homePage(), QStringLiteral("label_3"));
         const QString english = label3->text();
 
         combo->setCurrentIndex(1);
@@ -471,10 +471,12 @@ private slots:
         QCOMPARE(state().CurrentLanguage.load(), 1);
         QCOMPARE(label3->text(), DialogChangeTexts.text(1, 1, QString()));
         QVERIFY(label3->text() != english);
-        QVERIFY(window.homePage()->OfflineLabels.first()->toolTip().startsWith(
-            DialogChangeTexts.text(1, 5, QString())));
+        QVERIFY(offlineIcon(window.homePage(), 0)
+                    ->toolTip()
+                    .startsWith(DialogChangeTexts.text(1, 5, QString())));
 
         emit PostMsg::GetInstance()->SigChangeSize(2);
+        QCOMPARE(window.trayMenu()->actions().size(), 3);
         QCOMPARE(window.trayMenu()->actions().at(0)->text(), DialogMainTexts.text(1, 0, QString()));
 
         // Another page's choice only moves the box.
@@ -551,14 +553,14 @@ private slots:
         QVERIFY(waitForTiles(window.homePage(), 1));
 
         QCOMPARE(state().CurrentLanguage.load(), 0);
-        auto *combo = window.homePage()->findChild<MyConmboBox *>(QStringLiteral("comboBox"));
+        auto *combo = child<MyConmboBox>(window.homePage(), QStringLiteral("comboBox"));
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(combo->currentText(), QStringLiteral("English"));
         const QString english = DialogChangeTexts.text(0, 1, QString());
         QVERIFY(!english.isEmpty());
-        QCOMPARE(window.homePage()->findChild<QLabel *>(QStringLiteral("label_3"))->text(),
-                 english);
+        QCOMPARE(child<QLabel>(window.homePage(), QStringLiteral("label_3"))->text(), english);
         emit PostMsg::GetInstance()->SigChangeSize(2);
+        QCOMPARE(window.trayMenu()->actions().size(), 3);
         QCOMPARE(window.trayMenu()->actions().at(0)->text(), DialogMainTexts.text(0, 0, "?"));
         QCOMPARE(window.trayMenu()->actions().at(2)->text(), DialogMainTexts.text(0, 1, "?"));
     }
@@ -567,7 +569,7 @@ private slots:
     {
         HomeBench bench(OneReceiverSet);
         DialogMain window;
-        auto *box = window.homePage()->findChild<QCheckBox *>(QStringLiteral("NoApear"));
+        auto *box = child<QCheckBox>(window.homePage(), QStringLiteral("NoApear"));
         box->click();
         QCOMPARE(
             SettingsStore::instance()->value(QStringLiteral("FindNew"), QStringLiteral("IsShow")),
@@ -586,9 +588,9 @@ private slots:
         window.move(100, 50);
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
-        auto *repairButton = window.homePage()->findChild<QPushButton *>(QStringLiteral("Repair"));
+        auto *repairButton = child<QPushButton>(window.homePage(), QStringLiteral("Repair"));
         QVERIFY(repairButton->isVisible());
-        QCOMPARE(window.homePage()->findChild<QLabel *>(QStringLiteral("label_2"))->text(),
+        QCOMPARE(child<QLabel>(window.homePage(), QStringLiteral("label_2"))->text(),
                  window.homePage()->RepairHintText);
 
         QTest::keyClick(&window, Qt::Key_Return);

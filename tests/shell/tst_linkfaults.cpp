@@ -9,6 +9,7 @@
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
@@ -272,7 +273,7 @@ private slots:
             QWidget *modal = QApplication::activeModalWidget();
             shownAfterCheck = modal && modal->inherits("MouseOffLine") && modal->isVisible();
             if (modal && modal->inherits("MouseOffLine")) {
-                modal->findChild<QToolButton *>(QStringLiteral("CloseButton"))->click();
+                child<QToolButton>(modal, QStringLiteral("CloseButton"))->click();
                 closedByUser = true;
             }
         });

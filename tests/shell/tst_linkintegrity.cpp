@@ -9,6 +9,7 @@
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
@@ -154,7 +155,7 @@ private slots:
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
         WhilePagesFill back(
-            [&window] { window.findChild<QToolButton *>(QStringLiteral("UpArrow"))->click(); });
+            [&window] { child<QToolButton>(window, QStringLiteral("UpArrow"))->click(); });
         SimulationControl::clearLog();
         clickTile(window);
         QTRY_VERIFY_WITH_TIMEOUT(back.fired() && !passRunning(), 5000);

@@ -55,17 +55,17 @@ const QString ReceiverRecord = QStringLiteral("211,4,12,10");
 
 QString message(const UpDateRepair *dialog)
 {
-    return dialog->findChild<QLabel *>(QStringLiteral("ToolText_2"))->text();
+    return child<QLabel>(dialog, QStringLiteral("ToolText_2"))->text();
 }
 
 QToolButton *button(const UpDateRepair *dialog, const char *name)
 {
-    return dialog->findChild<QToolButton *>(QLatin1String(name));
+    return child<QToolButton>(dialog, QLatin1String(name));
 }
 
 QPushButton *repairButton(const DialogMain &window)
 {
-    return window.homePage()->findChild<QPushButton *>(QStringLiteral("Repair"));
+    return child<QPushButton>(window.homePage(), QStringLiteral("Repair"));
 }
 
 QList<int> steps(int from, int to, int by)
@@ -234,8 +234,7 @@ private slots:
             QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
             QTRY_VERIFY(!repairButton(window)->isVisible());
             QVERIFY(flagsRestored());
-            QCOMPARE(dialog->findChild<QProgressBar *>(QStringLiteral("progressBar_2"))->value(),
-                     100);
+            QCOMPARE(child<QProgressBar>(dialog, QStringLiteral("progressBar_2"))->value(), 100);
             QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
             QSignalSpy current(hub(), SIGNAL(SigSetNewVer()));
             button(dialog, "NewHong_2")->click();
@@ -337,7 +336,7 @@ private slots:
         UpDateRepair *dialog = openRepair(window);
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
-        auto *close = window.homePage()->findChild<QToolButton *>(QStringLiteral("CloseButton"));
+        auto *close = child<QToolButton>(window.homePage(), QStringLiteral("CloseButton"));
         const std::function<void()> ways[] = {[close] { close->click(); },
                                               [&window] { window.slotActionExitApp(); },
                                               [&window] { window.close(); }};
@@ -566,7 +565,7 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
         RegistryValues::RemoveUpdateFailInfo(); // written again by the failure
-        auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("progressBar_2"));
+        auto *bar = child<QProgressBar>(dialog, QStringLiteral("progressBar_2"));
 
         Ends ends;
         button(dialog, "NewHong_2")->click();

@@ -10,6 +10,7 @@
 #include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
@@ -30,6 +31,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -164,15 +166,10 @@ private slots:
         Dialog *page = openSensorTab(window);
         QVERIFY(page);
         QVERIFY(QDir().mkpath(folder));
+        std::optional<ReadOnlyFolder> readOnly;
         if (readOnlyFolder) {
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            QFile probe(folder + QStringLiteral("/probe"));
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
-                QFile::setPermissions(folder,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("this user writes into read-only folders");
-            }
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->failure().isEmpty(), qPrintable(readOnly->failure()));
         }
         ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                            QStringLiteral("CloseButton"));
@@ -186,7 +183,7 @@ private slots:
             child<QToolButton>(page, "Button500HZ")->click();
             QTRY_VERIFY(notice.fired());
         });
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QCOMPARE(int(mouseRecord(QStringLiteral("M")).ReportRate), int(before.ReportRate));
         const QByteArray file =
@@ -207,7 +204,7 @@ private slots:
         DialogMain window;
         Dialog *page = openSensorTab(window);
         QVERIFY(page);
-        auto *marker = child(page, "frameDpi")->findChild<QLabel *>(QStringLiteral("label_8"));
+        auto *marker = child<QLabel>(child(page, "frameDpi"), QStringLiteral("label_8"));
         QCOMPARE(marker->pos(), QPoint(27, 154));
         SimulationControl::clearLog();
         QVERIFY(SimulationControl::pressDpiButton(QStringLiteral("M")));

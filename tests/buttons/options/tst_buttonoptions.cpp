@@ -10,6 +10,8 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/buttons/page/pagewidgets.h"
 #include "tests/buttons/simulatedmouse.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -85,15 +87,17 @@ private:
 
     // Stores `function` (and `keys`) in slot `slot` of the mouse, then shows the record on the
     // page as a read of the mouse would.
-    static void store(Buttoninterface &page, int slot, ButtonFunction function,
-                      const KeyRecord *keys = nullptr)
+    [[nodiscard]] static bool store(Buttoninterface &page, int slot, ButtonFunction function,
+                                    const KeyRecord *keys = nullptr)
     {
         if (keys)
-            QVERIFY(WriteButtonKeyRecord(slot, &function, keys));
+            ZR35_VERIFY(WriteButtonKeyRecord(slot, &function, keys));
         else
-            QVERIFY(WriteButtonFunction(slot, function.Category, function.Code, function.Param));
+            ZR35_VERIFY(
+                WriteButtonFunction(slot, function.Category, function.Code, function.Param));
         page.SlotUpDataButtonUIB(state().CurrentFlashData.get());
         SimulationControl::clearLog();
+        return true;
     }
 
 private slots:
@@ -167,7 +171,7 @@ private slots:
             MakeConsumerKeyRecord(std::uint8_t(qAbs(usage) >> 8), std::uint8_t(qAbs(usage) & 0xFF));
         if (usage < 0)
             keys.Events[0].Kind = keys.Events[1].Kind = KeyEventKind::Keyboard;
-        store(page, slot, stored, usage != 0 ? &keys : nullptr);
+        QVERIFY(store(page, slot, stored, usage != 0 ? &keys : nullptr));
         // Scroll the lists away, so that a position left alone shows.
         for (const char *area : {"scrollArea_3", "scrollArea_4", "scrollArea_10"})
             bar(page, area)->setSliderPosition(1);
@@ -211,8 +215,8 @@ private slots:
         Buttoninterface page;
         page.show();
         QVERIFY(selectMouse());
-        store(page, 0, {FunctionCategory::MouseButton, MouseButtonCode::Left, 0});
-        store(page, 1, {FunctionCategory::MouseButton, MouseButtonCode::Right, 0});
+        QVERIFY(store(page, 0, {FunctionCategory::MouseButton, MouseButtonCode::Left, 0}));
+        QVERIFY(store(page, 1, {FunctionCategory::MouseButton, MouseButtonCode::Right, 0}));
         if (!second.isEmpty())
             toolButton(page, qPrintable(second))->setText(text(page, "LeftKey_3"));
         QVERIFY(!toolButton(page, "Button9")->isVisible());
@@ -427,7 +431,7 @@ private slots:
         QFETCH(int, presetCount);
         Buttoninterface page;
         QVERIFY(selectMouse());
-        store(page, 3, {FunctionCategory::FireKey, 40, 2});
+        QVERIFY(store(page, 3, {FunctionCategory::FireKey, 40, 2}));
         QCOMPARE(text(page, "TopMusic"), text(page, "DPI_6"));
         toolButton(page, qPrintable(row))->click();
         const QByteArray before = storedTriple(slot);
@@ -438,10 +442,10 @@ private slots:
             [&](QWidget *modal) {
                 if (!modal->inherits("FireKey"))
                     return false;
-                interval = modal->findChild<QSpinBox *>(QStringLiteral("Time"))->value();
-                count = modal->findChild<QSpinBox *>(QStringLiteral("Count"))->value();
-                modal->findChild<QSpinBox *>(QStringLiteral("Time"))->setValue(100);
-                modal->findChild<QSpinBox *>(QStringLiteral("Count"))->setValue(1);
+                interval = child<QSpinBox>(modal, QStringLiteral("Time"))->value();
+                count = child<QSpinBox>(modal, QStringLiteral("Count"))->value();
+                child<QSpinBox>(modal, QStringLiteral("Time"))->setValue(100);
+                child<QSpinBox>(modal, QStringLiteral("Count"))->setValue(1);
                 return true;
             },
             accept ? QStringLiteral("NewHong") : QStringLiteral("NewHong_2"));
@@ -483,9 +487,8 @@ private slots:
                     return false;
                 if (!typed)
                     return true;
-                modal->findChild<QCheckBox *>(QStringLiteral("Ctrl"))->setChecked(true);
-                modal->findChild<QLineEdit *>(QStringLiteral("lineEdit"))
-                    ->setText(QStringLiteral("A"));
+                child<QCheckBox>(modal, QStringLiteral("Ctrl"))->setChecked(true);
+                child<QLineEdit>(modal, QStringLiteral("lineEdit"))->setText(QStringLiteral("A"));
                 return true;
             },
             QStringLiteral("NewHong"));
@@ -521,8 +524,8 @@ private slots:
             page.show();
             QVERIFY(selectMouse());
             const KeyRecord keys = MakeConsumerKeyRecord(0x02, 0x27);
-            store(page, 1, {FunctionCategory::KeySequence, 0, 0}, &keys);
-            store(page, 0, {FunctionCategory::DpiLock, 15, 0});
+            QVERIFY(store(page, 1, {FunctionCategory::KeySequence, 0, 0}, &keys));
+            QVERIFY(store(page, 0, {FunctionCategory::DpiLock, 15, 0}));
             toolButton(page, "RightKey")->click();
             ZR35_SAVE_SCREEN(&page, QStringLiteral("buttonoptions-multimedia-%1").arg(language));
             toolButton(page, "FireKey")->click();

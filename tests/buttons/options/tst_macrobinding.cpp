@@ -21,6 +21,8 @@
 #include "shell/widgets/myconmbobox.h"
 #include "tests/buttons/page/pagewidgets.h"
 #include "tests/buttons/simulatedmouse.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -56,16 +58,17 @@ QString prefix()
 }
 
 // Replaces the macro folder's files by `files` (name and content).
-void macroFiles(const QList<QPair<QString, QByteArray>> &files)
+[[nodiscard]] bool macroFiles(const QList<QPair<QString, QByteArray>> &files)
 {
     QDir folder(MacroFolder());
     folder.removeRecursively();
     QDir().mkpath(MacroFolder());
     for (const auto &file : files) {
         QFile out(folder.filePath(file.first));
-        QVERIFY(out.open(QIODevice::WriteOnly));
+        ZR35_VERIFY(out.open(QIODevice::WriteOnly));
         out.write(file.second);
     }
+    return true;
 }
 
 QByteArray storedTriple(int slot)
@@ -112,7 +115,7 @@ QByteArray bytesOf(const MacroRecord &record)
 QStringList buttonTexts(const Buttoninterface &page)
 {
     QStringList texts;
-    const auto *panel = page.findChild<QWidget *>(QStringLiteral("MacroButtonPanel"));
+    const auto *panel = child<QWidget>(page, QStringLiteral("MacroButtonPanel"));
     for (const QToolButton *button : panel->findChildren<QToolButton *>())
         texts << (button->isEnabled() ? button->text() : QStringLiteral("-"));
     return texts;
@@ -120,7 +123,7 @@ QStringList buttonTexts(const Buttoninterface &page)
 
 QToolButton *macroButton(const Buttoninterface &page, const QString &name)
 {
-    const auto *panel = page.findChild<QWidget *>(QStringLiteral("MacroButtonPanel"));
+    const auto *panel = child<QWidget>(page, QStringLiteral("MacroButtonPanel"));
     for (QToolButton *button : panel->findChildren<QToolButton *>()) {
         if (button->isEnabled() && button->text() == name)
             return button;
@@ -163,7 +166,8 @@ private:
         if (!showMouse(page))
             return false;
         // Written after the fill, which writes the files of macros the mouse holds.
-        macroFiles({{QStringLiteral("Greeting.ini"), TwoEvents}});
+        if (!macroFiles({{QStringLiteral("Greeting.ini"), TwoEvents}}))
+            return false;
         emit PostMsg::GetInstance()->SigAddMacroButton();
         toolButton(page, "TopMusic")->click();
         toolButton(page, "DPI_10")->click();
@@ -185,7 +189,7 @@ private slots:
         SimulatedMouse::resetForTest();
         // A binding is written as soon as it is chosen, as on the device page.
         state().WriteEnabled = 1;
-        macroFiles({});
+        QVERIFY(macroFiles({}));
         MacroSync::Clear();
     }
 
@@ -216,7 +220,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(bool, loaded);
         QFETCH(int, events);
-        macroFiles({{name + QStringLiteral(".ini"), file}});
+        QVERIFY(macroFiles({{name + QStringLiteral(".ini"), file}}));
         MacroRecord record;
         std::memset(&record, 0x5A, sizeof record);
         QCOMPARE(LoadMacroRecord(name, &record), loaded);
@@ -247,7 +251,7 @@ private slots:
     // Before the device may be written to, no record is built, even from a readable file.
     void noRecordBeforeWritesAreEnabled()
     {
-        macroFiles({{QStringLiteral("ab.ini"), TwoEvents}});
+        QVERIFY(macroFiles({{QStringLiteral("ab.ini"), TwoEvents}}));
         state().WriteEnabled = 0;
         MacroRecord record;
         std::memset(&record, 0x5A, sizeof record);
@@ -269,7 +273,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, repeat);
         if (!file.isEmpty())
-            macroFiles({{QStringLiteral("ab.ini"), file}});
+            QVERIFY(macroFiles({{QStringLiteral("ab.ini"), file}}));
         QCOMPARE(ReadMacroRepeat(QStringLiteral("ab")), repeat);
     }
 
@@ -305,7 +309,7 @@ private slots:
         QList<QPair<QString, QByteArray>> content;
         for (const QString &file : files)
             content.append({file, QByteArray("1\n")});
-        macroFiles(content);
+        QVERIFY(macroFiles(content));
         Buttoninterface page;
         QCOMPARE(buttonTexts(page), firstBuild);
         emit PostMsg::GetInstance()->SigAddMacroButton();
@@ -339,8 +343,9 @@ private slots:
         page.show();
         QVERIFY(showMouse(page));
         // Written after the fill, which rewrites the files of the macros the mouse holds.
-        macroFiles({{QStringLiteral("Fast.ini"), repeatLine + (repeatLine.isEmpty() ? "" : events)},
-                    {QStringLiteral("Slow.ini"), TwoEvents}});
+        QVERIFY(macroFiles(
+            {{QStringLiteral("Fast.ini"), repeatLine + (repeatLine.isEmpty() ? "" : events)},
+             {QStringLiteral("Slow.ini"), TwoEvents}}));
         emit PostMsg::GetInstance()->SigAddMacroButton();
         toolButton(page, "TopMusic")->click();
         toolButton(page, "DPI_10")->click();
@@ -366,7 +371,7 @@ private slots:
     // on the row's stored function: the macro picked is not left checked.
     void offlineBindingChangesNothing()
     {
-        macroFiles({{QStringLiteral("Fast.ini"), TwoEvents}});
+        QVERIFY(macroFiles({{QStringLiteral("Fast.ini"), TwoEvents}}));
         Buttoninterface page;
         QVERIFY(showMouse(page));
         const QString label = text(page, "TopMusic");
@@ -459,7 +464,7 @@ private slots:
     // function and survives delete, rename and update.
     void onlyTheFullLabelBinds()
     {
-        macroFiles({{QStringLiteral("DPI+.ini"), TwoEvents}});
+        QVERIFY(macroFiles({{QStringLiteral("DPI+.ini"), TwoEvents}}));
         Buttoninterface page;
         QVERIFY(showMouse(page));
         toolButton(page, "BackKey")->setText(QStringLiteral("DPI+"));
@@ -479,7 +484,7 @@ private slots:
     // its record, once per bound row.
     void boundRowsFollowTheMacro()
     {
-        macroFiles({{QStringLiteral("abcdef.ini"), TwoEvents}});
+        QVERIFY(macroFiles({{QStringLiteral("abcdef.ini"), TwoEvents}}));
         Buttoninterface page;
         QVERIFY(showMouse(page));
         toolButton(page, "RightKey")->click();
@@ -495,7 +500,8 @@ private slots:
         QCOMPARE(int(macro.at(0)), 2);
         QCOMPARE(macro.mid(1, 30), QByteArray("xy") + QByteArray(28, '\0'));
 
-        macroFiles({{QStringLiteral("xy.ini"), QByteArray(TwoEvents).replace("255", "3")}});
+        QVERIFY(
+            macroFiles({{QStringLiteral("xy.ini"), QByteArray(TwoEvents).replace("255", "3")}}));
         emit hub->SigUpDataMacro(QStringLiteral("xy"), 1);
         QCOMPARE(storedTriple(1), triple(6, 1, 3));
         QCOMPARE(storedMacro(1), macro);
@@ -518,7 +524,7 @@ private slots:
         Buttoninterface page;
         QVERIFY(showMouse(page));
         const QByteArray file = "255\n0x02 0 0\n40ms\n0x0B 1 0\n12ms\n0x0B 1 1\n10ms\n";
-        macroFiles({{QStringLiteral("Greeting.ini"), file}});
+        QVERIFY(macroFiles({{QStringLiteral("Greeting.ini"), file}}));
         emit PostMsg::GetInstance()->SigAddMacroButton();
         toolButton(page, "TopMusic")->click();
         toolButton(page, "DPI_10")->click();
@@ -584,7 +590,7 @@ private slots:
                 [](QWidget *modal) {
                     if (!modal->inherits("QuestionDialog"))
                         return false;
-                    modal->findChild<QLineEdit *>(QStringLiteral("lineEdit"))
+                    child<QLineEdit>(modal, QStringLiteral("lineEdit"))
                         ->setText(QStringLiteral("Hello"));
                     return true;
                 },
@@ -745,7 +751,7 @@ private slots:
             [&](QWidget *modal) {
                 if (!ModalDriver::named(QStringLiteral("UpDateWarning"))(modal))
                     return false;
-                told = modal->findChild<QLabel *>(QStringLiteral("label"))->text();
+                told = child<QLabel>(modal, QStringLiteral("label"))->text();
                 return true;
             },
             QStringLiteral("NewHong"));
@@ -767,7 +773,8 @@ private slots:
         Buttoninterface page;
         page.show();
         QVERIFY(bindGreeting(page));
-        macroFiles({{QStringLiteral("Greeting.ini"), QByteArray(TwoEvents).replace("255", "3")}});
+        QVERIFY(macroFiles(
+            {{QStringLiteral("Greeting.ini"), QByteArray(TwoEvents).replace("255", "3")}}));
         MacroSync::Changed(QStringLiteral("Greeting"));
         // The mouse answers the read, then takes no record.
         SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), -1);
@@ -792,7 +799,7 @@ private slots:
         Buttoninterface page;
         page.show();
         QVERIFY(showMouse(page));
-        macroFiles({{QStringLiteral("Long.ini"), file}});
+        QVERIFY(macroFiles({{QStringLiteral("Long.ini"), file}}));
         emit PostMsg::GetInstance()->SigAddMacroButton();
         const QString label = text(page, "TopMusic");
         const QByteArray before = SimulationControl::storedRecord(Mouse);

@@ -14,6 +14,7 @@
 #include "shell/widgets/elidingtoolbutton.h"
 #include "tests/buttons/page/pagewidgets.h"
 #include "tests/buttons/simulatedmouse.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -80,20 +81,21 @@ FlashDataMap everyCategory(FlashDataMap record)
 }
 
 // The model file with Drive1's KeyNumber replaced, read into the program's one store.
-void useKeyNumber(const QTemporaryDir &dir, int keyNumber)
+[[nodiscard]] bool useKeyNumber(const QTemporaryDir &dir, int keyNumber)
 {
     QFile shipped(AppDir::filePath(QStringLiteral("usersetting/Config.ini")));
-    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    ZR35_VERIFY(shipped.open(QIODevice::ReadOnly));
     QByteArray text = shipped.readAll();
     const int at = text.indexOf("KeyNumber=12");
-    QVERIFY(at > 0);
+    ZR35_VERIFY(at > 0);
     text.replace(at, 12, "KeyNumber=" + QByteArray::number(keyNumber));
     const QString path = dir.filePath(QStringLiteral("Config.ini"));
     QFile fixture(path);
-    QVERIFY(fixture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ZR35_VERIFY(fixture.open(QIODevice::WriteOnly | QIODevice::Truncate));
     fixture.write(text);
     fixture.close();
     ConfigIni::resetForTests(path);
+    return true;
 }
 
 void press(QWidget &page, const QPoint &at, Qt::MouseButton button = Qt::LeftButton)
@@ -107,14 +109,15 @@ void press(QWidget &page, const QPoint &at, Qt::MouseButton button = Qt::LeftBut
 const QString LongMacroName = QStringLiteral("Quick reload and melee combo 1");
 
 // Saved macros of these names, each with its repeat line only.
-void saveMacros(const QStringList &names)
+[[nodiscard]] bool saveMacros(const QStringList &names)
 {
-    QVERIFY(QDir().mkpath(MacroFolder()));
+    ZR35_VERIFY(QDir().mkpath(MacroFolder()));
     for (const QString &name : names) {
         QFile file(QDir(MacroFolder()).filePath(name + QStringLiteral(".ini")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        ZR35_VERIFY(file.open(QIODevice::WriteOnly));
         file.write("1\n");
     }
+    return true;
 }
 
 // The tip shown once the pointer rests on `widget`, empty when none shows.
@@ -364,7 +367,7 @@ private slots:
     {
         QFETCH(int, keyNumber);
         QFETCH(int, entries);
-        useKeyNumber(dir, keyNumber);
+        QVERIFY(useKeyNumber(dir, keyNumber));
         Buttoninterface page;
         page.SlotAllLanguage(0);
         const QString fourth = text(page, "StartPause");
@@ -557,7 +560,7 @@ private slots:
     {
         const QString longName = LongMacroName;
         QCOMPARE(longName.size(), 30);
-        saveMacros({longName, QStringLiteral("Short")});
+        QVERIFY(saveMacros({longName, QStringLiteral("Short")}));
         Buttoninterface page;
         page.SlotAllLanguage(0);
         QVERIFY(selectMouse());
@@ -633,7 +636,7 @@ private slots:
     // A full macro list is built with it. Last: it replaces the application's style for a while.
     void builtHiddenIsStyledOnlyWhenPolished()
     {
-        saveMacros({LongMacroName, "b", "c", "d", "e", "f", "g"});
+        QVERIFY(saveMacros({LongMacroName, "b", "c", "d", "e", "f", "g"}));
         AppStyle style;
         QImage drawnAtOnce;
         {

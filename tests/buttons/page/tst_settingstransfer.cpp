@@ -11,8 +11,10 @@
 #include "sensor/sensor.h"
 #include "shell/dialogs/updataparam.h"
 #include "tests/buttons/simulatedmouse.h"
+#include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 
@@ -26,6 +28,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -69,7 +72,7 @@ private:
 
     static void click(Buttoninterface &page, const char *name)
     {
-        page.findChild<QToolButton *>(QLatin1String(name))->click();
+        child<QToolButton>(page, QLatin1String(name))->click();
     }
 
 private slots:
@@ -253,7 +256,7 @@ private slots:
             [&shown](QWidget *modal) {
                 if (!modal->inherits("InportFail"))
                     return false;
-                shown = modal->findChild<QLabel *>(QStringLiteral("label"))->text();
+                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
                 return true;
             },
             QStringLiteral("NewHong"), 10000);
@@ -399,15 +402,10 @@ private slots:
             QFile plain(folder);
             QVERIFY(plain.open(QIODevice::WriteOnly));
         }
+        std::optional<ReadOnlyFolder> readOnly;
         if (cause == QLatin1String("locked")) {
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            QFile probe(folder + QStringLiteral("/probe"));
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
-                QFile::setPermissions(folder,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("this user writes into read-only folders");
-            }
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->failure().isEmpty(), qPrintable(readOnly->failure()));
         }
         ModalDriver notice(ModalDriver::named(QStringLiteral("UpDateWarning")),
                            QStringLiteral("NewHong"));
@@ -420,7 +418,7 @@ private slots:
             click(page, "OutputData");
         }
         QVERIFY(notice.fired());
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
         if (keepsOld) {
             QFile old(path);
             QVERIFY(old.open(QIODevice::ReadOnly));

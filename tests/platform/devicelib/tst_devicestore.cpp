@@ -3,6 +3,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/platform/devicelib/simfixture.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -243,19 +245,15 @@ private slots:
         SimulatedBench bench(oneMouseSet());
         const QByteArray before = useTheMouse();
         const QString folder = SimulationControl::stateFolder();
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        QFile probe(folder + QStringLiteral("/probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("this user writes into read-only folders");
-        }
+        std::optional<ReadOnlyFolder> readOnly;
+        readOnly.emplace(folder);
+        QVERIFY2(readOnly->failure().isEmpty(), qPrintable(readOnly->failure()));
         const QByteArray message = standardError([] {
             QVERIFY(!sendRecord());
             QVERIFY(!sendRecord());
             QVERIFY(!sendProfile());
         });
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
         QCOMPARE(message.count('\n'), 1);
         const QString path = QDir(folder).filePath(QStringLiteral("mouse-M.ini"));
         QVERIFY2(message.startsWith(QDir::toNativeSeparators(path).toLocal8Bit() + ": "),

@@ -1,6 +1,8 @@
 #include "core/settingsstore.h"
 #include "platform/appdir.h"
 #include "shell/dialogs/exeisrun.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 
@@ -18,12 +20,12 @@ QByteArray section(const QByteArray &language)
 
 QString labelText(ExeIsRun &notice)
 {
-    return notice.findChild<QLabel *>(QStringLiteral("label"))->text();
+    return child<QLabel>(notice, QStringLiteral("label"))->text();
 }
 
 QString buttonText(ExeIsRun &notice)
 {
-    return notice.findChild<QToolButton *>(QStringLiteral("NewHong"))->text();
+    return child<QToolButton>(notice, QStringLiteral("NewHong"))->text();
 }
 } // namespace
 
@@ -33,12 +35,13 @@ class TestExeIsRun : public QObject
 private:
     QTemporaryDir app;
 
-    void writeLanguage(const QString &file, const QByteArray &xml)
+    [[nodiscard]] bool writeLanguage(const QString &file, const QByteArray &xml)
     {
         QDir().mkpath(app.filePath(QStringLiteral("Language")));
         QFile f(app.filePath(QStringLiteral("Language/") + file));
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        ZR35_VERIFY(f.open(QIODevice::WriteOnly));
         f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml);
+        return true;
     }
 
 private slots:
@@ -46,9 +49,11 @@ private slots:
     {
         QDir(app.filePath(QStringLiteral("Language"))).removeRecursively();
         AppDir::setOverride(app.path());
-        writeLanguage(QStringLiteral("0-English.xml"),
-                      "<Total><Other><label>not this</label></Other>" + section("en") + "</Total>");
-        writeLanguage(QStringLiteral("Ukrainian.xml"), "<Total>" + section("uk") + "</Total>");
+        QVERIFY(writeLanguage(QStringLiteral("0-English.xml"),
+                              "<Total><Other><label>not this</label></Other>" + section("en") +
+                                  "</Total>"));
+        QVERIFY(
+            writeLanguage(QStringLiteral("Ukrainian.xml"), "<Total>" + section("uk") + "</Total>"));
     }
     void cleanupTestCase() { AppDir::setOverride(QStringLiteral(ZR35_TEST_APP_DIR)); }
 
@@ -109,7 +114,8 @@ private slots:
 
     void foreignFileChangesNothing()
     {
-        writeLanguage(QStringLiteral("0-English.xml"), "<Profile>" + section("en") + "</Profile>");
+        QVERIFY(writeLanguage(QStringLiteral("0-English.xml"),
+                              "<Profile>" + section("en") + "</Profile>"));
         ExeIsRun notice;
         QCOMPARE(labelText(notice), QStringLiteral("Confirm Delete"));
         notice.UseSecondText();
@@ -118,10 +124,10 @@ private slots:
 
     void unknownEntriesAreSkipped()
     {
-        writeLanguage(QStringLiteral("0-English.xml"),
-                      "<Total><EXEIsRun><Extra><a>x</a><b/></Extra><label>one</label>"
-                      "<Odd>y</Odd><NewHong>two</NewHong><label_2>three</label_2>"
-                      "<PleaseStop>four</PleaseStop></EXEIsRun></Total>");
+        QVERIFY(writeLanguage(QStringLiteral("0-English.xml"),
+                              "<Total><EXEIsRun><Extra><a>x</a><b/></Extra><label>one</label>"
+                              "<Odd>y</Odd><NewHong>two</NewHong><label_2>three</label_2>"
+                              "<PleaseStop>four</PleaseStop></EXEIsRun></Total>"));
         ExeIsRun notice;
         QCOMPARE(labelText(notice), QStringLiteral("one"));
         QCOMPARE(buttonText(notice), QStringLiteral("two"));
@@ -131,9 +137,9 @@ private slots:
 
     void nestedEntryEndsTheReading()
     {
-        writeLanguage(QStringLiteral("0-English.xml"),
-                      "<Total><EXEIsRun><label>kept</label><NewHong>bad<b>x</b></NewHong>"
-                      "<label_2>lost</label_2></EXEIsRun></Total>");
+        QVERIFY(writeLanguage(QStringLiteral("0-English.xml"),
+                              "<Total><EXEIsRun><label>kept</label><NewHong>bad<b>x</b></NewHong>"
+                              "<label_2>lost</label_2></EXEIsRun></Total>"));
         ExeIsRun notice;
         QCOMPARE(labelText(notice), QStringLiteral("kept"));
         QCOMPARE(buttonText(notice), QStringLiteral("确定"));

@@ -11,6 +11,7 @@
 #include "shell/dialogs/repair.h"
 #include "shell/dialogs/updatewarning.h"
 #include "tests/shell/dialogs/noticetexts.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
@@ -270,8 +271,8 @@ private slots:
         ConfigIni::resetForTests(writeConfig("LabelColor=255,255,255\nButtonColor=0,0,0\n"));
         DeleteConfirm notice;
         notice.ensurePolished();
-        auto *label = notice.findChild<QLabel *>(QStringLiteral("label"));
-        auto *button = notice.findChild<QToolButton *>(QStringLiteral("NewHong"));
+        auto *label = child<QLabel>(notice, QStringLiteral("label"));
+        auto *button = child<QToolButton>(notice, QStringLiteral("NewHong"));
         label->ensurePolished();
         button->ensurePolished();
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -280,7 +281,7 @@ private slots:
         // A short colour falls back to the theme's default instead of an unusable style sheet.
         ConfigIni::resetForTests(writeConfig("LabelColor=255,255\n"));
         RePair other;
-        auto *otherLabel = other.findChild<QLabel *>(QStringLiteral("label"));
+        auto *otherLabel = child<QLabel>(other, QStringLiteral("label"));
         QVERIFY(otherLabel->styleSheet().contains(QRegularExpression("rgb\\(\\d+,\\d+,\\d+\\)")));
         ConfigIni::resetForTests(QString());
     }
@@ -302,7 +303,7 @@ private slots:
         ScreenMetrics::setHorizontalDpiOverride(dpi);
         auto notice = makeNotice(dialog);
         ScreenMetrics::setHorizontalDpiOverride(0);
-        const auto *label = notice->findChild<QLabel *>(QStringLiteral("label"));
+        const auto *label = child<QLabel>(notice.get(), QStringLiteral("label"));
         QVERIFY(qAbs(label->font().pointSizeF() - points) < 1e-4);
     }
 

@@ -11,6 +11,7 @@
 #include "shell/dialogs/questiondialogb.h"
 #include "shell/dialogs/repair.h"
 #include "shell/dialogs/updatewarning.h"
+#include "tests/support/child.h"
 #include "tests/support/testmain.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ QString shown(QDialog *dialog, const QString &widget)
 {
     if (auto *label = dialog->findChild<QLabel *>(widget))
         return label->text();
-    return dialog->findChild<QToolButton *>(widget)->text();
+    return child<QToolButton>(dialog, widget)->text();
 }
 } // namespace
 

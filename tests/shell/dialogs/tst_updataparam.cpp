@@ -10,6 +10,8 @@
 #include "shell/dialogs/updataparam.h"
 #include "tests/linksupport/readdevice.h"
 #include "tests/shell/dialogs/noticetexts.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
@@ -87,14 +89,15 @@ private:
     }
 
     // Runs a fresh dialog the way the button page runs its import, until it closes itself.
-    void runImport(const QString &path)
+    [[nodiscard]] bool runImport(const QString &path)
     {
         UpDataParam dialog;
         dialog.StartUpData();
         dialog.ImportMode = 1;
         dialog.ImportPath = path;
         dialog.exec();
-        QCOMPARE(dialog.ImportMode, quint8(0));
+        ZR35_COMPARE(dialog.ImportMode, quint8(0));
+        return true;
     }
 
 private slots:
@@ -157,7 +160,7 @@ private slots:
         state->ImportDialogOpen = quint8(importOpen);
         state->CurrentLanguage = language;
         UpDataParam dialog;
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(), text);
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("label"))->text(), text);
     }
 
     void acceptedImportReachesDeviceAndPages()
@@ -165,7 +168,7 @@ private slots:
         const FlashDataMap imported = filledRecord(0x11, MaxGrade);
         const QString path = writeSettingsFile(QStringLiteral("good.bin"), imported);
         HubSpies spies;
-        runImport(path);
+        QVERIFY(runImport(path));
 
         QCOMPARE(state->ImportResult.load(), 0);
         COMPARE_RECORDS(state->CurrentFlashData.get(), imported);
@@ -203,7 +206,7 @@ private slots:
             SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), 1);
         state->RereadWhenOnline = 0;
         HubSpies spies;
-        runImport(path);
+        QVERIFY(runImport(path));
 
         QCOMPARE(SimulationControl::storedRecord(Mouse), onMouse);
         COMPARE_RECORDS(recordBytes(state->CurrentFlashData.get()), before);
@@ -254,12 +257,12 @@ private slots:
             [&shown](QWidget *modal) {
                 if (!modal->inherits("InportFail"))
                     return false;
-                shown = modal->findChild<QLabel *>(QStringLiteral("label"))->text();
+                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
                 return true;
             },
             QStringLiteral("NewHong"), 10000);
         HubSpies spies;
-        runImport(path);
+        QVERIFY(runImport(path));
 
         QVERIFY2(driver.fired(), qPrintable(driver.failure()));
         QCOMPARE(state->ImportResult.load(), result);

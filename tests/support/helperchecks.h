@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtTest>
+
+// QVERIFY, QCOMPARE and their kin for a test helper that returns whether it got through. A failing
+// check is told as the test macros tell it, at the helper's line, and the helper returns false:
+// its caller writes QVERIFY(helper(...)) and stops there. (The test macros return nothing, so in a
+// void helper they would end the helper only, and the test would go on to a second failure that
+// says nothing of the first.)
+
+#define ZR35_VERIFY(statement)                                                                     \
+    do {                                                                                           \
+        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))     \
+            return false;                                                                          \
+    } while (false)
+
+#define ZR35_VERIFY2(statement, description)                                                       \
+    do {                                                                                           \
+        if (!QTest::qVerify(static_cast<bool>(statement), #statement, description, __FILE__,       \
+                            __LINE__))                                                             \
+            return false;                                                                          \
+    } while (false)
+
+#define ZR35_COMPARE(actual, expected)                                                             \
+    do {                                                                                           \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))            \
+            return false;                                                                          \
+    } while (false)
+
+// As QTRY_VERIFY and QTRY_COMPARE: wait up to five seconds for the state, then check it.
+#define ZR35_TRY_VERIFY(statement)                                                                 \
+    do {                                                                                           \
+        static_cast<void>(QTest::qWaitFor([&] { return static_cast<bool>(statement); }, 5000));    \
+        ZR35_VERIFY(statement);                                                                    \
+    } while (false)
+
+#define ZR35_TRY_COMPARE(actual, expected)                                                         \
+    do {                                                                                           \
+        static_cast<void>(QTest::qWaitFor([&] { return (actual) == (expected); }, 5000));          \
+        ZR35_COMPARE(actual, expected);                                                            \
+    } while (false)
