@@ -492,7 +492,7 @@ private slots:
         UpDateRepair *dialog = openRepair(window);
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
-        auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("progressBar_2"));
+        auto *bar = child<QProgressBar>(dialog, "progressBar_2");
         const auto listed = [](const QByteArray &path) {
             for (const DeviceAllInfo &entry : DeviceLists::instance()->HomeDeviceList.get()) {
                 if (entry.Path == QLatin1String(path))
