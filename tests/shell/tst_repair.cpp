@@ -532,7 +532,8 @@ private slots:
                 QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
         }
 
-        QTRY_VERIFY_WITH_TIMEOUT(message(dialog) != dialog->RunningText, 20000);
+        // The end layout, whose last step gives the close button back.
+        QTRY_VERIFY_WITH_TIMEOUT(button(dialog, "CloseButton")->isEnabled(), 20000);
         QVERIFY(flagsRestored());
         QCOMPARE(message(dialog), written ? dialog->RepairDoneText : dialog->MouseNotWrittenText);
         QCOMPARE(ends.done(), written);
