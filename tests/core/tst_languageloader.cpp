@@ -279,10 +279,10 @@ private slots:
         QFETCH(QStringList, problems);
         QFETCH(QVector<int>, shown);
         if (!english.isEmpty())
-            write(englishName, english);
+            QVERIFY(write(englishName, english));
         if (!ukrainian.isEmpty())
-            write(ukrainianName, ukrainian);
-        write(linkName, linkFile());
+            QVERIFY(write(ukrainianName, ukrainian));
+        QVERIFY(write(linkName, linkFile()));
         load();
         QStringList named;
         for (const LanguageFileProblem &problem : LanguageFileProblems())
@@ -298,12 +298,12 @@ private slots:
     // larger than any language file is refused before it is read.
     void startNamesDamagedFilesOnStandardError()
     {
-        write(englishName, wholeLanguageFile("en"));
+        QVERIFY(write(englishName, wholeLanguageFile("en")));
         QFile huge(folder.filePath(QString::fromLatin1(ukrainianName)));
         QVERIFY(huge.open(QIODevice::WriteOnly));
         QVERIFY(huge.resize(300 * 1024 * 1024)); // sparse: no disk space taken
         huge.close();
-        write(linkName, linkFile());
+        QVERIFY(write(linkName, linkFile()));
         QTemporaryDir app;
         QVERIFY(QFile::link(folder.path(), app.filePath(QStringLiteral("Language"))));
         AppDir::setOverride(app.path());

@@ -355,7 +355,7 @@ private slots:
         Buttoninterface page;
         page.show();
         QVERIFY(selectMouse());
-        store(page, 3, {FunctionCategory::DpiControl, DpiControlCode::Up, 0});
+        QVERIFY(store(page, 3, {FunctionCategory::DpiControl, DpiControlCode::Up, 0}));
         QStringList shown = Categories;
         shown << QStringLiteral("VolumeUp_9") << QStringLiteral("VolumeUp_10")
               << QStringLiteral("Mute");
