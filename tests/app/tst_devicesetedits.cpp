@@ -1,5 +1,5 @@
 #include "platform/appinfo.h"
-#include "tests/app/readonlyfolder.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/app/screenpicture.h"
 #include "tests/app/traydesktop.h"
 #include "tests/support/appprocess.h"

@@ -1,4 +1,4 @@
-#include "tests/app/readonlyfolder.h"
+#include "tests/support/readonlyfolder.h"
 
 #include <QFile>
 #include <QProcess>
