@@ -92,6 +92,8 @@ signals:
     void SigButtonCheck();
     void SigAllLanguage(int language);
     void SigUpdateFrame(bool show);
+    // The mouse took an imported record: what it holds is the user's newest word.
+    void SigSettingsImported(const FlashDataMap &record);
 
 private:
     PostMsg() = default;

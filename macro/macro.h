@@ -25,9 +25,10 @@ class Ui_Macro;
 // that fills the event list from the keyboard.
 //
 // Each macro is a file of the macro folder (macro/model/macrofile.h); the list shows them by name,
-// and the events of the one selected stay on the page until Save writes them whole. The button page
-// asks for a macro's device record by name (SigMacroDownLoadData) and hands back macros it finds
-// in a device record (SigButtonToMacro); both go through the one record builder.
+// and the events of the one selected stay on the page until Save, or leaving the device page,
+// writes them whole. The button page asks for a macro's device record by name
+// (SigMacroDownLoadData) and hands back macros it finds in a device record (SigButtonToMacro);
+// both go through the one record builder.
 //
 // While a recording runs, MacroRecording is 1 (the main window then ignores keys), the device
 // page's tabs are locked (SigStartRecord 0, unlocked by SigStartRecord 1), and the page itself
@@ -74,8 +75,8 @@ public slots:
     // the macro's file if there was none): a macro the list does not show yet joins it. What the
     // page shows, the selection and unsaved edits stay as they are.
     void SlotButtonToMacro(const FlashDataMap &record, int slot);
-    // The device page is left: a recording ends as Stop ends it and is saved as Save saves it,
-    // and Save goes back to inactive.
+    // The device page is left: a recording ends as Stop ends it, what was recorded or edited and
+    // not saved yet is saved as Save saves it, and Save goes back to inactive.
     void SlotSetMacroPage();
     void SlotAllLanguage(int language);
 
@@ -147,9 +148,16 @@ private:
     // Whether a macro of this name exists: in the list, or as a file the list does not show.
     bool MacroNameTaken(const QString &name) const;
     void ShowRepeatValue(int value);
-    // Writes the shown macro's file from what the page shows (a notice when it cannot); the
-    // mouse is to get it too (macro/macrosync.h). False when nothing was written.
-    bool SaveShownMacro();
+    // The macro shown, with nothing unsaved, shows its file again when the file was replaced.
+    void ShowFileIfReplaced();
+    // Writes the shown macro's file with `events` and the repeat shown (a notice when it cannot);
+    // the mouse is to get it too (macro/macrosync.h). False when nothing was written.
+    bool SaveShownMacro(const MacroEvents &events);
+    // The device page is left: an edit or recording of the shown macro not saved yet goes into
+    // its file, and the page shows what the file holds.
+    void KeepLeftMacro(bool recording, bool edited);
+    // Tells that the mouse may miss a change after a restart: what waits for it could not be kept.
+    void TellIfNotKeptForMouse(bool kept);
     // An edit of the events: Save becomes active.
     void MarkEventsChanged();
     bool StopIfRecording();

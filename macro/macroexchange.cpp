@@ -48,12 +48,16 @@ void Macro::SlotButtonToMacro(const FlashDataMap &record, int slot)
         qWarning() << "a button's macro has a name no macro file can have; it is not taken over";
         return;
     }
-    // The button page has written the macro's file if it had none; a file there is never
-    // replaced. So what the page shows, the selection and any edit not saved yet stay as they
-    // are: only a macro the list does not show yet joins it, when its file is there.
+    // The button page has written the macro's file if it had none, and replaced it only with an
+    // import the mouse took. So the selection and any edit not saved yet stay as they are: a
+    // macro the list does not show yet joins it, when its file is there, and the macro shown
+    // with nothing unsaved shows its file as it is now.
     QListWidget *list = ui->listWidgetHong;
-    if (!list->findItems(macro->name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+    if (!list->findItems(macro->name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) {
+        if (macro->name == CurrentMacroName())
+            ShowFileIfReplaced();
         return;
+    }
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, macro->name);
     if (!path || !QFileInfo::exists(*path))
         return;

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 
@@ -36,6 +37,19 @@ constexpr int RepeatUntilPressedAgain = 255;
 constexpr int RepeatUntilAnotherButton = 253;
 constexpr int MinRepeatCount = 1;
 constexpr int MaxRepeatCount = 250;
+
+// The repeat value the choice shows for a file's `value`: a count out of range shows as 1.
+int shownRepeatOf(int value)
+{
+    switch (value) {
+    case RepeatWhileHeld:
+    case RepeatUntilPressedAgain:
+    case RepeatUntilAnotherButton:
+        return value;
+    default:
+        return value >= MinRepeatCount && value <= MaxRepeatCount ? value : MinRepeatCount;
+    }
+}
 
 } // namespace
 
@@ -82,6 +96,7 @@ namespace {
 constexpr int NotMacroFileText = 25;
 constexpr int NameNotAllowedText = 26;
 constexpr int NotWrittenText = 27;
+constexpr int NotKeptForMouseText = 28;
 
 void showTextNotice(QWidget *page, int entry, const QString &fallback, const QPoint &offset)
 {
@@ -104,6 +119,14 @@ void Macro::ShowNameNotAllowed()
     showTextNotice(this, NameNotAllowedText,
                    QStringLiteral("This name cannot be used for a macro."),
                    NoticeOffset::MacroPage);
+}
+
+void Macro::TellIfNotKeptForMouse(bool kept)
+{
+    if (!kept)
+        showTextNotice(this, NotKeptForMouseText,
+                       QStringLiteral("The mouse may not get this change after a restart."),
+                       NoticeOffset::MacroPage);
 }
 
 void Macro::ShowNotWritten(const QPoint &offset)
@@ -158,8 +181,7 @@ void Macro::ShowRepeatValue(int value)
         break;
     default:
         ui->ReNumber->setChecked(true);
-        ui->NumberEdit->setValue(
-            value >= MinRepeatCount && value <= MaxRepeatCount ? value : MinRepeatCount);
+        ui->NumberEdit->setValue(shownRepeatOf(value));
         break;
     }
 }
@@ -193,6 +215,21 @@ void Macro::LoadMacroFile()
     // The lines that did not read stay in the file until the macro is saved.
     if (content.unreadableLines > 0)
         ShowNotMacroFile(NoticeOffset::MacroPage);
+}
+
+void Macro::ShowFileIfReplaced()
+{
+    if (ui->Save->isEnabled() || DeviceState::instance()->MacroRecording.load() != 0)
+        return;
+    const std::optional<QString> path = MacroFilePath(MacroFolderPath, CurrentMacroName());
+    MacroFileContent content;
+    if (!path || !ReadMacroFile(*path, &content))
+        return;
+    const bool sameRepeat =
+        !content.hasRepeat || shownRepeatOf(RepeatValueOf(content.repeat)) == RepeatValue();
+    // Shown again only when it differs: a refill of the same file leaves the page alone.
+    if (!sameRepeat || content.events != ShownEvents())
+        SelectMacro();
 }
 
 void Macro::SelectMacro()
@@ -258,14 +295,12 @@ void Macro::on_NewHong_clicked()
         return;
     }
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, name);
-    QFile file(path.value_or(QString()));
     // Only a file that did not exist: nothing is ever emptied.
-    if (!path || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        qWarning() << "cannot create the macro file" << file.fileName() << file.errorString();
+    if (!path || !CreateEmptyMacroFile(*path)) {
+        qWarning() << "cannot create the macro file of" << name;
         ShowNotWritten(NoticeOffset::MacroPage);
         return;
     }
-    file.close();
     ui->listWidgetHong->addItem(name);
     SetCurrentMacroRow(ui->listWidgetHong->count() - 1);
     CurrentMacroPath = *path;
@@ -313,7 +348,7 @@ void Macro::RenameMacro()
     item->setText(newName);
     if (CurrentMacroPath == *oldPath)
         CurrentMacroPath = *newPath;
-    MacroSync::Renamed(oldName, newName);
+    TellIfNotKeptForMouse(MacroSync::Renamed(oldName, newName));
     emit PostMsg::GetInstance()->SigMacroRename(oldName, newName);
 }
 
@@ -337,7 +372,7 @@ void Macro::on_DeleteHong_clicked()
         ShowNotWritten(NoticeOffset::MacroPage);
         return;
     }
-    MacroSync::Removed(name);
+    TellIfNotKeptForMouse(MacroSync::Removed(name));
     emit PostMsg::GetInstance()->SigDeleteMacroButton(DeletePrefix + name);
     {
         const QSignalBlocker blocker(ui->listWidgetHong);
@@ -363,7 +398,7 @@ void Macro::on_Save_clicked()
     const QString name = CurrentMacroName();
     const bool eventsChanged = EventsChanged;
     const bool repeatChanged = RepeatChanged;
-    if (!SaveShownMacro()) {
+    if (!SaveShownMacro(ShownEvents())) {
         // The edit stays on the page, to be saved again.
         SetSaveActive(true);
         return;
@@ -375,12 +410,12 @@ void Macro::on_Save_clicked()
         emit PostMsg::GetInstance()->SigUpDataMacro(name, 1);
 }
 
-bool Macro::SaveShownMacro()
+bool Macro::SaveShownMacro(const MacroEvents &events)
 {
     // What the page shows now is what is written, whatever happens while the signals are handled.
     const QString name = CurrentMacroName();
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, name);
-    if (!path || !WriteMacroFile(*path, QString::number(RepeatValue()), ShownEvents())) {
+    if (!path || !WriteMacroFile(*path, QString::number(RepeatValue()), events)) {
         qWarning() << "cannot save the macro" << name;
         ShowNotWritten(NoticeOffset::MacroPage);
         return false;
@@ -389,6 +424,6 @@ bool Macro::SaveShownMacro()
     EventsChanged = false;
     RepeatChanged = false;
     // The mouse gets this version when it answers, should the button page's send not reach it.
-    MacroSync::Changed(name);
+    TellIfNotKeptForMouse(MacroSync::Changed(name));
     return true;
 }

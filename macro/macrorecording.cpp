@@ -10,6 +10,7 @@
 #include "macro/keynumberlimit.h"
 #include "macro/model/keyvocabulary.h"
 #include "macro/model/macroevents.h"
+#include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
 #include "macro/ui_macro.h"
 #include "shell/dialogs/exeisrun.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 // A device macro holds this many key events.
@@ -73,20 +75,51 @@ void Macro::SlotSetMacroPage()
 {
     // A recording runs from its start until Stop, the 70th key included.
     const bool recording = !ui->StopRecord->isHidden();
+    // Save is active exactly while the macro shown differs from its file.
+    const bool edited = ui->Save->isEnabled();
     emit PostMsg::GetInstance()->SigStartRecord(1);
     Hook->Uninstall();
     RecordedCount = 0;
     ShowIdle();
-    SetSaveActive(false);
-    // What was recorded is the user's newest word on the macro: into its file, as Save writes
-    // it. The button page is not asked now (the mouse is let go of as the page is left): the mouse
-    // gets the macro the next time it answers. A macro whose file has gone meanwhile is not made
-    // again behind the user's back, and a recording left before its first key, which only
-    // emptied the list, leaves the file as the user last saved it.
+    KeepLeftMacro(recording, edited);
+}
+
+void Macro::KeepLeftMacro(bool recording, bool edited)
+{
+    if (!MacroSelected()) {
+        SetSaveActive(false);
+        return;
+    }
+    // A macro whose file has gone meanwhile is not made again behind the user's back: the page
+    // shows the folder as it is.
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, CurrentMacroName());
-    if (recording && MacroSelected() && path && QFileInfo::exists(*path) &&
-        KeyEventCount(ShownEvents()) > 0)
-        SaveShownMacro();
+    if (!path || !QFileInfo::exists(*path)) {
+        ReloadMacroList();
+        SetSaveActive(false);
+        return;
+    }
+    if (!recording && !edited) {
+        SetSaveActive(false);
+        return;
+    }
+    // What was recorded or edited is the user's newest word on the macro: into its file, as Save
+    // writes it. The button page is not asked now (the mouse is let go of as the page is left):
+    // the mouse gets the macro the next time it answers. A recording left before its first key
+    // only emptied the list: the events stay as the file holds them, with the repeat shown.
+    MacroEvents events = ShownEvents();
+    bool write = true;
+    if (recording && KeyEventCount(events) == 0) {
+        MacroFileContent content;
+        write = edited && ReadMacroFile(*path, &content);
+        events = content.events;
+    }
+    if (write && !SaveShownMacro(events)) {
+        // Told; the edit stays on the page, to be saved again.
+        SetSaveActive(MacroSelected());
+        return;
+    }
+    // The page shows what the file holds.
+    SelectMacro();
 }
 
 void Macro::ShowIdle()

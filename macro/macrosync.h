@@ -9,16 +9,20 @@
 // imported over a binding), renamed or deleted while the mouse slept, or in the moments before the
 // button page sent it. The macro files are the user's newest word; the mouse's copy of a macro
 // named here is older, so a record read from the mouse never brings such a macro's file back, and
-// the button page brings the mouse in step the next time it answers. Kept for the program's run.
-// GUI thread only.
+// the button page brings the mouse in step the next time it answers.
+//
+// Kept across runs in MacroWaiting.txt of the user folder, beside Macro.ini: the mouse may sleep
+// until after the program was closed. The file is read on first use and written whole after every
+// change; the run keeps what it holds even when the file cannot be written, and the changes that
+// report false are then lost only to a later run. GUI thread only.
 namespace MacroSync {
 
 // The file of `name` was written by the user: the mouse should get its version.
-void Changed(const QString &name);
+bool Changed(const QString &name);
 // The macro `from` is now `to`: rows bound to `from` should be renamed.
-void Renamed(const QString &from, const QString &to);
+bool Renamed(const QString &from, const QString &to);
 // The macro `name` was deleted: rows bound to it should go back to their factory function.
-void Removed(const QString &name);
+bool Removed(const QString &name);
 
 bool IsChanged(const QString &name);
 bool IsRemoved(const QString &name);
@@ -29,9 +33,11 @@ std::optional<QString> RenamedTo(const QString &name);
 QStringList Names();
 
 // The mouse holds what the user did to `name` (or nothing of it is left to do).
-void Taken(const QString &name);
+bool Taken(const QString &name);
 
-// Tests: nothing pending.
+// Tests: nothing pending, in the run and in the file.
 void Clear();
+// Tests: as a new run, what is pending is read from the file again.
+void Reload();
 
 } // namespace MacroSync

@@ -91,11 +91,13 @@ void Macro::InPortMacro()
     case ImportResult::Imported:
         break;
     }
-    MacroSync::Changed(macro.name);
     ui->listWidgetHong->addItem(macro.name);
     SetCurrentMacroRow(ui->listWidgetHong->count() - 1);
     CurrentMacroPath = MacroFilePath(MacroFolderPath, macro.name).value_or(QString());
     ui->listWidgetKey->clear();
     for (const MacroEvent &event : macro.events)
         ui->listWidgetKey->addItem(EventItem::FromEvent(event));
+    // The page shows what the file holds.
+    SetSaveActive(false);
+    TellIfNotKeptForMouse(MacroSync::Changed(macro.name));
 }

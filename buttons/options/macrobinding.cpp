@@ -1,6 +1,7 @@
 // Binding saved macros to rows, and keeping bound rows in step when the macro page deletes,
-// renames or saves a macro. A row is bound to macro M exactly when its label (NULs left out) is
-// the macro prefix followed by M; the page keeps no other table of bindings.
+// renames or saves a macro; an import the mouse took writes the macro files it binds. A row is
+// bound to macro M exactly when its label (NULs left out) is the macro prefix followed by M; the
+// page keeps no other table of bindings.
 #include "buttons/model/buttonlabel.h"
 #include "buttons/model/buttonmodel.h"
 #include "buttons/model/keysequencedefault.h"
@@ -13,13 +14,17 @@
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
+#include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "macro/keynumberlimit.h"
 #include "macro/macrosync.h"
+#include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
 #include "platform/delayms.h"
+#include "shell/dialogs/updatewarning.h"
 
 #include <QButtonGroup>
+#include <QDebug>
 #include <QToolButton>
 
 #include <cstring>
@@ -31,6 +36,9 @@ constexpr std::array<const char *, RowCount> RowDefaultOptions = {
     "LeftKey_3",  "RightKey_3",  "MidKey", "ForWardKey", "BackKey_2", "VolumeUp_8",
     "VolumeUp_9", "VolumeUp_10", "DPI_2",  "DPI_2",      "DPI_6",     "DPI_5"};
 
+// The macro page's text that a macro file could not be written.
+constexpr int MacroNotWrittenText = 27;
+
 // Saved macros wait this long before the macro page is asked for their records, so that its own
 // save has settled.
 constexpr int MacroSaveSettleMs = 1500;
@@ -38,6 +46,18 @@ constexpr int MacroSaveSettleMs = 1500;
 int repeatValue(const QString &name)
 {
     return ReadMacroRepeat(name).toInt(nullptr, 10);
+}
+
+// The slots of the rows `record` binds to a macro, in row order.
+QVector<int> macroSlots(const FlashDataMap &record)
+{
+    QVector<int> bound;
+    for (int row = 0; row < RowCount; ++row) {
+        const int slot = RowSlots[std::size_t(row)];
+        if (record.ButtonFunctions[slot].Category == FunctionCategory::Macro)
+            bound << slot;
+    }
+    return bound;
 }
 
 } // namespace
@@ -182,17 +202,40 @@ void Buttoninterface::BringMacrosInStep()
     // What the mouse holds now settles every name it holds nothing pending for.
     const FlashDataMap stored = State().CurrentFlashData.get();
     QStringList bound;
-    for (int row = 0; row < RowCount; ++row) {
-        const int slot = RowSlots[std::size_t(row)];
-        if (stored.ButtonFunctions[slot].Category == FunctionCategory::Macro)
-            bound << MacroNameOfSlot(stored, slot);
-    }
+    for (int slot : macroSlots(stored))
+        bound << MacroNameOfSlot(stored, slot);
     for (const QString &name : MacroSync::Names()) {
         const bool waiting = bound.contains(name) && (!sent || MacroSync::IsRemoved(name) ||
                                                       MacroSync::RenamedTo(name).has_value());
         if (!waiting)
             MacroSync::Taken(name);
     }
+}
+
+void Buttoninterface::SlotSettingsImported(const FlashDataMap &record)
+{
+    // The fill that follows writes only the files of macros the folder lacks; the import replaces
+    // them, so that the macro page shows what the buttons run.
+    bool allWritten = true;
+    for (int slot : macroSlots(record)) {
+        bool written = false;
+        const std::optional<TakenOverMacro> macro = ReplaceMacroFromRecord(
+            record.Macros[slot], record.ButtonFunctions[slot].Param, &written);
+        // A name no macro file can have labels the row and reaches no file.
+        if (!macro)
+            continue;
+        allWritten = allWritten && written;
+        // Sent with the import: a version waiting under this name would undo it.
+        MacroSync::Taken(macro->name);
+    }
+    if (allWritten)
+        return;
+    qWarning() << "the imported macros could not all be written to their files";
+    UpDateWarning notice;
+    notice.SetText(MacroTexts.text(State().CurrentLanguage.load(), MacroNotWrittenText,
+                                   QStringLiteral("The macro file could not be written.")));
+    PlaceOverPage(&notice);
+    notice.exec();
 }
 
 void Buttoninterface::SlotMacroRename(const QString &oldName, const QString &newName)

@@ -185,6 +185,9 @@ private slots:
     void SlotDeleteMacroButton(const QString &label);
     void SlotMacroRename(const QString &oldName, const QString &newName);
     void SlotUpDataMacro(const QString &name, int mode);
+    // The mouse took an imported record: the macro files of the macros it binds are written from
+    // it, and nothing of those names waits for the mouse any more.
+    void SlotSettingsImported(const FlashDataMap &record);
 
 private:
     void SetupButtonGroups();

@@ -151,29 +151,67 @@ bool ReadMacroFile(const QString &path, MacroFileContent *content)
     return true;
 }
 
+namespace {
+// The folder is made at start-up; one removed since is made again rather than the macro lost.
+void makeFolderOf(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+enum class ExistingFile
+{
+    Kept,
+    Replaced
+};
+
+std::optional<TakenOverMacro> writeFromRecord(const MacroRecord &record, int repeat,
+                                              ExistingFile existing, bool *written)
+{
+    *written = false;
+    const std::optional<TakenOverMacro> macro = MacroFromRecord(record);
+    if (!macro)
+        return std::nullopt;
+    const std::optional<QString> path = MacroFilePath(macro->name);
+    if (!path)
+        return macro;
+    const QString repeatText = QString::number(repeat);
+    *written = existing == ExistingFile::Kept ? WriteNewMacroFile(*path, repeatText, macro->events)
+                                              : WriteMacroFile(*path, repeatText, macro->events);
+    return macro;
+}
+} // namespace
+
 bool WriteMacroFile(const QString &path, const QString &repeat, const MacroEvents &events)
 {
+    makeFolderOf(path);
     return WholeFile::write(path, FormatMacroFile(repeat, events));
+}
+
+bool CreateEmptyMacroFile(const QString &path)
+{
+    makeFolderOf(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    file.close();
+    return true;
 }
 
 bool WriteNewMacroFile(const QString &path, const QString &repeat, const MacroEvents &events)
 {
-    const QFileInfo file(path);
-    if (file.exists())
+    if (QFileInfo::exists(path))
         return false;
-    // The folder is made at start-up; one removed since is made again rather than the macro lost.
-    QDir().mkpath(file.absolutePath());
     return WriteMacroFile(path, repeat, events);
 }
 
 std::optional<TakenOverMacro> TakeOverMacroRecord(const MacroRecord &record, int repeat,
                                                   bool *written)
 {
-    *written = false;
-    const std::optional<TakenOverMacro> macro = MacroFromRecord(record);
-    if (!macro)
-        return std::nullopt;
-    if (const std::optional<QString> path = MacroFilePath(macro->name))
-        *written = WriteNewMacroFile(*path, QString::number(repeat), macro->events);
-    return macro;
+    return writeFromRecord(record, repeat, ExistingFile::Kept, written);
+}
+
+std::optional<TakenOverMacro> ReplaceMacroFromRecord(const MacroRecord &record, int repeat,
+                                                     bool *written)
+{
+    return writeFromRecord(record, repeat, ExistingFile::Replaced, written);
 }

@@ -34,8 +34,12 @@ int RepeatValueOf(const QString &repeatLine);
 
 // Reads the file at `path`; false (and `content` left empty) when it is missing or unreadable.
 bool ReadMacroFile(const QString &path, MacroFileContent *content);
-// Writes the whole file at once: readers see the old file or the new, never a part of it.
+// Writes the whole file at once: readers see the old file or the new, never a part of it. The
+// macro folder is made again when it has gone, as at start-up.
 bool WriteMacroFile(const QString &path, const QString &repeat, const MacroEvents &events);
+// A new macro's empty file, only when there is none: false, touching nothing, when a file is there
+// (or it cannot be made). The macro folder is made again when it has gone.
+bool CreateEmptyMacroFile(const QString &path);
 // Writes the file at `path` only when there is none: false, touching nothing, when a file is
 // there (or it cannot be written).
 bool WriteNewMacroFile(const QString &path, const QString &repeat, const MacroEvents &events);
@@ -46,3 +50,7 @@ bool WriteNewMacroFile(const QString &path, const QString &repeat, const MacroEv
 // Nothing, and nothing touched, for a name the folder cannot hold.
 std::optional<TakenOverMacro> TakeOverMacroRecord(const MacroRecord &record, int repeat,
                                                   bool *written);
+// The same for a record the user chose to give the mouse (an import it took): its macro is the
+// user's newest word and replaces a file of that name.
+std::optional<TakenOverMacro> ReplaceMacroFromRecord(const MacroRecord &record, int repeat,
+                                                     bool *written);

@@ -179,6 +179,8 @@ void UpDataParam::RunImport()
         NoticeFrame::place(&notice, this, NoticeOffset::InportFail);
         notice.exec();
     } else if (WriteWholeRecord(record)) {
+        // Before the pages show it: their fill reads the macro files this brings in step.
+        emit PostMsg::GetInstance()->SigSettingsImported(record);
         EmitRecordToPages(record);
         DelayMs(scaled(ImportLingerMs));
     } else {

@@ -23,7 +23,7 @@ struct Named
     int entries;
 };
 const Named Tables[] = {
-    {&MacroTexts, "Macro", 28},        {&ButtoninterfaceTexts, "Buttoninterface", 53},
+    {&MacroTexts, "Macro", 29},        {&ButtoninterfaceTexts, "Buttoninterface", 53},
     {&QuestionTexts, "Question", 4},   {&MakeMacroTexts, "MakeMacro", 1},
     {&SameMacroTexts, "SameMacro", 1}, {&MaxThreeTexts, "MaxThree", 1},
     {&LimitTexts, "Limit", 1},         {&GroupKeyTexts, "groupKey", 1},

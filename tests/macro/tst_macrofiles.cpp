@@ -1,9 +1,13 @@
 #include "core/devicestate.h"
+#include "core/languageloader.h"
+#include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "macro/eventitem.h"
 #include "macro/macro.h"
+#include "macro/macrosync.h"
 #include "macro/model/keyvocabulary.h"
 #include "macro/model/macroname.h"
+#include "platform/appdir.h"
 #include "tests/macro/macrobench.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
@@ -205,6 +209,118 @@ private slots:
             QVERIFY(QFile::remove(folder));
             QVERIFY(QDir().mkpath(folder));
         }
+    }
+
+    // The macro folder removed while the program runs is made again when a macro is written, as
+    // at start-up: nothing is refused.
+    void removedFolderIsMadeAgain_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("new") << "on_NewHong_clicked" << QStringList{"fresh.ini"};
+        QTest::newRow("save") << "on_Save_clicked" << QStringList{"m.ini"};
+    }
+    void removedFolderIsMadeAgain()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, files);
+        writeMacro(QStringLiteral("m.ini"), Recorded);
+        Macro page;
+        page.show();
+        clickMacro(page, QStringLiteral("m"));
+        child<QCheckBox>(&page, "ReUntil")->click();
+        QVERIFY(QDir(MacroFolder()).removeRecursively());
+        QScopedPointer<ModalAction> name(nameAnswer(QStringLiteral("fresh")));
+        ModalAction notice(QStringLiteral("SameMacro"),
+                           [](QWidget *dialog) { child<QToolButton>(dialog, "NewHong")->click(); });
+        QMetaObject::invokeMethod(&page, qPrintable(action));
+        QVERIFY(!notice.done());
+        QCOMPARE(macroFiles(), files);
+        if (action == QLatin1String("on_NewHong_clicked")) {
+            QCOMPARE(macroFile(QStringLiteral("fresh.ini")), QByteArray());
+            QCOMPARE(macroNames(page), (QStringList{"m", "fresh"}));
+        } else {
+            QCOMPARE(macroFile(QStringLiteral("m.ini")),
+                     QByteArray("253\n0x04 1 0\n10ms\n0x04 1 1\n"));
+            QCOMPARE(macroNames(page), QStringList{"m"});
+        }
+    }
+
+    // Saving, renaming and deleting while what waits for the mouse cannot be kept for the next
+    // run says so; the action itself is done.
+    void waitingNotKeptIsTold_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("save") << "on_Save_clicked" << QStringList{"m.ini"};
+        QTest::newRow("rename") << "RenameMacro" << QStringList{"other.ini"};
+        QTest::newRow("delete") << "on_DeleteHong_clicked" << QStringList{};
+    }
+    void waitingNotKeptIsTold()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, files);
+        MacroSync::Clear();
+        const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
+        QVERIFY(QDir().mkpath(waiting));
+        writeMacro(QStringLiteral("m.ini"), Recorded);
+        Macro page;
+        page.show();
+        clickMacro(page, QStringLiteral("m"));
+        child<QCheckBox>(&page, "ReUntil")->click();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
+        QScopedPointer<ModalAction> name(nameAnswer(QStringLiteral("other")));
+        ModalDriver confirm(ModalDriver::named(QStringLiteral("DeleteConfirm")),
+                            QStringLiteral("NewHong"));
+        QString told;
+        ModalAction notice(QStringLiteral("SameMacro"), [&](QWidget *dialog) {
+            told = child<QLabel>(dialog, "label")->text();
+            child<QToolButton>(dialog, "NewHong")->click();
+        });
+        QMetaObject::invokeMethod(&page, qPrintable(action));
+        QVERIFY(notice.done());
+        QCOMPARE(told, fixtureText(0, "Macro", 28));
+        QCOMPARE(macroFiles(), files);
+        QVERIFY(QDir(waiting).removeRecursively());
+        MacroSync::Clear();
+    }
+
+    // The notice that what waits for the mouse could not be kept, as the shipped texts give it.
+    void notKeptNoticeAsShipped_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Ukrainian") << 1;
+    }
+    void notKeptNoticeAsShipped()
+    {
+        QFETCH(int, language);
+        ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
+        setLanguage(language);
+        MacroSync::Clear();
+        const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
+        QVERIFY(QDir().mkpath(waiting));
+        writeMacro(QStringLiteral("m.ini"), Recorded);
+        Macro page;
+        page.show();
+        clickMacro(page, QStringLiteral("m"));
+        child<QCheckBox>(&page, "ReUntil")->click();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
+        QString told;
+        ModalAction notice(QStringLiteral("SameMacro"), [&](QWidget *dialog) {
+            told = child<QLabel>(dialog, "label")->text();
+            const QString error =
+                saveScreen(dialog, QStringLiteral("macro-notice-notkept-%1").arg(language));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            child<QToolButton>(dialog, "NewHong")->click();
+        });
+        button(page, "Save")->click();
+        QVERIFY(notice.done());
+        QCOMPARE(told, MacroTexts.text(language, 28, QString()));
+        QVERIFY(!told.isEmpty());
+        QVERIFY(QDir(waiting).removeRecursively());
+        MacroSync::Clear();
+        FillMacroTexts();
     }
 
     void load_data()

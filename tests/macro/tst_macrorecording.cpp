@@ -1,6 +1,7 @@
 #include "core/devicestate.h"
 #include "core/postmsg.h"
 #include "macro/macro.h"
+#include "macro/macrosync.h"
 #include "platform/desktop/keyhook.h"
 #include "tests/macro/macrobench.h"
 #include "tests/support/modaldriver.h"
@@ -293,26 +294,117 @@ private slots:
         QCOMPARE(child<QListWidget>(&again, "listWidgetKey")->count(), atTheLimit ? 139 : 3);
     }
 
-    // Leaving the page writes nothing when nothing was recorded: without a recording, and with a
-    // recording left before its first key, whose start emptied the list but not the file.
+    // Leaving the page writes nothing when nothing was recorded or edited: without a recording,
+    // and with a recording left before its first key, whose start emptied the list but not the
+    // file. An edit of the repeat made before that recording is kept with the file's events. The
+    // page shows the file again. (A file with CR LF line ends shows any rewrite.)
     void leavingWithoutARecordingWritesNothing_data()
     {
+        const QByteArray saved = "5\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n";
         QTest::addColumn<bool>("started");
-        QTest::newRow("no recording") << false;
-        QTest::newRow("a recording without a key") << true;
+        QTest::addColumn<bool>("repeatEdited");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("no recording") << false << false << saved;
+        QTest::newRow("a recording without a key") << true << false << saved;
+        QTest::newRow("a recording without a key, the repeat edited")
+            << true << true << QByteArray("253\n0x04 1 0\n10ms\n0x04 1 1\n");
     }
     void leavingWithoutARecordingWritesNothing()
     {
         QFETCH(bool, started);
-        const QByteArray saved = "5\n0x04 1 0\n10ms\n0x04 1 1\n";
-        Recording r;
-        writeMacro(QStringLiteral("Recorded.ini"), saved);
-        child<QCheckBox>(&r.page, "ReUntil")->click();
+        QFETCH(bool, repeatEdited);
+        QFETCH(QByteArray, expected);
+        writeMacro(QStringLiteral("Recorded.ini"), "5\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n");
+        Macro page;
+        page.show();
+        clickMacro(page, QStringLiteral("Recorded"));
+        if (repeatEdited)
+            child<QCheckBox>(&page, "ReUntil")->click();
         if (started)
-            r.start();
+            button(page, "StartRecord")->click();
         emit PostMsg::GetInstance()->SigSetMacroPage();
         QCOMPARE(state().MacroRecording.load(), quint8(0));
-        QCOMPARE(macroFile(QStringLiteral("Recorded.ini")), saved);
+        QCOMPARE(macroFile(QStringLiteral("Recorded.ini")), expected);
+        QCOMPARE(events(page), QStringLiteral("+A 10ms -A"));
+        QCOMPARE(child<QCheckBox>(&page, "ReUntil")->isChecked(), repeatEdited);
+        QVERIFY(!button(page, "Save")->isEnabled());
+    }
+
+    // An edit not saved when the device page is left is the user's newest word on the macro, as a
+    // recording is: its file holds it as Save writes it, the mouse is to get it when it next
+    // answers, and the page shows the file with Save inactive. After a restart the page shows it.
+    void leavingTheDevicePageKeepsAnEdit_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an event deleted and a delay inserted")
+            << "events" << QByteArray("5\n0x05 1 0\n250ms\n0x05 1 1\n") << "+B 250ms -B";
+        QTest::newRow("a delay changed") << "delay"
+                                         << QByteArray("5\n0x04 1 0\n777ms\n0x04 1 1\n10ms\n"
+                                                       "0x05 1 0\n10ms\n0x05 1 1\n")
+                                         << "+A 777ms -A 10ms +B 10ms -B";
+        QTest::newRow("the repeat mode")
+            << "repeat"
+            << QByteArray("255\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n")
+            << "+A 10ms -A 10ms +B 10ms -B";
+    }
+    void leavingTheDevicePageKeepsAnEdit()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, shown);
+        MacroSync::Clear();
+        writeMacro(QStringLiteral("Kept.ini"),
+                   "5\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n");
+        {
+            Macro page;
+            page.show();
+            clickMacro(page, QStringLiteral("Kept"));
+            auto *list = child<QListWidget>(&page, "listWidgetKey");
+            if (edit == QLatin1String("events")) {
+                // A's press and release, each with the delay after it.
+                for (int i = 0; i < 2; ++i) {
+                    list->setCurrentRow(0);
+                    button(page, "DeleteKey")->click();
+                }
+                // Inserted on B's delay, it takes the delay's place.
+                list->setCurrentRow(1);
+                ModalAction delay(QStringLiteral("AddDelayTime"), [](QWidget *dialog) {
+                    child<QSpinBox>(dialog, "spinBox")->setValue(250);
+                    child<QAbstractButton>(dialog, "NewHong")->click();
+                });
+                emit child<QComboBox>(&page, "ChooseEvent")->activated(3);
+                QVERIFY(delay.done());
+            } else if (edit == QLatin1String("delay")) {
+                list->setCurrentRow(1);
+                ModalAction delay(QStringLiteral("AddDelayTime"), [](QWidget *dialog) {
+                    child<QSpinBox>(dialog, "spinBox")->setValue(777);
+                    child<QAbstractButton>(dialog, "NewHong")->click();
+                });
+                button(page, "Amend")->click();
+                QVERIFY(delay.done());
+            } else {
+                child<QCheckBox>(&page, "ReUntilClick")->click();
+            }
+            QVERIFY(button(page, "Save")->isEnabled());
+            QSignalSpy changed(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+            emit PostMsg::GetInstance()->SigSetMacroPage();
+            QCOMPARE(changed.size(), 0);
+            QCOMPARE(macroFile(QStringLiteral("Kept.ini")), expected);
+            QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept")));
+            QVERIFY(!button(page, "Save")->isEnabled());
+            // The device opened again: the page shows the file.
+            QCOMPARE(events(page), shown);
+            clickMacro(page, QStringLiteral("Kept"));
+            QCOMPARE(events(page), shown);
+            QCOMPARE(macroFile(QStringLiteral("Kept.ini")), expected);
+        }
+        Macro again;
+        again.show();
+        clickMacro(again, QStringLiteral("Kept"));
+        QCOMPARE(events(again), shown);
+        QCOMPARE(child<QCheckBox>(&again, "ReUntilClick")->isChecked(), edit == "repeat");
     }
 
     // The user clicks a macro (the list takes the focus) and Start: keys that would press a

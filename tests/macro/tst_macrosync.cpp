@@ -1,5 +1,9 @@
 #include "macro/macrosync.h"
+#include "platform/appdir.h"
 #include "tests/support/testmain.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -13,6 +17,11 @@ QString pendingFor(const QString &name)
     if (MacroSync::IsChanged(name))
         return QStringLiteral("changed");
     return QString();
+}
+
+QString waitingFile()
+{
+    return UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
 }
 
 } // namespace
@@ -59,12 +68,49 @@ private slots:
             else
                 MacroSync::Taken(p.at(1));
         }
-        for (const QString &line : expected) {
-            const QString name = line.section(QLatin1Char('='), 0, 0);
-            QCOMPARE(pendingFor(name), line.section(QLatin1Char('='), 1));
+        // The same in this run and in the next, which reads what waits from the user folder.
+        for (const char *run : {"this run", "after a restart"}) {
+            if (run != QLatin1String("this run"))
+                MacroSync::Reload();
+            for (const QString &line : expected) {
+                const QString name = line.section(QLatin1Char('='), 0, 0);
+                QVERIFY2(pendingFor(name) == line.section(QLatin1Char('='), 1),
+                         qPrintable(QStringLiteral("%1, %2: %3").arg(run, name, pendingFor(name))));
+            }
+            if (QTest::currentDataTag() == QLatin1String("taken"))
+                QVERIFY(MacroSync::Names().isEmpty());
         }
-        if (QTest::currentDataTag() == QLatin1String("taken"))
-            QVERIFY(MacroSync::Names().isEmpty());
+    }
+
+    // A waiting file of another shape, or with names no macro can have, loses only those lines.
+    void damagedFileKeepsWhatReads()
+    {
+        QVERIFY(QDir().mkpath(UserDir::path()));
+        QFile file(waitingFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("changed\tA\nremoved\tB\textra\nrenamed\tC\tD\nrenamed\tE\nchanged\t..\n"
+                   "moved\tF\n\nchanged\ta/b\nremoved\tG");
+        file.close();
+        MacroSync::Reload();
+        QStringList names = MacroSync::Names();
+        names.sort();
+        QCOMPARE(names, (QStringList{"A", "C", "G"}));
+        QCOMPARE(pendingFor(QStringLiteral("C")), QStringLiteral("renamed to D"));
+        QCOMPARE(pendingFor(QStringLiteral("G")), QStringLiteral("removed"));
+    }
+
+    // A waiting file that cannot be written says so; the run keeps what waits all the same, and
+    // the next change that can be written writes it whole.
+    void unwritableFileIsReported()
+    {
+        QVERIFY(QDir().mkpath(waitingFile()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
+        QVERIFY(!MacroSync::Changed(QStringLiteral("A")));
+        QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("changed"));
+        QVERIFY(QDir(waitingFile()).removeRecursively());
+        QVERIFY(MacroSync::Changed(QStringLiteral("A")));
+        MacroSync::Reload();
+        QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("changed"));
     }
 };
 

@@ -9,11 +9,15 @@
 #include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
+#include "core/settingsfile.h"
 #include "macro/macro.h"
 #include "macro/macrosync.h"
+#include "macro/model/macroevents.h"
 #include "macro/model/macroname.h"
 #include "platform/appdir.h"
+#include "platform/desktop/filedialogs.h"
 #include "platform/devicelib/simulationcontrol.h"
+#include "shell/dialogs/updataparam.h"
 #include "shell/widgets/myconmbobox.h"
 #include "tests/buttons/page/pagewidgets.h"
 #include "tests/buttons/simulatedmouse.h"
@@ -28,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -619,6 +624,137 @@ private slots:
         QVERIFY(SimulatedMouse::select(mousePath));
         QTest::qWait(0);
         QCOMPARE(SimulationControl::receivedRecords().size(), 0);
+    }
+
+    // A macro saved while the mouse sleeps still waits for it after the program was closed and
+    // started again: once the mouse answers, it holds the file's version, and nothing waits.
+    void savedAsleepReachesTheMouseAfterARestart()
+    {
+        const QByteArray saved = "253\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x01 4 0\n10ms\n0x01 4 1\n";
+        {
+            Buttoninterface page;
+            page.show();
+            QVERIFY(bindGreeting(page));
+            const QByteArray boundBefore = storedMacro(3);
+            Macro macroPage;
+            macroPage.show();
+            auto *list = child<QListWidget>(macroPage, "listWidgetHong");
+            list->setCurrentItem(
+                list->findItems(QStringLiteral("Greeting"), Qt::MatchExactly).first());
+            QVERIFY(SimulationControl::setOnline(Mouse, false));
+            QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+            child<QCheckBox>(macroPage, "ReUntil")->click();
+            child<QListWidget>(macroPage, "listWidgetKey")->setCurrentRow(2);
+            emit child<QComboBox>(macroPage, "ChooseEvent")->activated(4);
+            toolButton(macroPage, "Save")->click();
+            QCOMPARE(macroFile(QStringLiteral("Greeting")), saved);
+            QVERIFY(!offline.isEmpty());
+            QCOMPARE(storedMacro(3), boundBefore);
+        }
+        // The next run: its pages, and what waits read from the user folder.
+        MacroSync::Reload();
+        Buttoninterface page;
+        page.show();
+        page.SlotAllLanguage(0);
+        Macro macroPage;
+        QVERIFY(SimulationControl::setOnline(Mouse, true));
+        QVERIFY(SimulatedMouse::select(mousePath));
+        MacroRecord expected;
+        QVERIFY(LoadMacroRecord(QStringLiteral("Greeting"), &expected));
+        QTRY_COMPARE(storedMacro(3), bytesOf(expected));
+        QCOMPARE(storedTriple(3), triple(6, 3, 253));
+        QCOMPARE(macroFile(QStringLiteral("Greeting")), saved);
+        QVERIFY(MacroSync::Names().isEmpty());
+        MacroSync::Reload();
+        QVERIFY(MacroSync::Names().isEmpty());
+    }
+
+    // An import the mouse takes is the user's newest word on its macros: a file of the same name
+    // takes the imported events, the macro page shows them, a macro new to the folder joins its
+    // list, and a version of that name waiting for the mouse waits no more.
+    void importReplacesTheMacroFiles()
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page));
+        Macro macroPage;
+        macroPage.show();
+        auto *list = child<QListWidget>(macroPage, "listWidgetHong");
+        list->setCurrentItem(list->findItems(QStringLiteral("Greeting"), Qt::MatchExactly).first());
+        QCOMPARE(child<QListWidget>(macroPage, "listWidgetKey")->count(), 3);
+        // Saved while the mouse slept, in an earlier run: the file's version waits.
+        QVERIFY(MacroSync::Changed(QStringLiteral("Greeting")));
+
+        const MacroEvents imported{MacroEvent::Key(0x05, 1, true), MacroEvent::Pause(40),
+                                   MacroEvent::Key(0x05, 1, false), MacroEvent::Pause(20),
+                                   MacroEvent::Key(0x06, 1, true)};
+        FlashDataMap record = state().CurrentFlashData.get();
+        record.Macros[3] = BuildMacroRecord(QStringLiteral("Greeting"), imported);
+        record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 3};
+        record.Macros[4] = BuildMacroRecord(QStringLiteral("Fresh"), imported.mid(0, 3));
+        record.ButtonFunctions[4] = {FunctionCategory::Macro, 4, 254};
+        const QString path = dir.filePath(QStringLiteral("imported.bin"));
+        QVERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
+        FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
+        UpDataParam::SetDelayScaleForTests(0.1);
+        toolButton(page, "ImportData")->click();
+        UpDataParam::SetDelayScaleForTests(1.0);
+        FileDialogs::setHandler(nullptr);
+
+        QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+        QCOMPARE(macroFile(QStringLiteral("Greeting")),
+                 QByteArray("3\n0x05 1 0\n40ms\n0x05 1 1\n20ms\n0x06 1 0\n"));
+        QCOMPARE(macroFile(QStringLiteral("Fresh")), QByteArray("254\n0x05 1 0\n40ms\n0x05 1 1\n"));
+        QCOMPARE(macroPage.ShownEvents(), imported);
+        QCOMPARE(macroPage.RepeatValue(), 3);
+        QCOMPARE(list->findItems(QStringLiteral("Fresh"), Qt::MatchExactly).size(), 1);
+        QVERIFY(!MacroSync::IsChanged(QStringLiteral("Greeting")));
+
+        // The mouse answers again: nothing older is sent over the import.
+        SimulationControl::clearLog();
+        QVERIFY(SimulatedMouse::select(mousePath));
+        QTest::qWait(0);
+        QCOMPARE(SimulationControl::receivedRecords().size(), 0);
+        QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+    }
+
+    // An import the mouse took whose macro files cannot be written says so over the button page;
+    // the mouse keeps the import.
+    void importWithoutItsMacroFilesIsTold()
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(showMouse(page));
+        FlashDataMap record = state().CurrentFlashData.get();
+        record.Macros[3] =
+            BuildMacroRecord(QStringLiteral("Greeting"), {MacroEvent::Key(0x05, 1, true)});
+        record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 3};
+        const QString path = dir.filePath(QStringLiteral("imported.bin"));
+        QVERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
+        // Nothing can be written where the macro folder was.
+        QVERIFY(QDir(MacroFolder()).removeRecursively());
+        QFile blocking(MacroFolder());
+        QVERIFY(blocking.open(QIODevice::WriteOnly));
+        blocking.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not all be written"));
+        QString told;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!ModalDriver::named(QStringLiteral("UpDateWarning"))(modal))
+                    return false;
+                told = modal->findChild<QLabel *>(QStringLiteral("label"))->text();
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
+        UpDataParam::SetDelayScaleForTests(0.1);
+        toolButton(page, "ImportData")->click();
+        UpDataParam::SetDelayScaleForTests(1.0);
+        FileDialogs::setHandler(nullptr);
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QCOMPARE(told, MacroTexts.text(0, 27, QString()));
+        QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+        QVERIFY(QFile::remove(MacroFolder()));
     }
 
     // A macro still asleep when the mouse is read again is sent when it answers; a send it does
