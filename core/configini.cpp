@@ -37,30 +37,45 @@ QString defaultColor(const QString &key)
     return QString::fromLatin1(fallbackColor);
 }
 
-// Without a usable file the home page asks for a device while one is plugged in, and says nothing
-// else; this line tells a user or a packager why.
-void reportUnusable(const ConfigIniFile &config)
+// What makes the file unusable: empty when devices can be recognised with it. A model section
+// counts when it names its model (MID); a file cut short loses them first, as they come last.
+QString unusable(const ConfigIniFile &config)
 {
     const IniFile &file = config.file();
-    const char *problem = nullptr;
     if (!QFileInfo::exists(file.path()))
-        problem = "missing";
-    else if (!file.isReadable())
-        problem = "cannot be read";
-    else if (file.values().isEmpty())
-        problem = "empty";
-    else if (config.intValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")) < 1)
-        problem = "holds no models (Option/DeviceTotal)";
-    if (problem)
+        return QStringLiteral("missing");
+    if (!file.isReadable())
+        return QStringLiteral("cannot be read");
+    if (file.values().isEmpty())
+        return QStringLiteral("empty");
+    const int models = config.intValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal"));
+    if (models < 1)
+        return QStringLiteral("holds no models (Option/DeviceTotal)");
+    // A section beyond the file's own groups is missing anyway: the count is never walked further.
+    const int known = qMin(models, file.childGroups().size());
+    for (int n = 1; n <= models; ++n) {
+        const QString section = QStringLiteral("Drive%1").arg(n);
+        if (n > known || !file.contains(section + QStringLiteral("/MID")))
+            return QStringLiteral("model section %1 missing or incomplete").arg(section);
+    }
+    return QString();
+}
+
+// Without a usable file the home page asks for a device while one is plugged in; this line tells
+// a user or a packager why (the home page names the file too).
+void reportUnusable(const ConfigIniFile &config, const QString &problem)
+{
+    if (!problem.isEmpty())
         std::fprintf(stderr, "%s: %s: no device can be recognised\n",
-                     qPrintable(QDir::toNativeSeparators(file.path())), problem);
+                     qPrintable(QDir::toNativeSeparators(config.file().path())),
+                     qPrintable(problem));
 }
 
 } // namespace
 
-ConfigIni::ConfigIni(const QString &path) : file(path)
+ConfigIni::ConfigIni(const QString &path) : file(path), fault(unusable(file))
 {
-    reportUnusable(file);
+    reportUnusable(file, fault);
 }
 
 ConfigIni *ConfigIni::instance()
@@ -74,9 +89,11 @@ ConfigIni *ConfigIni::instance()
 void ConfigIni::load(const QString &path)
 {
     const ConfigIniFile loaded(path);
-    reportUnusable(loaded);
+    const QString problem = unusable(loaded);
+    reportUnusable(loaded, problem);
     QWriteLocker locker(&lock);
     file = loaded;
+    fault = problem;
 }
 
 void ConfigIni::resetForTests(const QString &path)
@@ -88,6 +105,12 @@ QString ConfigIni::path() const
 {
     QReadLocker locker(&lock);
     return file.file().path();
+}
+
+QString ConfigIni::problem() const
+{
+    QReadLocker locker(&lock);
+    return fault;
 }
 
 bool ConfigIni::isIdentifierKey(const QString &key)

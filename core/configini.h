@@ -17,7 +17,8 @@
 // The file is read and decoded through ConfigIniFile, as the simulated device library reads it: a
 // line whose value QSettings could read as a serialized object ("@Variant(...)", which the file
 // never holds) is left out, its key reads as missing, and identifiers come back decoded. A file
-// that is missing, unreadable, empty or holds no models gets one line on standard error saying so.
+// that is missing, unreadable, empty, holds no models or lacks a model's section gets one line on
+// standard error saying so, and the home page names it (problem()).
 class ConfigIni
 {
 public:
@@ -44,6 +45,9 @@ public:
 
     // The file the store was read from.
     QString path() const;
+    // Why no device can be recognised with the file ("missing", "empty", ...); empty when the
+    // file is usable.
+    QString problem() const;
 
     // Test-only: reads the store again from `path` (an empty text: from the app folder's
     // usersetting/Config.ini). The program itself never reloads; tests use this to load fixture
@@ -56,4 +60,5 @@ private:
 
     mutable QReadWriteLock lock;
     ConfigIniFile file; // replaced whole, under the lock, by resetForTests
+    QString fault;      // problem() of `file`
 };

@@ -33,6 +33,15 @@ struct DeviceAllInfo
     // The three receiver-identifier bytes that come with the online state; empty until read.
     QList<quint8> ReceiverId;
 
+    bool operator==(const DeviceAllInfo &other) const
+    {
+        return Path == other.Path && Vid == other.Vid && Pid == other.Pid && Cid == other.Cid &&
+               Mid == other.Mid && Kind == other.Kind && DriveIndex == other.DriveIndex &&
+               Online == other.Online && Wired == other.Wired && UsbVersion == other.UsbVersion &&
+               MouseVersion == other.MouseVersion && ReceiverId == other.ReceiverId;
+    }
+    bool operator!=(const DeviceAllInfo &other) const { return !(*this == other); }
+
     // Kinds 0, 1, 4 and 5 are receiver connections; any bit outside 0x05 means a cable.
     static quint8 WiredFromKind(quint8 kind) { return (kind & 0xFA) != 0 ? 1 : 0; }
 };

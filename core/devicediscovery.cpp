@@ -157,6 +157,12 @@ bool homeEntry(int i, DeviceAllInfo *record)
     });
 }
 
+// The home page's search.
+const char *const *findHomeDevice(const QByteArray &vid, const QByteArray &pid, int *count)
+{
+    return UsbFinderC_FindHidDevicesByDefaultDeviceId(vid.constData(), pid.constData(), count);
+}
+
 } // namespace
 
 DeviceLists *DeviceLists::instance()
@@ -232,18 +238,23 @@ bool IdentifyDevice(DeviceAllInfo &record)
 
 void EnumerateHomeDevices(const QStringList &vids, const QStringList &pids)
 {
-    enumerate(
-        vids, pids,
-        [](const QByteArray &vid, const QByteArray &pid, int *count) {
-            return UsbFinderC_FindHidDevicesByDefaultDeviceId(vid.constData(), pid.constData(),
-                                                              count);
-        },
-        [](DeviceAllInfo &record, const QByteArray &) {
-            if (!IdentifyDevice(record))
-                return;
-            lists().HomeDeviceList.with([&](QList<DeviceAllInfo> &list) { list.append(record); });
-            lists().HomeDeviceMirror.with([&](QList<DeviceAllInfo> &list) { list.append(record); });
-        });
+    enumerate(vids, pids, findHomeDevice, [](DeviceAllInfo &record, const QByteArray &) {
+        if (!IdentifyDevice(record))
+            return;
+        lists().HomeDeviceList.with([&](QList<DeviceAllInfo> &list) { list.append(record); });
+        lists().HomeDeviceMirror.with([&](QList<DeviceAllInfo> &list) { list.append(record); });
+    });
+}
+
+QList<DeviceAllInfo> FindHomeDevices()
+{
+    QList<DeviceAllInfo> found;
+    enumerate(ConfiguredVendorIds(), ConfiguredProductIds(), findHomeDevice,
+              [&found](DeviceAllInfo &record, const QByteArray &) {
+                  if (IdentifyDevice(record))
+                      found.append(record);
+              });
+    return found;
 }
 
 int IdentifyListedDevice(DeviceAllInfo &record, const QByteArray &path)

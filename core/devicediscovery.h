@@ -56,6 +56,11 @@ bool IdentifyDevice(DeviceAllInfo &record);
 // Fills HomeDeviceList and HomeDeviceMirror (appending) with every device found for each vendor
 // and product pair.
 void EnumerateHomeDevices(const QStringList &vids, const QStringList &pids);
+// The devices plugged in now, found and identified as EnumerateHomeDevices does with the
+// configured identifiers, in the same order; no list is touched. For a caller that must see the
+// devices themselves rather than the last enumeration, which a hot-plug change may not have
+// reached yet. GUI thread.
+QList<DeviceAllInfo> FindHomeDevices();
 
 // Identifies a device for the device page: 1 a configured model (and, when it is the current
 // device, refreshes CurrentDeviceInfo from it), 2 an unknown model of our customer, 3 an unknown

@@ -2,7 +2,6 @@
 
 #include "core/batteryoptimize.h"
 #include "core/configini.h"
-#include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
@@ -15,6 +14,7 @@
 #include <QThread>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -134,6 +134,43 @@ void clearKeysAndMacros(FlashDataMap &record, const QList<qint32> &kept)
     }
 }
 
+// A factory reset's two marks hold the selection generation of the reset that set them: only a
+// whole record read under that selection is the one the reset waits for. Any other device, or the
+// same device opened again, keeps its keys and macros and has its receiver read.
+bool resetWaitsFor(const std::atomic<quint64> &mark, const Ticket &ticket)
+{
+    return mark.load() == ticket.Selection;
+}
+
+// Clears the mark unless a newer reset has set it meanwhile.
+void resetDone(std::atomic<quint64> &mark, const Ticket &ticket)
+{
+    quint64 armed = ticket.Selection;
+    mark.compare_exchange_strong(armed, 0);
+}
+
+// A mark that a reset of another selection left waits for nothing any more: the whole record of
+// this selection consumes it without acting on it.
+void dropOtherReset(std::atomic<quint64> &mark, const Ticket &ticket)
+{
+    quint64 armed = mark.load();
+    if (armed != ticket.Selection)
+        mark.compare_exchange_strong(armed, 0);
+}
+
+// The whole read a reset waits for was not made, or its answer was damaged: the device is read
+// again once the online check finds it answering, so that the reset still finishes while the same
+// device stays selected.
+void readAgainForReset(const Ticket &ticket)
+{
+    DeviceState &s = State();
+    if (!resetWaitsFor(s.ResetClearPending, ticket) &&
+        !resetWaitsFor(s.ResetSkipReceiverRead, ticket))
+        return;
+    s.RecheckOnline = 1;
+    s.RereadWhenOnline = 1;
+}
+
 // Runs on a device-library thread.
 void handleFullRecord(const Ticket &ticket, const unsigned char *payload)
 {
@@ -143,17 +180,21 @@ void handleFullRecord(const Ticket &ticket, const unsigned char *payload)
         break;
     case WholeReply::Stale:
         // The device has taken a write since it sent this: what it holds now is read again.
-        RequestFullRead();
+        if (!RequestFullRead())
+            readAgainForReset(ticket);
         return;
     case WholeReply::Damaged: // a damaged reply is no answer: record, pages and device stay
+        readAgainForReset(ticket);
+        return;
     case WholeReply::NotCurrent:
         return;
     }
 
+    dropOtherReset(s.ResetClearPending, ticket);
+    dropOtherReset(s.ResetSkipReceiverRead, ticket);
     const DeviceAllInfo device = s.CurrentDeviceInfo.get();
     if (!IsCurrent(ticket))
         return;
-    s.OnlineCacheName.set(DeviceCacheFileName(device.Cid, device.Mid));
     // The device answers again after a reset that did not complete: it gets back what the reset
     // took.
     BatteryOptimize::RestoreIfOwed();
@@ -164,23 +205,23 @@ void handleFullRecord(const Ticket &ticket, const unsigned char *payload)
     UsbServer_ReadVersion();
     UsbServer_ReadConfig();
 
-    const bool receiverJustReset = s.ResetSkipReceiverRead.load() != 0;
+    const bool receiverJustReset = resetWaitsFor(s.ResetSkipReceiverRead, ticket);
     if (!receiverJustReset && !readReceiverSettings(ticket, device))
         return;
     if (!IsCurrent(ticket))
         return;
-    s.ResetSkipReceiverRead = 0;
+    resetDone(s.ResetSkipReceiverRead, ticket);
 
     // Sent back after every whole record; after a factory reset with the keys and macros cleared,
     // which is a change of the device's record, otherwise as the device sent it.
-    const bool clearing = s.ResetClearPending.load() != 0;
+    const bool clearing = resetWaitsFor(s.ResetClearPending, ticket);
     if (clearing) {
         s.KeptKeySlots.set(keySequenceSlots(device));
         const QList<qint32> kept = s.KeptKeySlots.get();
         if (!StoreFromDevice(ticket,
                              [&](FlashDataMap &record) { clearKeysAndMacros(record, kept); }))
             return;
-        s.ResetClearPending = 0;
+        resetDone(s.ResetClearPending, ticket);
     }
     SendBack(ticket, !clearing);
     if (!IsCurrent(ticket))
@@ -306,11 +347,12 @@ void handleClearDone(const Ticket &ticket)
     if (!applyFactoryDefaults(ticket, State().CurrentDeviceInfo.get()))
         return;
     // The full record that answers the read clears the keys and macros and must not read back the
-    // receiver settings just written. The flags go first: the answer may arrive on the server's
-    // thread before this call returns.
-    State().ResetClearPending = 1;
-    State().ResetSkipReceiverRead = 1;
-    RequestFullRead();
+    // receiver settings just written; that record is this selection's, of this device. The marks
+    // go first: the answer may arrive on the server's thread before this call returns.
+    State().ResetClearPending = ticket.Selection;
+    State().ResetSkipReceiverRead = ticket.Selection;
+    if (!RequestFullRead())
+        readAgainForReset(ticket);
 }
 
 // Runs on a device-library thread.

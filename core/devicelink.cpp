@@ -1,5 +1,6 @@
 #include "core/devicelink.h"
 
+#include "core/devicecache.h"
 #include "core/deviceeventcallback.h"
 #include "core/devicestate.h"
 #include "platform/devicelib/devicelib.h"
@@ -40,6 +41,27 @@ void serverGone(DeviceLinkBook &book)
     book.PendingReads.clear();
 }
 
+// A factory reset that has not had its whole record yet is given up: the next whole record, of
+// whatever device, is that device's own.
+void giveUpReset()
+{
+    State().ResetClearPending = 0;
+    State().ResetSkipReceiverRead = 0;
+}
+
+// Stops the server; a reset of the selection goes on with the next server of the same selection.
+void stopServer()
+{
+    State().Link.with([](DeviceLinkBook &book) { serverGone(book); });
+    UsbServer_Exit();
+}
+
+Locked<std::function<void()>> &wholeReplyTakenProbe()
+{
+    static Locked<std::function<void()>> probe;
+    return probe;
+}
+
 // Sends the record until the device holds the latest one. Senders do not wait for each other
 // (no lock is held across the library call), so a send may overtake another one that copied the
 // record later; whoever finds after its send that the record has changed since its copy (the
@@ -71,7 +93,7 @@ quint64 StartServer(const QByteArray &path, quint64 selection)
     // The old server stops first: once its Exit has returned none of its events begins, so an
     // event that finds the new server's ticket is (but for one that had just begun) the new
     // server's own.
-    StopServer();
+    stopServer();
     const quint64 server = s.Link.with([&](DeviceLinkBook &book) -> quint64 {
         if (s.Selection.generation() != selection)
             return 0;
@@ -100,8 +122,8 @@ quint64 StartServerForSelection()
 
 void StopServer()
 {
-    State().Link.with([](DeviceLinkBook &book) { serverGone(book); });
-    UsbServer_Exit();
+    giveUpReset();
+    stopServer();
 }
 
 void AbandonServer(quint64 server)
@@ -123,6 +145,7 @@ void AbandonServer(quint64 server)
 void PageLeft()
 {
     State().Selection.renew();
+    giveUpReset();
 }
 
 Ticket EventBegins()
@@ -171,8 +194,11 @@ WholeReply TakeWholeReply(const Ticket &ticket, const unsigned char *payload)
     // Parsed into a copy, outside every lock: the library fills the record from the reply.
     FlashDataMap parsed = s.CurrentFlashData.get();
     const bool intact = ProtocolDataParser(payload, &parsed);
-    return s.Link.with([&](DeviceLinkBook &book) {
-        if (!current(book, ticket))
+    const WholeReply reply = s.Link.with([&](DeviceLinkBook &book) {
+        // The description the cache name is built from, of the ticket's selection only. (The
+        // selection's lock is taken inside the link's, never the other way round.)
+        const DeviceSelection::Snapshot selection = s.Selection.get();
+        if (!current(book, ticket) || selection.Generation != ticket.Selection)
             return WholeReply::NotCurrent;
         // Replies come in the order of their reads. A reply to a read asked outside the link
         // (none of the program's) is judged as if asked when the record was last read.
@@ -184,12 +210,37 @@ WholeReply TakeWholeReply(const Ticket &ticket, const unsigned char *payload)
         // the reply: taking it would undo a write the user was told is done.
         if (asked != book.WritesStarted)
             return WholeReply::Stale;
+        // Under the one lock with the record: a save that pairs one device's record with the
+        // cache name of the device read before would write it into that device's file.
         if (s.CurrentFlashData.with([&](FlashDataMap &record) { return replace(record, parsed); }))
             ++book.RecordVersion;
+        s.OnlineCacheName.set(DeviceCacheFileName(selection.Info.Cid, selection.Info.Mid));
         book.RecordReadFrom = ticket.Selection;
         book.WritesAtLastRead = book.WritesStarted;
         return WholeReply::Taken;
     });
+    if (reply == WholeReply::Taken) {
+        if (const std::function<void()> probe = wholeReplyTakenProbe().get())
+            probe();
+    }
+    return reply;
+}
+
+bool SaveRecordToCache()
+{
+    DeviceState &s = State();
+    QString name;
+    // Both change only under the Link lock.
+    const FlashDataMap record = s.Link.with([&](DeviceLinkBook &) {
+        name = s.OnlineCacheName.get();
+        return s.CurrentFlashData.get();
+    });
+    return !name.isEmpty() && SaveDeviceCache(name, record);
+}
+
+void SetWholeReplyTakenProbeForTests(std::function<void()> probe)
+{
+    wholeReplyTakenProbe().set(std::move(probe));
 }
 
 bool RecordIsRead()

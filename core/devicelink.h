@@ -35,15 +35,17 @@ struct Ticket
 quint64 StartServer(const QByteArray &path, quint64 selection);
 // The same for the selection as it is now (a server restarted on the device page).
 quint64 StartServerForSelection();
-// Stops the server; the events of every server started before give up.
+// Stops the server; the events of every server started before give up, and a factory reset that
+// waits for the device's next whole record is given up with them.
 void StopServer();
 // For a starter that has found that its selection moved on while it started `server`: unless
 // a newer server runs meanwhile, the device is told the program is gone and the server stops.
 void AbandonServer(quint64 server);
 
 // The device page is being left, or the program closes: the service pass and the device's events
-// give up what they do for it, and the record no longer counts as read (the device may change
-// while nobody listens). The caller tells the device and stops the server. GUI thread.
+// give up what they do for it, a factory reset that waits for the device's next whole record is
+// given up, and the record no longer counts as read (the device may change while nobody
+// listens). The caller tells the device and stops the server. GUI thread.
 void PageLeft();
 
 // The ticket of an event that begins now.
@@ -57,12 +59,23 @@ bool RequestFullRead();
 
 enum class WholeReply
 {
-    Taken,      // the record now holds it, read from the ticket's selection
+    Taken,      // the record now holds it, read from the ticket's selection, and OnlineCacheName
+                // names that device's cache file
     Stale,      // a write was made since its read was asked: not taken; ask again
     Damaged,    // the library could not parse it: nothing changed
     NotCurrent, // the ticket's server or selection is gone: nothing changed
 };
+// The record and the name of its cache file change together, or neither does.
 WholeReply TakeWholeReply(const Ticket &ticket, const unsigned char *payload);
+
+// Saves the current record into the cache file of the device it was read from, the two taken
+// together; false when nothing was saved (no whole reply has been taken yet, or the file could
+// not be written).
+bool SaveRecordToCache();
+
+// Tests only: `probe` runs on the event's thread each time a whole reply has just been taken,
+// before the event goes on with it; an empty function removes it. Set it while no event runs.
+void SetWholeReplyTakenProbeForTests(std::function<void()> probe);
 
 // Whether the current record was read from the selected device.
 bool RecordIsRead();

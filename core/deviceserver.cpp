@@ -5,11 +5,6 @@
 #include "core/hotplug.h"
 #include "platform/devicelib/devicelib.h"
 
-namespace {
-// The hot-plug polling period the device library is always given.
-constexpr int HotPlugIntervalMs = 600;
-} // namespace
-
 void restartDeviceServer()
 {
     DeviceState &state = *DeviceState::instance();

@@ -252,11 +252,17 @@ public:
     // Cleared when the notice closes.
     std::atomic<quint8> KeepOfflineNotice{0};
     std::atomic<quint8> RereadRequested{0};
-    std::atomic<quint8> ResetClearPending{0};
+    // A factory reset waits for the device's next whole record: that record clears the keys and
+    // macros (ResetClearPending) and does not read back the receiver settings the reset has just
+    // set (ResetSkipReceiverRead). Each holds the selection generation of the reset that set it,
+    // 0 when none waits: a whole record read under any other selection (another device, or the
+    // same one opened again) is not the reset's. Leaving the page and stopping the server clear
+    // them.
+    std::atomic<quint64> ResetClearPending{0};
     // The path of the device a reset left with its battery optimisation off (core/
     // batteryoptimize.h); empty when no device owes it.
     Locked<QByteArray> BatteryOptimizeOwedBy;
-    std::atomic<quint8> ResetSkipReceiverRead{0};
+    std::atomic<quint64> ResetSkipReceiverRead{0};
     std::atomic<quint8> ImportBusy{0};
     std::atomic<qint32> OnDevicePage{0};
     std::atomic<quint8> WriteEnabled{0};

@@ -7,6 +7,7 @@
 #include "core/postmsg.h"
 #include "core/updatefailinfo.h"
 #include "platform/appdir.h"
+#include "platform/devicelib/devicelib.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -77,6 +78,49 @@ void checkFirmwareForCableMouse(const QList<DeviceAllInfo> &list)
         receiverVersion, receiverNew || mouseNew ? QStringLiteral("true") : QString());
 }
 
+// The path of the current device while its listed entry does not answer. GUI thread only.
+QString &silentDevicePath()
+{
+    static QString path;
+    return path;
+}
+
+// A mouse that falls asleep or leaves its receiver sends nothing more, so nothing else tells the
+// device page; back and awake, it reports its battery only when the level changes, so it is
+// asked.
+void followCurrentDeviceAnswers(const QList<DeviceAllInfo> &list, const QString &currentPath)
+{
+    bool answers = false;
+    for (const DeviceAllInfo &entry : list)
+        answers = answers || (entry.Path == currentPath && entry.Online == 1);
+    QString &silent = silentDevicePath();
+    if (!answers) {
+        silent = currentPath;
+        const HotPlugHooks &hooks = HotPlugHooksInstance();
+        if (hooks.CurrentDeviceSilent)
+            hooks.CurrentDeviceSilent();
+    } else if (silent == currentPath) {
+        silent.clear();
+        UsbServer_ReadBatteryLevel();
+    }
+}
+
+// What the last home enumeration found, before the tile builder took entries out of the list.
+// GUI thread only.
+struct HomeFollowing
+{
+    QList<DeviceAllInfo> found;
+    // FollowHomeDevices showed `found` and registered: the library's report of that registration,
+    // which tells of the same devices, is still to come.
+    bool registrationReportDue = false;
+};
+
+HomeFollowing &homeFollowing()
+{
+    static HomeFollowing following;
+    return following;
+}
+
 } // namespace
 
 HotPlugHooks &HotPlugHooksInstance()
@@ -104,6 +148,8 @@ void HandleHomeUsbChanged()
         hooks.ShowRepairState(RepairOffered());
 
     const QStringList vids = ConfiguredVendorIds();
+    const QList<DeviceAllInfo> shown = lists().HomeDeviceList.get();
+    const QList<DeviceAllInfo> shownMirror = lists().HomeDeviceMirror.get();
     lists().HomeDeviceList.set({});
     lists().HomeDeviceMirror.set({});
     const ConfigIni *config = ConfigIni::instance();
@@ -116,10 +162,31 @@ void HandleHomeUsbChanged()
     lists().AllPidList.set(pids);
 
     EnumerateHomeDevices(vids, pids);
+    HomeFollowing &following = homeFollowing();
+    const QList<DeviceAllInfo> found = lists().HomeDeviceMirror.get();
+    const bool alreadyShown = following.registrationReportDue && found == following.found;
+    following.registrationReportDue = false;
+    following.found = found;
+    if (alreadyShown) {
+        // The tiles show these devices, and their numbers index the lists they were built with.
+        lists().HomeDeviceList.set(shown);
+        lists().HomeDeviceMirror.set(shownMirror);
+        return;
+    }
     if (hooks.BuildDeviceTiles)
         hooks.BuildDeviceTiles();
     if (updateDialogVisible() && State().AutoRepairRunning.load() == 0)
         emit PostMsg::GetInstance()->SigRepairCheckUpdate();
+}
+
+void FollowHomeDevices()
+{
+    HomeFollowing &following = homeFollowing();
+    following.registrationReportDue = false;
+    HandleHomeUsbChanged();
+    // The library reports after a registration only while devices are present.
+    following.registrationReportDue = !following.found.isEmpty();
+    StartUsbChanged(HomeUsbChanged, HotPlugIntervalMs);
 }
 
 void HandleDeviceUsbChanged()
@@ -153,6 +220,8 @@ void HandleDeviceUsbChanged()
             listed = listed || entry.Path == currentPath;
         if (!currentPath.isEmpty() && !listed && s.UpdateIdle.load() == 1)
             emit hub->SigChangeMainDialog(0);
+        if (listed)
+            followCurrentDeviceAnswers(list, currentPath);
 
         if (s.CurrentDeviceInfo.get().Wired == 1)
             checkFirmwareForCableMouse(list);

@@ -9,9 +9,18 @@
 void HomeUsbChanged();
 void DeviceUsbChanged();
 
+// The hot-plug polling period the device library is always given.
+constexpr int HotPlugIntervalMs = 600;
+
 // The handling itself, on the GUI thread.
 void HandleHomeUsbChanged();
 void HandleDeviceUsbChanged();
+
+// The home page takes over the hot-plug watch: its list and tiles are built at once, also when no
+// device is left (the library then reports nothing after the registration, and the tiles must not
+// go on showing the device that was the last one); then HomeUsbChanged is registered. The report
+// that registration brings, of the devices just shown, builds nothing again. GUI thread.
+void FollowHomeDevices();
 
 // What the hot-plug handling needs of the home page and of the settings page's update dialog.
 // Those pages install their parts when they are built; until then each part does nothing (and the
@@ -32,5 +41,8 @@ struct HotPlugHooks
     std::function<void(int index, TileLook look)> StyleDeviceTile;
     // Whether the settings page's update and repair dialog is on screen.
     std::function<bool()> UpdateDialogVisible;
+    // The device page's device is still listed but does not answer (its mouse fell asleep or left
+    // its receiver): what the page shows of the mouse itself, its battery, is no longer true.
+    std::function<void()> CurrentDeviceSilent;
 };
 HotPlugHooks &HotPlugHooksInstance();

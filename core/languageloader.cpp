@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QXmlStreamReader>
+
+#include <cstdio>
 
 const QVector<LanguageSection> &LanguageCatalogue()
 {
@@ -49,7 +52,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
         {"DialogChange",
          &DialogChangeTexts,
          {"label_2", "label_3", "OfflineTips1", "OfflineTips2", "RepairDevice", "label", "NewHong",
-          "NoApear", "MouseIsNewTips"}},
+          "NoApear", "MouseIsNewTips", "NotStored", "DamagedInstallation", "LanguageFileDamaged"}},
         {"DialogMain", &DialogMainTexts, {"MainForm", "Exit"}},
         {"English", &NetTexts, {"CompanyName", "CompanyNameCn", "CompanyWebcn", "CompanyWeben"}},
         {"FireKey", &FireKeyTexts, {"label", "label_2", "label_3"}},
@@ -61,7 +64,8 @@ const QVector<LanguageSection> &LanguageCatalogue()
                      "textEdit_2", "textEdit_3",   "textEdit_4", "NoRecieve", "NoUSB",
                      "Error",      "MultiMouse",   "MultiDongle"} +
              sleepTimeKeys +
-             QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode"}},
+             QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode",
+                         "NotStored", "LinkNotOpened"}},
         {"groupKey", &GroupKeyTexts, {"label"}},
         {"InportFail", &InportFailTexts, {"label", "label_1"}},
         {"LessThree", &LessThreeTexts, {"label"}},
@@ -87,7 +91,10 @@ const QVector<LanguageSection> &LanguageCatalogue()
         {"MaxThree", &MaxThreeTexts, {"label"}},
         {"MouseOffLine", &MouseOffLineTexts, {"label", "Timeout"}},
         {"NewVer", &NewVerTexts, {"label", "NoApear"}},
-        {"Progress", &ProgressTexts, {"UpdateNotMove", "UpDateSuccess", "UpDateFail"}},
+        {"Progress",
+         &ProgressTexts,
+         {"UpdateNotMove", "UpDateSuccess", "UpDateFail", "NotStarted", "MouseNotWritten",
+          "CloseWaits"}},
         {"Question", &QuestionTexts, {"label", "label_2", "NewHong", "NewHong_2"}},
         {"QuestionB", &QuestionBTexts, {"label"}},
         {"RePair", &RePairTexts, {"label"}},
@@ -131,12 +138,24 @@ const QVector<LanguageSection> &LanguageCatalogue()
 
 namespace {
 
+// Index of each file in reading order; a language file's index is its language's.
+enum LanguageFileIndex
+{
+    EnglishFile = 0,
+    UkrainianFile = 1,
+    LinkFile = 2
+};
+
+const char *const LanguageFileNames[] = {"0-English.xml", "Ukrainian.xml", "Net.xml"};
+
+QVector<LanguageFileProblem> problems;
+
 // Walks one document. Every step leaves the stream just after what it consumed, so a broken
 // section or key ends all loops over this file at once (the stream reports atEnd on an error).
 class LanguageReader
 {
 public:
-    explicit LanguageReader(QIODevice *file) : reader(file) {}
+    LanguageReader(QIODevice *file, int fileIndex) : reader(file), fileIndex(fileIndex) {}
 
     void ReadDocument(const QString &rootName)
     {
@@ -151,6 +170,17 @@ public:
                 reader.raiseError(QStringLiteral("Not a labels file"));
             }
         }
+    }
+
+    // Why the document did not read to its end; empty when it did.
+    QString Error() const
+    {
+        if (!reader.hasError())
+            return QString();
+        QString error = reader.errorString();
+        if (error.endsWith(QLatin1Char('.')))
+            error.chop(1);
+        return QStringLiteral("%1 (line %2)").arg(error).arg(reader.lineNumber());
     }
 
 private:
@@ -179,11 +209,10 @@ private:
             // counts, and a closing key still completes its row.
             row.append(reader.readElementText());
             if (key == section.keys.size() - 1)
-                section.table->appendRow(row);
+                section.table->appendRow(row, fileIndex);
             reader.readNext();
         }
     }
-
     // Moves to the next child element of the element being read. False when that element closes
     // (the stream is then just after its end tag) or the stream ends or fails.
     bool NextChild()
@@ -215,35 +244,139 @@ private:
     }
 
     QXmlStreamReader reader;
+    int fileIndex;
 };
 
+// The sections a file is read for: the forms' in a language file, the links' in the link file.
+bool IsSectionOf(const LanguageSection &section, int fileIndex)
+{
+    return (section.table == &NetTexts) == (fileIndex == LinkFile);
+}
+
+// Each of the file's sections must have added exactly one row: a missing or unfinished section
+// leaves its forms without texts, and one that stands twice moves the next file's rows.
+QString MissingSections(const QVector<int> &rowsBefore, int fileIndex)
+{
+    const QVector<LanguageSection> &catalogue = LanguageCatalogue();
+    QStringList wrong;
+    for (int i = 0; i < catalogue.size(); ++i) {
+        if (IsSectionOf(catalogue[i], fileIndex) &&
+            catalogue[i].table->rowCount() - rowsBefore[i] != 1)
+            wrong << catalogue[i].name;
+    }
+    if (wrong.isEmpty())
+        return QString();
+    return QStringLiteral("sections missing, unfinished or repeated: ") +
+           wrong.join(QStringLiteral(", "));
+}
+
 // False only when the file cannot be opened; what the document holds does not matter here.
-bool ReadLanguageFile(const QString &path, const QString &rootName)
+bool ReadLanguageFile(const QString &path, int fileIndex, const QString &rootName)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QString refusal;
+    if (!OpenLanguageFile(file, &refusal)) {
+        problems.append({path, fileIndex, refusal, true});
         return false;
-    LanguageReader(&file).ReadDocument(rootName);
+    }
+    QVector<int> rowsBefore;
+    for (const LanguageSection &section : LanguageCatalogue())
+        rowsBefore << section.table->rowCount();
+    LanguageReader reader(&file, fileIndex);
+    reader.ReadDocument(rootName);
+    QString damage = reader.Error();
+    if (damage.isEmpty())
+        damage = MissingSections(rowsBefore, fileIndex);
+    if (!damage.isEmpty())
+        problems.append({path, fileIndex, QStringLiteral("damaged: ") + damage, false});
     return true;
 }
 
 void LoadLanguageFilesFrom(const QString &folder)
 {
+    problems.clear();
     // Row index equals language index only because English is read before Ukrainian; the link
     // file comes last, so a missing Ukrainian file also leaves the link texts empty.
     const QDir dir(folder);
-    if (!ReadLanguageFile(dir.filePath(QStringLiteral("0-English.xml")), QStringLiteral("Total")))
-        return;
-    if (!ReadLanguageFile(dir.filePath(QStringLiteral("Ukrainian.xml")), QStringLiteral("Total")))
-        return;
-    ReadLanguageFile(dir.filePath(QStringLiteral("Net.xml")), QStringLiteral("Profile"));
+    const QString total = QStringLiteral("Total");
+    if (ReadLanguageFile(dir.filePath(LanguageFileNames[EnglishFile]), EnglishFile, total) &&
+        ReadLanguageFile(dir.filePath(LanguageFileNames[UkrainianFile]), UkrainianFile, total))
+        ReadLanguageFile(dir.filePath(LanguageFileNames[LinkFile]), LinkFile,
+                         QStringLiteral("Profile"));
+}
+
+// What the user then misses, after the file and its fault.
+QString Consequence(const LanguageFileProblem &problem)
+{
+    static const char *const missed[] = {"not all English texts can be shown",
+                                         "not all Ukrainian texts can be shown",
+                                         "the settings page's links have no texts"};
+    QString consequence = QString::fromLatin1(missed[problem.fileIndex]);
+    // The files are read in order, and one that cannot be opened ends the reading.
+    if (problem.notRead && problem.fileIndex == EnglishFile)
+        consequence += QStringLiteral(", and no other language file is read");
+    else if (problem.notRead && problem.fileIndex == UkrainianFile)
+        consequence += QStringLiteral(", and the link file is not read");
+    return consequence;
+}
+
+void ReportProblems()
+{
+    for (const LanguageFileProblem &problem : qAsConst(problems))
+        std::fprintf(stderr, "%s: %s: %s\n", qPrintable(QDir::toNativeSeparators(problem.path)),
+                     qPrintable(problem.problem), qPrintable(Consequence(problem)));
 }
 
 } // namespace
 
+bool OpenLanguageFile(QFile &file, QString *refusal)
+{
+    // The shipped files hold a few tens of KiB; a reader keeps a key's whole text, so a huge file
+    // would take twice its size in memory before anything is shown.
+    constexpr qint64 MaxLanguageFileSize = 4 * 1024 * 1024;
+    QString why;
+    if (!file.exists())
+        why = QStringLiteral("missing");
+    else if (file.size() > MaxLanguageFileSize)
+        why = QStringLiteral("larger than any language file (%1 bytes), not read").arg(file.size());
+    else if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        why = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+    if (refusal)
+        *refusal = why;
+    return why.isEmpty();
+}
+
 void LoadLanguageFiles()
 {
     LoadLanguageFilesFrom(AppDir::filePath(QStringLiteral("Language")));
+    ReportProblems();
+}
+
+const QVector<LanguageFileProblem> &LanguageFileProblems()
+{
+    return problems;
+}
+
+int LanguageShown(int language)
+{
+    // Rows a test wrote in by hand (no file) count as the language of their index.
+    QMap<int, int> formsPerLanguage; // -1: the forms that have no row and keep their own texts
+    for (const LanguageSection &section : LanguageCatalogue()) {
+        if (section.table == &NetTexts)
+            continue;
+        int shown = -1;
+        if (language >= 0 && language < section.table->rowCount()) {
+            const int file = section.table->rowFile(language);
+            shown = file == EnglishFile || file == UkrainianFile ? file : language;
+        }
+        ++formsPerLanguage[shown];
+    }
+    int most = -1;
+    for (auto it = formsPerLanguage.cbegin(); it != formsPerLanguage.cend(); ++it) {
+        if (it.value() > formsPerLanguage.value(most))
+            most = it.key();
+    }
+    return most;
 }
 
 void ReloadLanguageFilesForTest(const QString &languageFolder)

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QFile;
 class TextTable;
 
 // One section of the language files: its element name, the table it fills and its keys in file
@@ -20,12 +21,39 @@ struct LanguageSection
 // reads that section from the file itself, because a second instance never loads the tables.
 const QVector<LanguageSection> &LanguageCatalogue();
 
+// A language file the program could not use whole: its path, its index in reading order
+// (0 English, 1 Ukrainian, 2 the link file), what is wrong with it, and whether it was read at all
+// (a file that is not read ends the loading).
+struct LanguageFileProblem
+{
+    QString path;
+    int fileIndex;
+    QString problem;
+    bool notRead;
+};
+
 // Reads Language/0-English.xml (root "Total"), Language/Ukrainian.xml (root "Total") and
 // Language/Net.xml (root "Profile") from the program's folder into the tables, in that order.
 // The first file that cannot be opened ends the loading; a file with a wrong root or broken XML
-// keeps the rows it completed and the next file is still read. Nothing is reported: a form whose
-// row or entry is missing keeps its default text (TextTable::text). GUI thread, once at start-up.
+// keeps the rows it completed and the next file is still read. A form whose row or entry is
+// missing keeps its default text (TextTable::text). Each file that is missing, refused, broken or
+// incomplete gets one line on standard error and is kept in LanguageFileProblems for the notice
+// the main window shows. GUI thread, once at start-up.
 void LoadLanguageFiles();
 
-// Tests only: empties every table, then loads the three files from `languageFolder`.
+// The files of the last loading that could not be used whole; empty when all were.
+const QVector<LanguageFileProblem> &LanguageFileProblems();
+
+// Opens a language file to read, refusing one far larger than any language file. False with the
+// reason ("missing", ...) when it is not to be read.
+bool OpenLanguageFile(QFile &file, QString *refusal = nullptr);
+
+// The language whose texts the forms show for language index `language`: with a damaged or
+// missing file the rows of one file move to another index (a broken English file leaves the
+// Ukrainian texts in row 0). The language of most forms' rows; -1 when most forms have no row and
+// keep their own default texts.
+int LanguageShown(int language);
+
+// Tests only: empties every table, then loads the three files from `languageFolder`; nothing is
+// reported on standard error.
 void ReloadLanguageFilesForTest(const QString &languageFolder);

@@ -21,12 +21,27 @@ public:
     // Number of entries of row `language`; 0 when there is no such row.
     int entryCount(int language) const;
 
-    // Only the language loader adds rows.
-    void appendRow(const QStringList &row) { rows.append(row); }
-    void clear() { rows.clear(); }
+    // Only the language loader adds rows; `file` is the index of the language file the row came
+    // from (0 English, 1 Ukrainian, 2 the link file), -1 when unknown.
+    void appendRow(const QStringList &row, int file = -1)
+    {
+        rows.append(row);
+        files.append(file);
+    }
+    // The file row `language` came from; -1 when there is no such row or it is unknown.
+    int rowFile(int language) const
+    {
+        return language >= 0 && language < files.size() ? files.at(language) : -1;
+    }
+    void clear()
+    {
+        rows.clear();
+        files.clear();
+    }
 
 private:
     QVector<QStringList> rows;
+    QVector<int> files;
 };
 
 // One table per section of the language files, named after the section; `NetTexts` holds the

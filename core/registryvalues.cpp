@@ -36,21 +36,31 @@ QString StartupKey()
 
 bool SetStartWithSystem(bool on, SettingsStore *store)
 {
-    const bool stored = StoreAutoStartEnabled(on, store);
+    const bool before = AutoStartEnabled(store);
+    if (!StoreAutoStartEnabled(on, store))
+        return false;
     const QString name = QCoreApplication::applicationName();
     const bool started =
         on ? Registry::setValue(StartupKey(), name, QCoreApplication::applicationFilePath())
            : Registry::remove(StartupKey(), name);
-    return stored && started;
+    // Macro.ini is what the settings page shows: it goes back to the choice that still holds.
+    if (!started)
+        StoreAutoStartEnabled(before, store);
+    return started;
 }
 
 int MigrateLanguageIndex(SettingsStore *store)
 {
     bool ok = false;
     const int index = Registry::value(ApplicationKey(), LanguageIndexName).toInt(&ok);
-    if (ok && index != 0)
-        StoreLanguage(index, store);
-    Registry::remove(ApplicationKey(), LanguageIndexName);
+    if (!ok || index == 0) {
+        Registry::remove(ApplicationKey(), LanguageIndexName);
+        return StoredLanguage(store);
+    }
+    // Moved, never copied: a value left behind would at every later start undo the language the
+    // user chose since. One that cannot be stored yet goes back for the next start.
+    if (Registry::remove(ApplicationKey(), LanguageIndexName) && !StoreLanguage(index, store))
+        Registry::setValue(ApplicationKey(), LanguageIndexName, index);
     return StoredLanguage(store);
 }
 
@@ -59,14 +69,19 @@ QString UpdateFailInfo()
     return Registry::value(UpdateKey(), UpdateFailInfoName).toString();
 }
 
-void SetUpdateFailInfo(const QString &text)
+bool SetUpdateFailInfo(const QString &text)
 {
-    Registry::setValue(UpdateKey(), UpdateFailInfoName, text);
+    return Registry::setValue(UpdateKey(), UpdateFailInfoName, text);
 }
 
-void RemoveUpdateFailInfo()
+bool RemoveUpdateFailInfo()
 {
-    Registry::remove(UpdateKey(), UpdateFailInfoName);
+    return Registry::remove(UpdateKey(), UpdateFailInfoName);
+}
+
+QString UpdateFailInfoFile()
+{
+    return Registry::filePath();
 }
 
 QString MouseVerName(const QString &cidText, const QString &midText)

@@ -20,19 +20,24 @@ QString StartupKey();
 // Start with the desktop session, on or off: Macro.ini AutoStart/Enable "1" or "0", and the
 // start-up value named after the application (QCoreApplication::applicationName(), the
 // executable's base name unless set) holding the executable's absolute path; off removes the
-// value, whether or not there was one. False when either could not be written.
+// value, whether or not there was one. False when either could not be written: Macro.ini then
+// holds the choice it held before.
 bool SetStartWithSystem(bool on, SettingsStore *store = SettingsStore::instance());
 
 // Moves the language index an earlier installation left in the registry into Macro.ini (only
-// when it is not 0), always removes it from the registry, and returns the language Macro.ini
-// now holds. Run once at start-up, after the language files are loaded.
+// when it is not 0), removes it from the registry, and returns the language Macro.ini now holds.
+// An index that Macro.ini cannot take stays in the registry for the next start. Run once at
+// start-up, after the language files are loaded.
 int MigrateLanguageIndex(SettingsStore *store = SettingsStore::instance());
 
 // A firmware update or repair that did not complete: four decimal integers joined by ","
 // (target 210 mouse or 211 receiver, then three fields of the update engine). Empty when none.
 QString UpdateFailInfo();
-void SetUpdateFailInfo(const QString &text);
-void RemoveUpdateFailInfo();
+// Both false when the file could not be written: the value is then as it was.
+bool SetUpdateFailInfo(const QString &text);
+bool RemoveUpdateFailInfo();
+// The file that holds UpdateFailInfo, as the user finds it on this system.
+QString UpdateFailInfoFile();
 
 // "MouseVer" + CID text + MID text, exactly as the model configuration returns the texts:
 // a MID stored as "03" keeps its zero, and stored names rely on that.

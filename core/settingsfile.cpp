@@ -71,6 +71,11 @@ int SettingsFile::CurrentModelDpiMaxGrade()
     return ConfigIni::instance()->intValue(modelGroup(), QStringLiteral("DPIMaxGrade"));
 }
 
+int SettingsFile::CurrentModelKeyNumber()
+{
+    return ConfigIni::instance()->intValue(modelGroup(), QStringLiteral("KeyNumber"));
+}
+
 QByteArray SettingsFile::SensorBlockText(const QString &sensorName)
 {
     return blockText(sensorName.toUtf8()).left(TextBlockSize);
@@ -89,7 +94,7 @@ bool SettingsFile::Write(const QString &path, const FlashDataMap &record, const 
 }
 
 SettingsFile::Result SettingsFile::Read(const QString &path, const QString &sensorName,
-                                        int dpiMaxGrade, FlashDataMap *record)
+                                        int dpiMaxGrade, int keyNumber, FlashDataMap *record)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -108,9 +113,10 @@ SettingsFile::Result SettingsFile::Read(const QString &path, const QString &sens
         return Unreadable;
     FlashDataMap imported;
     std::memcpy(imported.bytes(), data.constData(), FlashDataMap::Size);
-    // A value no page can set is no record the program saved: sent to the mouse, the pages would
-    // show what it does not hold (and counts beyond a key record or a macro would run past it).
-    if (!RecordLimits::WithinPages(imported))
+    // A value no page can set, where a page shows it, is no record the program saved: sent to the
+    // mouse, the pages would show what it does not hold (and counts beyond a key record or a macro
+    // would run past it, wherever they stand).
+    if (!RecordLimits::WithinPages(imported, keyNumber))
         return Unreadable;
     // Compared as stored: a name of 12 bytes or more was written cut and without its zero byte.
     if (blockText(sensor) != SensorBlockText(sensorName))

@@ -28,10 +28,11 @@ enum Result
     OtherModel = 2 // another sensor, or more DPI stages than the model has
 };
 
-// The sensor name and the DPI stage limit of the selected device's model, from its Config.ini
-// section Drive<DriveIndex + 1>.
+// The sensor name, the DPI stage limit and the number of buttons of the selected device's model,
+// from its Config.ini section Drive<DriveIndex + 1>.
 QString CurrentModelSensor();
 int CurrentModelDpiMaxGrade();
+int CurrentModelKeyNumber();
 
 // The model's sensor name as it is stored in and compared with a file: UTF-8, at most 12 bytes.
 QByteArray SensorBlockText(const QString &sensorName);
@@ -40,9 +41,10 @@ QByteArray SensorBlockText(const QString &sensorName);
 // whole: a failed write leaves any earlier file as it was. Returns false when it could not write.
 bool Write(const QString &path, const FlashDataMap &record, const QString &sensorName);
 
-// Reads the file at `path` for a model with `sensorName` and `dpiMaxGrade` stages. Only an
-// accepted file fills *record; any other result leaves it untouched. No block is read beyond the
-// sizes above, whatever length the file claims.
-Result Read(const QString &path, const QString &sensorName, int dpiMaxGrade, FlashDataMap *record);
+// Reads the file at `path` for a model with `sensorName`, `dpiMaxGrade` stages and `keyNumber`
+// buttons. Only an accepted file fills *record; any other result leaves it untouched. No block is
+// read beyond the sizes above, whatever length the file claims.
+Result Read(const QString &path, const QString &sensorName, int dpiMaxGrade, int keyNumber,
+            FlashDataMap *record);
 
 } // namespace SettingsFile

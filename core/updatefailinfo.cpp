@@ -51,37 +51,40 @@ QString UpdateFailInfoText(int target, int receiverCode, int cid, int mid)
     return QStringLiteral("%1,%2,%3,%4").arg(target).arg(receiverCode).arg(cid).arg(mid);
 }
 
-QString ArmUpdateFailInfo(const QString &record)
+bool ArmUpdateFailInfo(const QString &record, QString *replaced)
 {
-    const QString replaced = RegistryValues::UpdateFailInfo();
-    RegistryValues::SetUpdateFailInfo(record);
-    return replaced;
+    *replaced = RegistryValues::UpdateFailInfo();
+    return RegistryValues::SetUpdateFailInfo(record);
 }
 
-void RestoreUpdateFailInfo(const QString &replaced)
+bool RestoreUpdateFailInfo(const QString &replaced)
 {
-    if (replaced.isEmpty())
-        RegistryValues::RemoveUpdateFailInfo();
-    else
-        RegistryValues::SetUpdateFailInfo(replaced);
+    return replaced.isEmpty() ? RegistryValues::RemoveUpdateFailInfo()
+                              : RegistryValues::SetUpdateFailInfo(replaced);
 }
 
-void UpgradeSucceeded(const QString &armed, const QString &replaced)
+bool UpgradeSucceeded(const QString &armed, const QString &replaced)
 {
     UpdateFailRecord own;
     if (!ParseUpdateFailInfo(armed, &own))
-        return;
-    RemoveUpdateFailInfoOf(own.Target);
+        return true;
+    UpdateFailRecord current;
+    if (!ReadUpdateFailRecord(&current) || current.Target != own.Target)
+        return true;
+    // Overwritten rather than removed and written again: between the two writes the device that
+    // still waits would have no record, and a full disk could keep it that way.
     UpdateFailRecord other;
     if (ParseUpdateFailInfo(replaced, &other) && other.Target != own.Target)
-        RegistryValues::SetUpdateFailInfo(replaced);
+        return RegistryValues::SetUpdateFailInfo(replaced);
+    return RegistryValues::RemoveUpdateFailInfo();
 }
 
-void RemoveUpdateFailInfoOf(int target)
+bool RemoveUpdateFailInfoOf(int target)
 {
     UpdateFailRecord record;
     if (ReadUpdateFailRecord(&record) && record.Target == target)
-        RegistryValues::RemoveUpdateFailInfo();
+        return RegistryValues::RemoveUpdateFailInfo();
+    return true;
 }
 
 bool FirmwareRunUnderWay()

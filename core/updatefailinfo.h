@@ -29,17 +29,22 @@ QString UpdateFailInfoText(int target, int receiverCode, int cid, int mid);
 
 // A device waits in boot mode from the moment the library takes its image, also through a crash or
 // a power cut, and only the record lets the next start repair it: an upgrade writes its record
-// just before UsbUpgrade_Start. Returns the text it replaced ("" when there was none), for
-// RestoreUpdateFailInfo and UpgradeSucceeded. Any thread.
-QString ArmUpdateFailInfo(const QString &record);
+// just before UsbUpgrade_Start, and does not start when it could not. `replaced` receives the text
+// the record replaced ("" when there was none), for RestoreUpdateFailInfo and UpgradeSucceeded.
+// False when the record could not be written: the registry is then as it was. Any thread.
+bool ArmUpdateFailInfo(const QString &record, QString *replaced);
 // The library refused the image, so the device holds what it held before: the replaced text
-// (or none) comes back.
-void RestoreUpdateFailInfo(const QString &replaced);
+// (or none) comes back. False when it could not be written: the armed record stays, and Repair is
+// offered for a device that needs none, which is safe.
+bool RestoreUpdateFailInfo(const QString &replaced);
 // The upgrade whose record is `armed` ended well: only a record of its own target goes. A record
-// it replaced that names the other target comes back, as that device still waits in boot mode.
-void UpgradeSucceeded(const QString &armed, const QString &replaced);
-// Removes the record when it names `target`; a record of the other target stays.
-void RemoveUpdateFailInfoOf(int target);
+// it replaced that names the other target comes back in its place, in one write, as that device
+// still waits in boot mode. False when the file could not be written: the record stays, and so
+// does Repair.
+bool UpgradeSucceeded(const QString &armed, const QString &replaced);
+// Removes the record when it names `target`; a record of the other target stays. False when a
+// record of `target` is left because the file could not be written.
+bool RemoveUpdateFailInfoOf(int target);
 
 // A firmware update or repair runs, from its start until its last stage ended (the engine and the
 // repair clear UpdateIdle meanwhile). Nothing may end the program then, and no Repair is offered

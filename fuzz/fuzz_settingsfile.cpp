@@ -1,7 +1,7 @@
 // The settings-import reader on arbitrary file contents, for the first model of the shipped
-// Config.ini (its sensor, eight DPI stages). Beyond the sanitizers it checks the reader's promises:
-// a file that is not accepted leaves the record untouched, and an accepted record survives the
-// program's own export and import unchanged.
+// Config.ini (its sensor, eight DPI stages, twelve buttons). Beyond the sanitizers it checks the
+// reader's promises: a file that is not accepted leaves the record untouched, and an accepted
+// record survives the program's own export and import unchanged.
 #include "core/recordlimits.h"
 #include "core/settingsfile.h"
 #include "fuzz/fuzzsupport.h"
@@ -15,6 +15,7 @@
 namespace {
 const QString Sensor = QStringLiteral("OPT5100");
 constexpr int DpiMaxGrade = 8;
+constexpr int KeyNumber = 12;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -31,20 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Fuzz::writeInput(path, data, size);
 
     FlashDataMap record = Fuzz::markedRecord();
-    const SettingsFile::Result result = SettingsFile::Read(path, Sensor, DpiMaxGrade, &record);
+    const SettingsFile::Result result =
+        SettingsFile::Read(path, Sensor, DpiMaxGrade, KeyNumber, &record);
     if (result != SettingsFile::Accepted) {
         if (!Fuzz::isMarked(record))
             std::abort();
         return 0;
     }
 
-    // An accepted record holds only what the pages can show (its event counts fit their
-    // records, so readers of the events stop there).
-    if (!RecordLimits::WithinPages(record) || record.DpiStageCount > DpiMaxGrade ||
+    // An accepted record holds only what the pages can show where they show it (and its event
+    // counts fit their records everywhere, so readers of the events stop there).
+    if (!RecordLimits::WithinPages(record, KeyNumber) || record.DpiStageCount > DpiMaxGrade ||
         !SettingsFile::Write(exported, record, Sensor))
         std::abort();
     FlashDataMap again;
-    if (SettingsFile::Read(exported, Sensor, DpiMaxGrade, &again) != SettingsFile::Accepted ||
+    if (SettingsFile::Read(exported, Sensor, DpiMaxGrade, KeyNumber, &again) !=
+            SettingsFile::Accepted ||
         std::memcmp(again.bytes(), record.bytes(), FlashDataMap::Size) != 0)
         std::abort();
     return 0;

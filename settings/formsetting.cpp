@@ -6,6 +6,7 @@
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
 #include "core/hotplug.h"
+#include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/record/recordcodes.h"
@@ -119,6 +120,9 @@ FormSetting::FormSetting(QWidget *parent) : QWidget(parent), form(new Ui_FormSet
     });
     connect(form->scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &FormSetting::SlotScroolChange);
+    // The user's own scrolling (wheel, bar, keys) is where the page stays.
+    connect(form->scrollArea->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { ScrollKeptAt = -1; });
 
     ImageFolder = Theme::PictureFolder(QStringLiteral("FormSetting"));
 
@@ -247,15 +251,25 @@ void FormSetting::ShowSections(bool longRange, bool led)
 void FormSetting::ApplyLayout(bool led)
 {
     const Layout &layout = led ? LongLayout : ShortLayout;
-    form->scrollAreaWidgetContents->setFixedSize(880, SectionOffset + layout.height);
+    QWidget *contents = form->scrollAreaWidgetContents;
+    QScrollBar *bar = form->scrollArea->verticalScrollBar();
+    if (!led && ScrollKeptAt < 0 && contents->height() > SectionOffset + layout.height)
+        ScrollKeptAt = bar->value();
+    contents->setFixedSize(880, SectionOffset + layout.height);
     form->pushButton_3->move(layout.link + QPoint(0, SectionOffset));
     form->pushButton_4->move(layout.caption + QPoint(0, SectionOffset));
+    if (led && ScrollKeptAt >= 0) {
+        bar->setValue(ScrollKeptAt);
+        ScrollKeptAt = -1;
+    }
 }
 
+// The box names the language whose texts show for `language`: with a damaged or missing
+// language file that may be another one, or none of its items.
 void FormSetting::SlotLanguageSameB(int language)
 {
     const bool blocked = form->comboBox->blockSignals(true);
-    form->comboBox->setCurrentIndex(language);
+    form->comboBox->setCurrentIndex(LanguageShown(language));
     form->comboBox->blockSignals(blocked);
 }
 
@@ -389,6 +403,7 @@ void FormSetting::SlotScroolChange(int value)
 void FormSetting::SlotAllLanguage(int language)
 {
     Ui_FormSetting &f = *form;
+    SlotLanguageSameB(language);
     const auto text = [language](int entry, const QString &fallback) {
         return FormSettingTexts.text(language, entry, fallback);
     };

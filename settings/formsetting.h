@@ -166,6 +166,8 @@ private:
     // One of the receiver LED radios changed (mode 1, 2 or 3).
     void LedModeToggled(int mode, bool checked);
     void ShowUpdateWarning(const QString &text);
+    // A choice the user made could not be stored (a full disk, a read-only folder).
+    void ShowNotStored();
     // The update check's message in the update dialog's notice layout.
     void ShowCheckMessage(const QString &text);
     // The update dialog, placed over the page and shown on the check's result.
@@ -187,6 +189,10 @@ private:
     // What a step does when it finds no image, or not exactly one device.
     void NothingToInstall(int target);
     void NoSingleDevice(int target, int count);
+    // The target's failure record could not be written: its upgrade does not start, as nothing
+    // could repair a device cut off in the middle of it. The device keeps its firmware, and the
+    // dialog names the file.
+    void RecordNotWritten(int target);
     void FinishReceiverUpdate();
     void FinishMouseUpdate();
     void StartUpdate(int target);
@@ -196,6 +202,10 @@ private:
     std::unique_ptr<Ui_FormSetting> form;
     // The device whose receiver reported the LED mode shown; empty while the section is hidden.
     QString LedShownFor;
+    // Where the user had scrolled the page when the LED section went to wait for the receiver's
+    // report (the shorter page pulls the view up); -1 when nothing is kept. The section's return
+    // brings the view back there, unless the user has scrolled meanwhile.
+    int ScrollKeptAt = -1;
     QString ImageFolder;
     QPoint LabelPos;
     QButtonGroup *LedGroup = nullptr;

@@ -17,20 +17,29 @@
 #include "shell/dialogs/updatewarning.h"
 #include "shell/widgets/mybutton.h"
 
+#include <QCheckBox>
 #include <QUrl>
 
 namespace {
 
 // The pairing dialog stands a little left of and above the page's centre, clear of the tabs.
 constexpr QPoint PairingOffset{-70, -30};
-// The page's text table: the notice when the desktop has no mouse settings program.
+// The page's text table: the notice when the desktop has no mouse settings program, the one
+// when a choice could not be stored, and the one when the link could not be opened (no browser).
 constexpr int NoMouseSettingsEntry = 8;
+constexpr int NotStoredEntry = 44;
+constexpr int LinkNotOpenedEntry = 45;
 
 } // namespace
 
 void FormSetting::on_comboBox_activated(int index)
 {
-    StoreLanguage(index);
+    // Shown only once stored: the next start comes back in the language stored.
+    if (!StoreLanguage(index)) {
+        SlotLanguageSameB(State().CurrentLanguage.load());
+        ShowNotStored();
+        return;
+    }
     State().CurrentLanguage = index;
     PostMsg *hub = PostMsg::GetInstance();
     emit hub->SigAllLanguage(index);
@@ -39,7 +48,11 @@ void FormSetting::on_comboBox_activated(int index)
 
 void FormSetting::on_checkBox_clicked(bool checked)
 {
-    RegistryValues::SetStartWithSystem(checked);
+    if (RegistryValues::SetStartWithSystem(checked))
+        return;
+    // Nothing changed: the box shows the stored choice again (set in code, it writes nothing).
+    form->checkBox->setChecked(AutoStartEnabled());
+    ShowNotStored();
 }
 
 void FormSetting::on_ReUntil_toggled(bool checked)
@@ -106,7 +119,9 @@ void FormSetting::on_pushButton_3_clicked()
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return;
-    UrlOpener::open(url);
+    if (!UrlOpener::open(url))
+        ShowUpdateWarning(
+            FormSettingTexts.text(State().CurrentLanguage.load(), LinkNotOpenedEntry, QString()));
 }
 
 void FormSetting::on_pushButton_clicked()
@@ -115,6 +130,12 @@ void FormSetting::on_pushButton_clicked()
         return;
     ShowUpdateWarning(
         FormSettingTexts.text(State().CurrentLanguage.load(), NoMouseSettingsEntry, QString()));
+}
+
+void FormSetting::ShowNotStored()
+{
+    ShowUpdateWarning(FormSettingTexts.text(State().CurrentLanguage.load(), NotStoredEntry,
+                                            QStringLiteral("This change could not be saved.")));
 }
 
 // Shown without waiting for it: the page's own notice, modal over the program.

@@ -14,6 +14,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "settings/formsetting.h"
 #include "settings/ui_formsetting.h"
+#include "settings/updaterepair.h"
 #include "settings/updaterun.h"
 
 #include <QDir>
@@ -275,9 +276,13 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
     const QByteArray image = FirmwareImages::FirmwareImageList().value(0);
     FirmwareHeader header;
     FirmwareImages::ReadFirmwareHeader(image, &header);
-    UpdateRun::Begin({FirmwareImages::FirmwareVersionText(header.Version),
-                      RegistryValues::MouseVerNameOfModel(s.CurrentDeviceInfo.get().DriveIndex),
-                      UpdateFailInfoText(target, receiverCode, cid, ConfigMid), QString()});
+    if (!UpdateRun::Begin(
+            {FirmwareImages::FirmwareVersionText(header.Version),
+             RegistryValues::MouseVerNameOfModel(s.CurrentDeviceInfo.get().DriveIndex),
+             UpdateFailInfoText(target, receiverCode, cid, ConfigMid), QString()})) {
+        RecordNotWritten(target);
+        return;
+    }
     // Running before the library is asked: its callback acts only on a running target, and the
     // whole upgrade may end before the next tick.
     targetState(target) = 1;
@@ -343,6 +348,18 @@ void FormSetting::NothingToInstall(int target)
         FinishMouseUpdate();
         MouseUpToDate = true;
     }
+    UpdateStep = Finish;
+}
+
+void FormSetting::RecordNotWritten(int target)
+{
+    targetState(target) = 0;
+    if (target == ReceiverTarget)
+        FinishReceiverUpdate();
+    else
+        FinishMouseUpdate();
+    UpdateDialog->ShowNotStarted();
+    DialogRunTold = true;
     UpdateStep = Finish;
 }
 

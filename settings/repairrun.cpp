@@ -46,7 +46,7 @@ void showDone()
 {
     endRun();
     PostMsg *hub = PostMsg::GetInstance();
-    emit hub->SigAutoRepair(0);
+    emit hub->SigAutoRepair(RepairRun::Repaired);
     emit hub->SigUpDateButton(!HasUpdateFailRecord());
     emit hub->SigProgress(0, 2);
 }
@@ -56,27 +56,27 @@ void showFailure()
 {
     endRun();
     PostMsg *hub = PostMsg::GetInstance();
-    emit hub->SigAutoRepair(1);
+    emit hub->SigAutoRepair(RepairRun::Failed);
     emit hub->SigUpDateButton(!HasUpdateFailRecord());
     emit hub->SigProgress(0, 6);
 }
 
-// The mouse of the repaired model plugged in by its cable.
-bool mouseOnCable(int mid)
+// An end that is neither a success nor a failed transfer: the dialog shows it from the result
+// alone.
+void showEnd(RepairRun::Result result)
 {
-    for (const DeviceAllInfo &entry : DeviceLists::instance()->HomeDeviceList.get()) {
-        if (entry.Wired != 0 && entry.Mid == quint8(mid))
-            return true;
-    }
-    return false;
+    endRun();
+    PostMsg *hub = PostMsg::GetInstance();
+    emit hub->SigAutoRepair(result);
+    emit hub->SigUpDateButton(!HasUpdateFailRecord());
 }
 
-// Takes the message for the running repair: false when none runs (a stage the silence check
-// already ended, or no repair at all).
+// Takes the message for the running stage: false when no image is being written (a stage the
+// silence check already ended, the wait for the mouse, or no repair at all).
 bool claim(RepairRun::State *s)
 {
     return RepairRun::Shared().with([s](RepairRun::State &shared) {
-        if (!shared.RepairBusy)
+        if (!shared.RepairBusy || shared.AwaitingMouse)
             return false;
         watchdog.feed();
         *s = shared;
@@ -92,16 +92,41 @@ void progress(const RepairRun::State &s, int percent)
     emit PostMsg::GetInstance()->SigAutoRepairProgress(value);
 }
 
-// The stage Shared() names: its record is written before the library is asked, and what it
-// replaced is kept for the stage's end. False, with the replaced record back, when the library
-// refuses the image. Runs on the GUI thread, or on the upgrade thread for the mouse stage.
-bool startStage(const QByteArray &image)
+enum class StageStart
 {
-    const QString replaced = ArmUpdateFailInfo(failureRecord(RepairRun::Shared().get()));
+    Started,
+    RecordNotWritten,
+    Refused,
+};
+
+// The stage Shared() names: its record is written before the library is asked, and what it
+// replaced is kept for the stage's end. Without its record the stage does not start; refused by
+// the library, the replaced record comes back. GUI thread.
+StageStart startStage(const QByteArray &image)
+{
+    QString replaced;
+    if (!ArmUpdateFailInfo(failureRecord(RepairRun::Shared().get()), &replaced))
+        return StageStart::RecordNotWritten;
     RepairRun::Shared().with([&replaced](RepairRun::State &s) { s.ReplacedRecord = replaced; });
     if (UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs))
-        return true;
+        return StageStart::Started;
     RestoreUpdateFailInfo(replaced);
+    return StageStart::Refused;
+}
+
+// Starts the stage, or tells why it did not start. True when it started.
+bool beginStage(const QByteArray &image)
+{
+    switch (startStage(image)) {
+    case StageStart::Started:
+        return true;
+    case StageStart::RecordNotWritten:
+        showEnd(RepairRun::NotStarted);
+        return false;
+    case StageStart::Refused:
+        break;
+    }
+    showFailure();
     return false;
 }
 
@@ -111,25 +136,16 @@ void stageDone(const RepairRun::State &s)
     // Settled before anyone is told: the home page reads the record when the repaired device
     // comes back. A record of the other device, which this stage replaced, comes back.
     UpgradeSucceeded(failureRecord(s), s.ReplacedRecord);
-    if (s.RepairStage == ReceiverStage) {
-        RepairRun::Shared().with([](RepairRun::State &shared) { shared.RepairStage = MouseStage; });
-        QByteArray image;
-        const bool found =
-            FirmwareImages::TakeFirmwareImage(FirmwareImages::MouseTarget, QString(),
-                                              s.MouseImageName, s.RepairCid, s.RepairMid, &image);
-        const bool reachable = s.FailedStage == MouseStage || mouseOnCable(s.RepairMid);
-        if (found && reachable) {
-            // The repair stays busy: the mouse stage follows at once.
-            if (!startStage(image))
-                showFailure();
-            return;
-        }
-        if (s.FailedStage == MouseStage) {
-            // The mouse the record names has no image: it waits in boot mode as before, which is
-            // no repair.
-            showFailure();
-            return;
-        }
+    // The mouse belongs to the repair when the check found its image too, or the record names it.
+    if (s.RepairStage == ReceiverStage &&
+        (s.RepairStageCount == 2 || s.FailedStage == MouseStage)) {
+        // The repair stays busy; the dialog's Poll looks for the mouse. claim() fed the watchdog:
+        // the wait is limited from here.
+        RepairRun::Shared().with([](RepairRun::State &shared) {
+            shared.RepairStage = MouseStage;
+            shared.AwaitingMouse = true;
+        });
+        return;
     }
     showDone();
 }
@@ -140,6 +156,68 @@ void stageFailed(const RepairRun::State &s)
 {
     RegistryValues::SetUpdateFailInfo(failureRecord(s));
     showFailure();
+}
+
+enum class MouseNeeds
+{
+    Image,
+    Nothing,
+    NotFound,
+};
+
+// Asked of the mouse itself: the home page's list may not have been rebuilt yet when the receiver
+// comes back, and a list being rebuilt holds nothing for a moment. GUI thread.
+MouseNeeds mouseNeeds(const QByteArray &image, int mid)
+{
+    int waiting = 0;
+    UsbUpgradeC_FindBootDevices(bytesOf(image), image.size(), &waiting);
+    if (waiting > 0)
+        return MouseNeeds::Image;
+    FirmwareHeader header;
+    FirmwareImages::ReadFirmwareHeader(image, &header);
+    const QString imageVersion = FirmwareImages::FirmwareVersionText(header.Version);
+    for (const DeviceAllInfo &device : FindHomeDevices()) {
+        if (device.Wired == 0 || device.Mid != quint8(mid))
+            continue;
+        // 0 while the mouse does not answer yet.
+        const int version = UsbFinderC_GetVersion(device.Path.toLatin1().constData());
+        if (version == 0)
+            continue;
+        return FirmwareImages::FirmwareVersionText(quint32(version)) == imageVersion
+                   ? MouseNeeds::Nothing
+                   : MouseNeeds::Image;
+    }
+    return MouseNeeds::NotFound;
+}
+
+// After the receiver's stage. True while the repair still runs. GUI thread.
+bool followWithMouse(const RepairRun::State &s)
+{
+    QByteArray image;
+    const bool found = FirmwareImages::TakeFirmwareImage(
+        FirmwareImages::MouseTarget, QString(), s.MouseImageName, s.RepairCid, s.RepairMid, &image);
+    const MouseNeeds needs = found ? mouseNeeds(image, s.RepairMid) : MouseNeeds::Nothing;
+    if (needs == MouseNeeds::NotFound && !watchdog.expired())
+        return true;
+    RepairRun::Shared().with([](RepairRun::State &shared) {
+        shared.AwaitingMouse = false;
+        watchdog.feed();
+    });
+    if (!found && s.FailedStage == MouseStage) {
+        // The mouse the record names has no image: it waits in boot mode as before, which is no
+        // repair.
+        showFailure();
+        return false;
+    }
+    if (needs == MouseNeeds::NotFound) {
+        showEnd(RepairRun::MouseNotWritten);
+        return false;
+    }
+    if (needs == MouseNeeds::Nothing) {
+        showDone();
+        return false;
+    }
+    return beginStage(image);
 }
 
 } // namespace
@@ -173,31 +251,48 @@ bool Start(int stage, const QByteArray &image)
     Shared().with([stage](State &s) {
         s.RepairStage = stage;
         s.RepairBusy = true;
+        s.AwaitingMouse = false;
         watchdog.feed();
     });
     ::State().AutoRepairRunning = 1;
     ::State().UpdateIdle = 0;
-    if (startStage(image))
-        return true;
-    showFailure();
-    return false;
+    return beginStage(image);
 }
 
-bool GiveUpWhenSilent()
+bool Poll()
 {
+    enum class Now
+    {
+        Ended,
+        Writing,
+        Silent,
+        AwaitingMouse,
+    };
     State s;
-    const bool silent = Shared().with([&s](State &shared) {
-        if (!shared.RepairBusy || !watchdog.expired())
-            return false;
-        shared.RepairBusy = false;
+    const Now now = Shared().with([&s](State &shared) {
+        if (!shared.RepairBusy)
+            return Now::Ended;
         s = shared;
-        return true;
+        if (shared.AwaitingMouse)
+            return Now::AwaitingMouse;
+        if (!watchdog.expired())
+            return Now::Writing;
+        shared.RepairBusy = false;
+        return Now::Silent;
     });
-    if (!silent)
+    switch (now) {
+    case Now::Ended:
         return false;
+    case Now::Writing:
+        return true;
+    case Now::AwaitingMouse:
+        return followWithMouse(s);
+    case Now::Silent:
+        break;
+    }
     RegistryValues::SetUpdateFailInfo(failureRecord(s));
     showFailure();
-    return true;
+    return false;
 }
 
 } // namespace RepairRun

@@ -13,6 +13,18 @@
 // then only under the value's lock, which it never holds across a library call or an emission.
 namespace RepairRun {
 
+// How a repair ended, as SigAutoRepair tells the dialogs.
+enum Result
+{
+    Repaired = 0,
+    Failed = 1,
+    // The receiver was written; the mouse, whose stage was due, was not (it did not come back on
+    // its cable within the silence limit).
+    MouseNotWritten = 2,
+    // A stage did not start, as its failure record could not be written; its device is untouched.
+    NotStarted = 3,
+};
+
 struct State
 {
     // The failure record the last check read.
@@ -34,6 +46,9 @@ struct State
     bool RepairBusy = false;
     // What the running stage's failure record replaced when the stage began.
     QString ReplacedRecord;
+    // The receiver's stage ended well and the mouse's may follow: no image is being written, and
+    // Poll looks at the mouse itself.
+    bool AwaitingMouse = false;
 };
 
 Locked<State> &Shared();
@@ -48,14 +63,19 @@ void SetSilenceLimitMsForTest(int milliseconds);
 // Writes `image` for `stage`: the repair runs (AutoRepairRunning, UpdateIdle 0, RepairBusy) before
 // the library is asked, as the whole stage may end before UsbUpgrade_Start returns, and the
 // stage's failure record is written, as the device may be cut off in boot mode from then on; a
-// stage that ends well removes only its own target's record. False when the library refuses the
-// image: the failure is shown, the flags and the record are as before. GUI thread.
+// stage that ends well removes only its own target's record. False when the stage did not start:
+// its record could not be written, or the library refused the image. The end is then told, the
+// flags and the record are as before, and the device is untouched. GUI thread.
 bool Start(int stage, const QByteArray &image);
 
-// When the running repair has heard nothing from the library for longer than the limit: the repair
-// fails, with the failure record, as the device may be half-written; messages of that stage that
-// come later change nothing. True when it gave up. GUI thread.
-bool GiveUpWhenSilent();
+// What the dialog that started the repair does once a second while it runs. A repair that has
+// heard nothing from the library for longer than the limit fails, with the failure record, as the
+// device may be half-written; messages of that stage that come later change nothing. After the
+// receiver's stage the mouse's follows when the mouse itself needs its image: it waits in boot
+// mode for it, or answers on its cable with another version. The mouse is looked for until the
+// same limit has passed since the receiver's end; a mouse not found by then was not written.
+// False once the repair has ended (or none ran). GUI thread.
+bool Poll();
 
 } // namespace RepairRun
 

@@ -5,6 +5,7 @@
 #include "core/devicestate.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
+#include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
 #include "settings/repairrun.h"
 #include "shell/dialogs/noticeframe.h"
@@ -12,6 +13,7 @@
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
@@ -52,6 +54,8 @@ enum ProgressEntry
     RunningEntry = 0,
     DoneEntry = 1,
     FailEntry = 2,
+    NotStartedEntry = 3,
+    MouseNotWrittenEntry = 4,
 };
 // The OK caption is shared with the home page (its notice panel's button).
 constexpr int OkEntry = 4;
@@ -75,6 +79,16 @@ QLabel *messageLabel(QFrame *panel, const char *name, const QRect &geometry)
     label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     label->setWordWrap(true);
     return label;
+}
+
+// A path as the user would type it: native separators, the home folder as "~".
+QString shownPath(const QString &path)
+{
+    const QString home = QDir::homePath();
+    QString shown = path;
+    if (!home.isEmpty() && home != QLatin1String("/") && path.startsWith(home + QLatin1Char('/')))
+        shown = QLatin1Char('~') + path.mid(home.size());
+    return QDir::toNativeSeparators(shown);
 }
 
 } // namespace
@@ -188,9 +202,9 @@ UpDateRepair::UpDateRepair(QWidget *parent) : QDialog(parent), ui(new Ui_UpDateR
     connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
     ui->NewHong->hide();
 
-    SilenceTimer = new QTimer(this);
-    SilenceTimer->setInterval(1000);
-    connect(SilenceTimer, &QTimer::timeout, this, &UpDateRepair::onSilenceTimer);
+    RepairTimer = new QTimer(this);
+    RepairTimer->setInterval(1000);
+    connect(RepairTimer, &QTimer::timeout, this, &UpDateRepair::onRepairTimer);
 
     SlotAllLanguage(State().CurrentLanguage.load());
     NoticeFrame::finish(this);
@@ -294,10 +308,39 @@ void UpDateRepair::Notice(const QString &text)
     ShowNotice();
 }
 
-void UpDateRepair::SlotAutoRepair(int result)
+void UpDateRepair::ShowEnded(const QString &text, bool offerOk)
 {
     RunShown = false;
-    ui->ToolText_2->setText(result == 0 ? RepairDoneText : RepairFailText);
+    ui->ToolText_2->setText(text);
+    ui->ToolText_2->show();
+    ui->NewHong->show();
+    ui->NewHong->setEnabled(true);
+    ui->CloseButton->setEnabled(true);
+    if (offerOk) {
+        ui->NewHong_2->setText(OkText);
+        ui->NewHong_2->show();
+    }
+    SetShortcuts();
+}
+
+void UpDateRepair::ShowNotStarted()
+{
+    ShowEnded(NotStartedText.arg(shownPath(RegistryValues::UpdateFailInfoFile())), true);
+}
+
+void UpDateRepair::SlotAutoRepair(int result)
+{
+    // These ends come alone; a repair that ended otherwise tells its layout with SigProgress.
+    if (result == RepairRun::NotStarted) {
+        ShowNotStarted();
+        return;
+    }
+    if (result == RepairRun::MouseNotWritten) {
+        ShowEnded(MouseNotWrittenText, true);
+        return;
+    }
+    RunShown = false;
+    ui->ToolText_2->setText(result == RepairRun::Repaired ? RepairDoneText : RepairFailText);
     ui->NewHong_2->setText(OkText);
     ui->NewHong->show();
     SetShortcuts();
@@ -310,40 +353,25 @@ void UpDateRepair::SlotAutoRepairProgress(int value)
 
 void UpDateRepair::SlotProgress(int value, int type)
 {
-    const auto ended = [this](const QString &text) {
-        RunShown = false;
-        ui->ToolText_2->setText(text);
-        ui->ToolText_2->show();
-        ui->NewHong->show();
-        ui->NewHong->setEnabled(true);
-        ui->CloseButton->setEnabled(true);
-    };
-    const auto offerOk = [this] {
-        ui->NewHong_2->setText(OkText);
-        ui->NewHong_2->show();
-    };
     switch (type) {
     case 0:
         ui->progressBar_2->setValue(value);
         break;
     case 1:
-        ended(RepairFailText);
-        offerOk();
+        ShowEnded(RepairFailText, true);
         break;
     case 2:
-        ended(RepairDoneText);
-        offerOk();
+        ShowEnded(RepairDoneText, true);
         ui->progressBar_2->setValue(100);
         break;
     case 5:
         // The first half of a two-part update went through.
-        ended(RepairFailText);
-        offerOk();
+        ShowEnded(RepairFailText, true);
         ui->progressBar_2->setValue(50);
         break;
     case 6:
         // The start button stays as the running layout left it: hidden.
-        ended(RepairFailText);
+        ShowEnded(RepairFailText, false);
         break;
     default:
         break;
@@ -407,10 +435,10 @@ void UpDateRepair::SlotRepairCheckUpdate()
         ShowReady();
 }
 
-void UpDateRepair::onSilenceTimer()
+void UpDateRepair::onRepairTimer()
 {
-    if (!RepairRun::Busy() || RepairRun::GiveUpWhenSilent())
-        SilenceTimer->stop();
+    if (!RepairRun::Poll())
+        RepairTimer->stop();
 }
 
 void UpDateRepair::SlotAllLanguage(int language)
@@ -435,5 +463,7 @@ void UpDateRepair::SlotAllLanguage(int language)
     RunningText = progressText(RunningEntry, RunningText);
     RepairDoneText = progressText(DoneEntry, RepairDoneText);
     RepairFailText = progressText(FailEntry, RepairFailText);
+    NotStartedText = progressText(NotStartedEntry, NotStartedText);
+    MouseNotWrittenText = progressText(MouseNotWrittenEntry, MouseNotWrittenText);
     OkText = DialogChangeTexts.text(language, OkEntry, OkText);
 }

@@ -50,6 +50,9 @@ public:
     void ShowNotice();
     void ShowRunning();
     void SetNoticeText(const QString &text);
+    // A run that did not start: the failure record of its stage could not be written (the file is
+    // named), and nothing was written to the device.
+    void ShowNotStarted();
 
     // Whether an image is being written now, by a repair or by the settings page's update engine:
     // the dialog cannot be closed then.
@@ -98,6 +101,9 @@ public:
     QString RunningText;
     QString RepairDoneText;
     QString RepairFailText;
+    // With the file's name for %1.
+    QString NotStartedText;
+    QString MouseNotWrittenText;
     QString OkText;
 
 public slots:
@@ -116,13 +122,16 @@ private slots:
     void SlotProgress(int value, int type);
     void on_NewHong_2_clicked();
     void SlotRepairCheckUpdate();
-    void onSilenceTimer();
+    void onRepairTimer();
 
 private:
     // Return starts, Escape cancels; set again after every layout change.
     void SetShortcuts();
     // A notice with `text` in the message line.
     void Notice(const QString &text);
+    // The end of a run with `text` in the message line: the dialog can be closed again, and the
+    // start button, when `offerOk`, says OK.
+    void ShowEnded(const QString &text, bool offerOk);
     // Nothing closes the dialog while an image is being written, nor while it shows a run that
     // goes on.
     bool Closable() const;
@@ -139,8 +148,9 @@ private:
     bool RepairPrepared = false;
     // A forced start writes the caller's image as it is.
     bool ForcedImage = false;
-    // While a repair this dialog started runs: watches the library's silence.
-    QTimer *SilenceTimer = nullptr;
+    // While a repair this dialog started runs: watches the library's silence, and after the
+    // receiver's stage looks for the mouse (RepairRun::Poll).
+    QTimer *RepairTimer = nullptr;
     // The running layout shows: set by ShowRunning, cleared by every other layout and every end.
     bool RunShown = false;
     std::function<bool()> RunUnderWay;

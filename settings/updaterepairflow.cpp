@@ -231,7 +231,7 @@ void UpDateRepair::StartUpgrade()
     const QByteArray image = PendingImages.value(0);
     ImagePending = RepairRun::Start(stage, image) ? 1 : 0;
     if (ImagePending != 0)
-        SilenceTimer->start();
+        RepairTimer->start();
 }
 
 void UpDateRepair::StartForced(int index)

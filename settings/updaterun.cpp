@@ -75,12 +75,14 @@ void succeeded()
 
 namespace UpdateRun {
 
-void Begin(const Run &run)
+bool Begin(const Run &run)
 {
     Run begun = run;
-    begun.ReplacedRecord = ArmUpdateFailInfo(run.FailRecord);
+    if (!ArmUpdateFailInfo(run.FailRecord, &begun.ReplacedRecord))
+        return false;
     currentRun().set(begun);
     watchdog.feed();
+    return true;
 }
 
 bool FellSilent()

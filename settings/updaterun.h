@@ -24,7 +24,9 @@ struct Run
 
 // Just before UsbUpgrade_Start: writes the run's failure record, which only a success removes, as
 // the device may be cut off in boot mode at any moment from now on. Also starts the silence clock.
-void Begin(const Run &run);
+// False when the record could not be written: the upgrade must not start then, as nothing could
+// repair a device cut off in the middle of it.
+bool Begin(const Run &run);
 // Nothing from the library for UpgradeWatchdog::LimitMs since its last upgrade message, or since
 // Begin.
 bool FellSilent();

@@ -3,9 +3,9 @@
 #include "buttons/page/buttoninterface.h"
 #include "core/blockingconnect.h"
 #include "core/configini.h"
-#include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
+#include "core/hotplug.h"
 #include "core/postmsg.h"
 #include "macro/macro.h"
 #include "platform/delayms.h"
@@ -198,6 +198,7 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui_Dialog)
     // battery report of the device opened.
     ShowNoBatteryLevel();
     connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] { ShowNoBatteryLevel(); });
+    HotPlugHooksInstance().CurrentDeviceSilent = [this] { ShowNoBatteryLevel(); };
     // The device-event callback waits until the indicator shows the battery it reports.
     ConnectBlocking(SIGNAL(SigBattery(bool, int, bool)), this, SLOT(SlotBattery(bool, int, bool)));
     ui->label_3->hide();
@@ -205,6 +206,7 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui_Dialog)
 
 Dialog::~Dialog()
 {
+    HotPlugHooksInstance().CurrentDeviceSilent = nullptr;
     // The button page goes first: it ends the device service before the other pages go.
     delete buttonPage;
     delete macroPage;
@@ -306,13 +308,12 @@ void Dialog::SlotMouseIndex(int) {}
 
 void Dialog::on_UpArrow_clicked()
 {
-    DeviceState *state = DeviceState::instance();
     // Before the device is told: a pass or an event still busy for this page must not tell it
     // again that the program is attached.
     DeviceLink::PageLeft();
     UsbServer_SetPCDriverStatus(0);
     // Saved whatever the device's state: the record shown is what the user saw last.
-    SaveDeviceCache(state->OnlineCacheName.get(), state->CurrentFlashData.get());
+    DeviceLink::SaveRecordToCache();
     ui->ButtonMain->setChecked(true);
     // Lets the device take the status before its server stops.
     DelayMs(100);
@@ -324,8 +325,7 @@ void Dialog::on_UpArrow_clicked()
 
 void Dialog::on_CloseButton_clicked()
 {
-    DeviceState *state = DeviceState::instance();
-    SaveDeviceCache(state->OnlineCacheName.get(), state->CurrentFlashData.get());
+    DeviceLink::SaveRecordToCache();
     emit PostMsg::GetInstance()->SigChangeSize(1);
 }
 
@@ -364,7 +364,8 @@ void Dialog::SlotStartRecord(int state)
 void Dialog::ShowNoBatteryLevel()
 {
     ui->label->hide();
-    ui->progressBar->setValue(0);
+    // A full bar in grey, as before the first report: no level is not an empty battery.
+    ui->progressBar->setValue(100);
     ui->label_2->clear();
     ui->progressBar->setStyleSheet(BatteryStyle.arg(QStringLiteral("rgb(191, 191, 191)")));
 }

@@ -99,7 +99,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // No level: empty text, no fill, no charging mark.
+    // No level: empty text, the grey fill, no charging mark.
     void ShowNoBatteryLevel();
     void ApplyPictures();
     QList<QToolButton *> Tabs() const;

@@ -3,6 +3,7 @@
 #include "core/configini.h"
 #include "core/devicestate.h"
 #include "core/hotplug.h"
+#include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/settingsstore.h"
@@ -10,6 +11,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "settings/updaterepair.h"
 #include "shell/dialogs/noticeframe.h"
+#include "shell/dialogs/updatewarning.h"
 #include "shell/mytoolbuttonenter.h"
 #include "shell/pagebackground.h"
 #include "shell/widgets/formparts.h"
@@ -17,6 +19,7 @@
 #include "shell/widgets/theme.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -28,6 +31,14 @@
 DialogChange *DialogChange::HomePageObject = nullptr;
 
 namespace {
+
+// The page's text table: the notice when a choice could not be stored.
+constexpr int NotStoredEntry = 9;
+// The page's text table: the line that names a damaged Config.ini (%1, the file).
+constexpr int DamagedInstallationEntry = 10;
+const char DamagedInstallationDefault[] =
+    "The installation is damaged: %1 beside the program is missing or incomplete, so no device "
+    "can be recognised. Please install the program again.";
 
 QToolButton *addToolButton(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -138,6 +149,9 @@ DialogChange::DialogChange(QWidget *parent) : QWidget(parent), ui(new Ui_DialogC
 {
     ui->setupUi(this);
     HomePageObject = this;
+    // A language without texts for the page leaves the form's own.
+    HomeHintText = ui->label_2->text();
+    TileHintText = ui->label_3->text();
     HomePicturePath = Theme::PictureFolder(QStringLiteral("DialogChange"));
     applyTheme();
 
@@ -251,7 +265,17 @@ void DialogChange::on_CloseButton_clicked()
 
 void DialogChange::on_comboBox_activated(int index)
 {
-    StoreLanguage(index);
+    // Shown only once stored: the next start comes back in the language stored.
+    if (!StoreLanguage(index)) {
+        const int shown = DeviceState::instance()->CurrentLanguage.load();
+        SlotSameLanguageA(shown);
+        UpDateWarning notice;
+        notice.SetText(DialogChangeTexts.text(shown, NotStoredEntry,
+                                              QStringLiteral("This change could not be saved.")));
+        NoticeFrame::place(&notice, this, NoticeOffset::UpDateWarning);
+        notice.exec();
+        return;
+    }
     DeviceState::instance()->CurrentLanguage = index;
     PostMsg *hub = PostMsg::GetInstance();
     emit hub->SigAllLanguage(index);
@@ -260,15 +284,35 @@ void DialogChange::on_comboBox_activated(int index)
 
 void DialogChange::SlotSameLanguageA(int index)
 {
+    showLanguage(index);
+}
+
+// The box names the language whose texts show for `index`: with a damaged or missing language
+// file that may be another one, or none of its items.
+void DialogChange::showLanguage(int index)
+{
     const bool blocked = ui->comboBox->blockSignals(true);
-    ui->comboBox->setCurrentIndex(index);
+    ui->comboBox->setCurrentIndex(LanguageShown(index));
     ui->comboBox->blockSignals(blocked);
 }
 
 void DialogChange::showRepairState(bool updateFailed)
 {
     ui->Repair->setVisible(updateFailed);
+    showPromptTexts(updateFailed);
+}
+
+// A damaged installation recognises no device: whichever prompt line shows names it instead of
+// asking for a device or a click on a tile.
+void DialogChange::showPromptTexts(bool updateFailed)
+{
+    if (!DamagedInstallationText.isEmpty()) {
+        ui->label_2->setText(DamagedInstallationText);
+        ui->label_3->setText(DamagedInstallationText);
+        return;
+    }
     ui->label_2->setText(updateFailed ? RepairHintText : HomeHintText);
+    ui->label_3->setText(TileHintText);
 }
 
 void DialogChange::SlotUpDateButton(bool repaired)
@@ -300,14 +344,19 @@ void DialogChange::SlotAllLanguage(int language)
 {
     const TextTable &t = DialogChangeTexts;
     HomeHintText = t.text(language, 0, HomeHintText);
-    if (!ui->Repair->isVisible())
-        ui->label_2->setText(HomeHintText);
-    ui->label_3->setText(t.text(language, 1, ui->label_3->text()));
+    TileHintText = t.text(language, 1, TileHintText);
     OfflineTipFirst = t.text(language, 5, OfflineTipFirst);
     OfflineTipSecond = t.text(language, 6, OfflineTipSecond);
     RepairHintText = t.text(language, 2, RepairHintText);
-    if (ui->Repair->isVisible())
-        ui->label_2->setText(RepairHintText);
+    const QString configProblem = ConfigIni::instance()->problem();
+    DamagedInstallationText.clear();
+    if (!configProblem.isEmpty()) {
+        // Named as it lies in the program's folder; standard error has the whole path.
+        DamagedInstallationText =
+            t.text(language, DamagedInstallationEntry, QLatin1String(DamagedInstallationDefault))
+                .arg(QDir::toNativeSeparators(QStringLiteral("usersetting/Config.ini")));
+    }
+    showPromptTexts(ui->Repair->isVisible());
     ui->FindVerlaebl->setText(t.text(language, 3, ui->FindVerlaebl->text()));
     ui->NewHong->setText(t.text(language, 4, ui->NewHong->text()));
     ui->NoApear->setText(t.text(language, 7, ui->NoApear->text()));
@@ -318,6 +367,7 @@ void DialogChange::SlotAllLanguage(int language)
         offline->setToolTip(OfflineTipFirst + QLatin1Char('\n') + OfflineTipSecond);
         offline->setFont(ui->NoApear->font());
     }
+    showLanguage(language);
 }
 
 void DialogChange::on_CloseButton_2_clicked()

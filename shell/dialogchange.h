@@ -73,7 +73,10 @@ public:
 
     // Texts of the current language.
     QString HomeHintText;
+    QString TileHintText;
     QString RepairHintText;
+    // Empty while Config.ini is usable.
+    QString DamagedInstallationText;
     QString OfflineTipFirst;
     QString OfflineTipSecond;
 
@@ -102,6 +105,8 @@ private:
     void applyTheme();
     void applyFirmwarePanelTheme();
     void showRepairState(bool updateFailed);
+    void showPromptTexts(bool updateFailed);
+    void showLanguage(int index);
     void setPromptShown(bool promptShown);
     void clearTiles();
     void addTilePage(int firstTile, int tileCount);

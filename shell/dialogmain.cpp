@@ -2,7 +2,6 @@
 
 #include "core/configini.h"
 #include "core/connectionkind.h"
-#include "core/devicecache.h"
 #include "core/devicediscovery.h"
 #include "core/devicelink.h"
 #include "core/deviceserver.h"
@@ -14,6 +13,7 @@
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
 #include "macro/containreset.h"
+#include "platform/appdir.h"
 #include "platform/appinfo.h"
 #include "platform/delayms.h"
 #include "platform/devicelib/devicelib.h"
@@ -24,6 +24,7 @@
 #include "shell/deferredpolish.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
+#include "shell/dialogs/languagefilenotice.h"
 #include "shell/dialogs/mouseoffline.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/updatewarning.h"
@@ -35,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -54,6 +56,9 @@ enum Page
     HomePageIndex = 0,
     DevicePageIndex = 1
 };
+
+// The firmware-writing texts: the notice of a close refused while firmware is written.
+constexpr int ClosingWaitsEntry = 5;
 
 } // namespace
 
@@ -128,6 +133,13 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     emit hub->SigLanguageSameA(language);
     emit hub->SigLanguageSameB(language);
     emit hub->SigAllLanguage(language);
+
+    // Shown over the window once it shows (setVisible), without holding up the start.
+    QStringList damagedFiles;
+    for (const LanguageFileProblem &problem : LanguageFileProblems())
+        damagedFiles << QDir(AppDir::path()).relativeFilePath(problem.path);
+    if (!damagedFiles.isEmpty())
+        LanguageNotice = new LanguageFileNotice(damagedFiles, this);
 }
 
 DialogMain::~DialogMain()
@@ -150,6 +162,11 @@ void DialogMain::setVisible(bool visible)
         DevicePagePolish->holdWhile([this] { QDialog::setVisible(true); });
     else
         QDialog::setVisible(visible);
+    if (visible && LanguageNotice && !LanguageNoticeShown) {
+        LanguageNoticeShown = true;
+        NoticeFrame::place(LanguageNotice, this, QPoint(0, 0));
+        LanguageNotice->show();
+    }
 }
 
 bool DialogMain::onDevicePage() const
@@ -177,10 +194,7 @@ void DialogMain::SlotChangeMainDialog(int page)
             background->deliver();
         ui->stackedWidgetMain->setCurrentIndex(HomePageIndex);
         DevicePage->background().release();
-        // The library calls back after registration only while devices are present: when the
-        // device that was shown was the last one, the tiles must not go on showing it.
-        HandleHomeUsbChanged();
-        StartUsbChanged(HomeUsbChanged, 600);
+        FollowHomeDevices();
     } else if (page == DevicePageIndex) {
         // Decoded beside the page's first polish; the page sets its sheet as it shows.
         const std::unique_ptr<PixmapPrefetch> background = DevicePage->background().prefetch();
@@ -197,8 +211,10 @@ void DialogMain::SlotChangeSize(int code)
 {
     if (code < 0 || code > 3)
         return;
-    if ((code == 1 || code == 3) && FirmwareRunUnderWay())
+    if ((code == 1 || code == 3) && FirmwareRunUnderWay()) {
+        tellClosingWaits();
         return;
+    }
     // Closing: nothing may tell the device it is attached again on the way out.
     if (code == 1 || code == 3)
         DeviceLink::PageLeft();
@@ -286,15 +302,15 @@ void DialogMain::slotActionExitApp()
 {
     // A device cut off in the middle of its firmware waits in boot mode: the program stays until
     // the update or repair has ended.
-    if (FirmwareRunUnderWay())
+    if (FirmwareRunUnderWay()) {
+        tellClosingWaits();
         return;
+    }
     // Leave as the page's own close button does, so the device is told, its record is cached
     // and the device library's threads are stopped before the process ends.
     if (onDevicePage()) {
-        // No name yet: the device never sent its configuration, so there is nothing to keep.
-        const QString cacheName = State().OnlineCacheName.get();
-        if (!cacheName.isEmpty())
-            SaveDeviceCache(cacheName, State().CurrentFlashData.get());
+        // Nothing is kept for a device that never sent its configuration.
+        DeviceLink::SaveRecordToCache();
         SlotChangeSize(1);
     } else {
         SlotChangeSize(3);
@@ -339,11 +355,26 @@ void DialogMain::closeEvent(QCloseEvent *event)
     // the event loop instead. Not while an update or repair runs.
     if (FirmwareRunUnderWay()) {
         event->ignore();
+        tellClosingWaits();
         return;
     }
     QDialog::closeEvent(event);
     if (event->isAccepted())
         QCoreApplication::quit();
+}
+
+void DialogMain::tellClosingWaits()
+{
+    if (!ClosingNotice)
+        ClosingNotice = std::make_unique<UpDateWarning>();
+    ClosingNotice->SetText(ProgressTexts.text(
+        State().CurrentLanguage.load(), ClosingWaitsEntry,
+        QStringLiteral("The firmware is being written. The program can be closed once it has "
+                       "finished.")));
+    ClosingNotice->setWindowModality(Qt::ApplicationModal);
+    NoticeFrame::place(ClosingNotice.get(), this, NoticeOffset::UpDateWarning);
+    ClosingNotice->show();
+    ClosingNotice->raise();
 }
 
 void DialogMain::mousePressEvent(QMouseEvent *event)

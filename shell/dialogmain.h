@@ -11,10 +11,12 @@
 class Dialog;
 class DeferredPolish;
 class DialogChange;
+class LanguageFileNotice;
 class QAction;
 class QFrame;
 class QMenu;
 class QStackedWidget;
+class UpDateWarning;
 
 class Ui_DialogMain
 {
@@ -43,6 +45,8 @@ public:
     QSystemTrayIcon *trayIcon() const { return SysTrayIcon; }
     QMenu *trayMenu() const { return TrayMenu; }
     DialogChange *homePage() const { return HomePage; }
+    // The notice naming missing or damaged language files; null when every file was read whole.
+    LanguageFileNotice *languageNotice() const { return LanguageNotice; }
     Dialog *devicePage() const { return DevicePage; }
 
     void setVisible(bool visible) override;
@@ -72,6 +76,8 @@ private:
     void showAgainLater();
     void runPairing(bool pairDeviceSet);
     void spaceOnHomePage();
+    // A way out refused while firmware is written: the user is told why.
+    void tellClosingWaits();
 
     QMenu *TrayMenu = nullptr;
     QSystemTrayIcon *SysTrayIcon = nullptr;
@@ -86,10 +92,15 @@ private:
     // The device page waits behind the home page: its polish waits until the window has shown.
     DeferredPolish *DevicePagePolish = nullptr;
     QString ImageFolder;
+    LanguageFileNotice *LanguageNotice = nullptr;
+    bool LanguageNoticeShown = false;
     QString TrayTextMain;
     QString TrayTextExit;
     bool TrayConnected = false;
     // Minimised on a desktop without a notification area: coming back is the window system's
     // restore, which then tells the device the program is back.
     bool MinimisedWithoutTray = false;
+    // Made at the first refused close; shown without waiting for it, so the refusal returns at
+    // once and the firmware run goes on.
+    std::unique_ptr<UpDateWarning> ClosingNotice;
 };

@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "platform/desktop/screenmetrics.h"
+#include "platform/desktop/vanishedwindows.h"
 #include "platform/desktop/windowreport.h"
 #include "platform/singleinstance.h"
 #include "shell/dialogmain.h"
@@ -45,6 +46,7 @@ int ProgramMain(int &argc, char **argv)
     if (!app)
         return 1;
     WindowReport::installIfRequested(*app);
+    VanishedWindows::quietenPointerQueries(*app);
     const double fontFactor = ScreenFontFactor();
 
     if (!InstanceGuard().tryAcquire()) {

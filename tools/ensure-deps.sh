@@ -5,6 +5,9 @@
 #   tools/ensure-deps.sh run    what building and running the program needs (./run.sh)
 #   tools/ensure-deps.sh test   that and what the tests, the fuzz targets, the thread checks and
 #                               the benchmarks need (the default)
+#
+# While another package manager holds apt's or dpkg's locks it waits for them, up to
+# ZR35_APT_LOCK_WAIT seconds (600 unless set), and then gives up.
 set -euo pipefail
 
 # The build (the picture tool letters its pictures in DejaVu Sans and writes them with libpng; the
@@ -52,7 +55,64 @@ else
   exit 1
 fi
 
+# A desktop's automatic updates, or another package manager, may hold apt's or dpkg's locks for
+# minutes after boot. apt-get waits for dpkg's lock when told to (DPkg::Lock::Timeout) but not for
+# the lock of its package lists, so the locks are also waited for here, and the user is told.
+lock_wait=${ZR35_APT_LOCK_WAIT:-600}
+eval "$(apt-config shell lists Dir::State::Lists/d archives Dir::Cache::Archives/d \
+  status Dir::State::status/f)"
+dpkg_dir=$(dirname "${status:-/var/lib/dpkg/status}")
+locks=("$dpkg_dir/lock-frontend" "$dpkg_dir/lock" "${lists:-/var/lib/apt/lists/}lock"
+  "${archives:-/var/cache/apt/archives/}lock")
+
+# Prints the first lock another process holds; false when none is held. apt and dpkg lock with
+# fcntl, which the kernel lists in /proc/locks by device and inode.
+held_lock() {
+  local lock inode
+  for lock in "${locks[@]}"; do
+    inode=$(stat -c %i "$lock" 2>/dev/null) || continue
+    if grep -qE "^[0-9]+: .* [0-9a-f]+:[0-9a-f]+:$inode " /proc/locks 2>/dev/null; then
+      echo "$lock"
+      return 0
+    fi
+  done
+  return 1
+}
+
+deadline=$((SECONDS + lock_wait))
+told=""
+wait_for_locks() {
+  local lock
+  while lock=$(held_lock); do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "Another package manager still holds $lock after waiting $lock_wait seconds." \
+        "Let it finish (automatic updates may run for a while after the computer starts)," \
+        "then run this again." >&2
+      exit 1
+    fi
+    if [ -z "$told" ]; then
+      echo "Waiting for another package manager to finish: it holds $lock" \
+        "(at most $lock_wait seconds)..."
+      told=1
+    fi
+    sleep 2
+  done
+}
+
+# apt-get, again while another package manager took a lock between the check and the call.
+apt_get() {
+  while :; do
+    wait_for_locks
+    local left=$((deadline - SECONDS))
+    [ "$left" -gt 0 ] || left=1
+    if "${sudo[@]}" apt-get -o DPkg::Lock::Timeout="$left" "$@" </dev/null; then
+      return 0
+    fi
+    held_lock >/dev/null || return 1
+  done
+}
+
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

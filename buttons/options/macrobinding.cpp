@@ -101,6 +101,8 @@ void Buttoninterface::slotButtonClicked(bool checked)
         if (WriteButtonMacro(slot, &function, &record)) {
             SetRowLabel(slot, MacroLabelPrefix + name);
             SetButtonFunction(slot, FunctionCategory::Macro, slot, repeat);
+        } else {
+            ShowStoredChoice(row);
         }
     }
     CloseChooser();

@@ -65,6 +65,8 @@ int AssignToSelectedRow(AssignmentPage &page, const Assignment &assignment)
             page.SetRowLabel(slot, assignment.Label);
             page.SetButtonFunction(slot, assignment.Category, assignment.Code, assignment.Param);
             written = slot;
+        } else {
+            page.ShowStoredChoice(row);
         }
     }
     page.EndChoice(assignment.KeepCategoryList);

@@ -8,8 +8,9 @@
 #include <functional>
 
 // The one step every option writer of the button page takes: find the selected row, write the
-// function to the device, and only when the device took it label the row and mirror the function;
-// the chooser closes whatever happened. The widgets stay the page's: the step reaches them through
+// function to the device, and only when the device took it label the row and mirror the function
+// (when it did not, the chooser's checks go back to the row's stored function); the chooser closes
+// whatever happened. The widgets stay the page's: the step reaches them through
 // AssignmentPage, so it runs and is tested without the form. GUI thread only.
 
 // What the step asks of the page.
@@ -24,6 +25,9 @@ public:
     virtual void SetRowLabel(int slot, const QString &label) = 0;
     // The page's copy of the slot's function; a slot the copy does not hold is left alone.
     virtual void SetButtonFunction(int slot, int category, int code, int param) = 0;
+    // The device refused the write: the chooser shows again what row `row` stores, not the option
+    // that was picked.
+    virtual void ShowStoredChoice(int row) = 0;
     // Closes the chooser: the empty page instead of the category list (or the category list kept
     // open, after a key combination), the row list's scroll bar 10 px wide again, and the option
     // pages back on the debounce panel.
@@ -65,5 +69,6 @@ int SelectedRow(const AssignmentPage &page);
 
 // Writes `assignment` to the slot of the first selected row (rows 4 and 5 hold slots 4 and 3).
 // Returns the slot written, or -1 when no row is selected or the device refused the write (it is
-// offline: the device link has raised its notice). The chooser is closed in every case.
+// offline: the device link has raised its notice; the chooser then shows the row's stored
+// function again). The chooser is closed in every case.
 int AssignToSelectedRow(AssignmentPage &page, const Assignment &assignment);

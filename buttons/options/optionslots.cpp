@@ -36,6 +36,7 @@ public:
     {
         Page.SetButtonFunction(slot, category, code, param);
     }
+    void ShowStoredChoice(int row) override { Page.ShowStoredChoice(row); }
     void EndChoice(bool keepCategoryList) override
     {
         Page.CloseChooser();

@@ -1,5 +1,6 @@
 // The row selectors of the button page: a click on a row opens the chooser on the function stored
-// for its button. They only show; nothing is written.
+// for its button, and a write the device refused shows it again. They only show; nothing is
+// written.
 #include "buttons/model/functionoptions.h"
 #include "buttons/model/rowdecode.h"
 #include "buttons/page/buttoninterface.h"
@@ -39,7 +40,22 @@ void Buttoninterface::ShowRow(int row)
     }
     ui->scrollArea_11->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar {width:%1px;}").arg(RowListBarWidths[std::size_t(row)]));
+    ShowStoredFunction(row);
+}
 
+void Buttoninterface::ShowStoredChoice(int row)
+{
+    ClearFunctionChecks();
+    // An exclusive group keeps its checked button checked.
+    CategoryGroup->setExclusive(false);
+    for (QAbstractButton *category : CategoryGroup->buttons())
+        category->setChecked(false);
+    CategoryGroup->setExclusive(true);
+    ShowStoredFunction(row);
+}
+
+void Buttoninterface::ShowStoredFunction(int row)
+{
     const RowView view =
         DecodeRow(Mirrors, DeviceState::instance()->CurrentFlashData.get(),
                   RowSlots[std::size_t(row)], [this](int code) { return CodeToDpi(code); });

@@ -209,6 +209,11 @@ private:
     void AssignOption(const char *option, bool checked);
     // A click on row `row` (0..11): the left-click guard, then the chooser on its stored function.
     void ShowRow(int row);
+    // The chooser on row `row`'s stored function: its pages, checks and list positions.
+    void ShowStoredFunction(int row);
+    // After a write the device refused: the chooser shows row `row`'s stored function again, as
+    // when the row was opened, and nothing of what was picked stays checked.
+    void ShowStoredChoice(int row);
     // The chooser's dialogs and the left-button notice sit centred over the page, 50 px further
     // left and 70 px higher.
     void PlaceChoiceDialog(QWidget *dialog) const;

@@ -27,10 +27,13 @@ void Buttoninterface::SetKeyCombination(int slot, const QString &text)
 {
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);
     ClearFunctionChecks();
-    if (RowOfSlot(slot) >= 0) {
+    const int row = RowOfSlot(slot);
+    bool refused = false;
+    if (row >= 0) {
         const KeyRecord record = ParseKeyCombination(text);
         const ButtonFunction function{FunctionCategory::KeySequence, 0, 0};
-        if (WriteButtonKeyRecord(slot, &function, &record)) {
+        refused = !WriteButtonKeyRecord(slot, &function, &record);
+        if (!refused) {
             SetButtonFunction(slot, FunctionCategory::KeySequence, 0, 0);
             // The label names what was stored: a fourth key and beyond were not.
             SetRowLabel(slot, CombinationParts(text).join(QLatin1Char('+')));
@@ -40,4 +43,7 @@ void Buttoninterface::SetKeyCombination(int slot, const QString &text)
     ui->scrollArea_11->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar {width:10px;}"));
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+    // The category list stays open: refused, it shows what the button still does.
+    if (refused)
+        ShowStoredChoice(row);
 }

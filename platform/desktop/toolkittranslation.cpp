@@ -1,5 +1,7 @@
 #include "platform/desktop/toolkittranslation.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
@@ -36,6 +38,22 @@ public:
     }
 };
 
+// Qt titles its colour dialog once, as it builds it, and leaves the title on a language change
+// (it retranslates the labels only); the page builds its dialog before the language is known.
+// A title that is still Qt's own follows the translation; one a caller chose stays.
+const char ColourDialogTitle[] = "Select Color";
+
+QList<QPointer<QColorDialog>> colourDialogsWithOwnTitle()
+{
+    QList<QPointer<QColorDialog>> dialogs;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QColorDialog *>(window);
+        if (dialog && dialog->windowTitle() == QColorDialog::tr(ColourDialogTitle))
+            dialogs << dialog;
+    }
+    return dialogs;
+}
+
 } // namespace
 
 bool ToolkitTranslation::use(const QString &locale)
@@ -58,6 +76,7 @@ bool ToolkitTranslation::use(const QString &locale)
         return false;
 
     // Qt posts the event to each window; they are delivered here, with the gate in place.
+    const QList<QPointer<QColorDialog>> titled = colourDialogsWithOwnTitle();
     LanguageChangeGate gate;
     app->installEventFilter(&gate);
     if (installed)
@@ -66,6 +85,10 @@ bool ToolkitTranslation::use(const QString &locale)
         QCoreApplication::installTranslator(next);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     app->removeEventFilter(&gate);
+    for (QColorDialog *dialog : titled) {
+        if (dialog)
+            dialog->setWindowTitle(QColorDialog::tr(ColourDialogTitle));
+    }
 
     delete installed;
     installed = next;

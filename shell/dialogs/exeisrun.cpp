@@ -1,5 +1,6 @@
 #include "shell/dialogs/exeisrun.h"
 
+#include "core/languageloader.h"
 #include "core/postmsg.h"
 #include "core/settingsstore.h"
 #include "platform/appdir.h"
@@ -76,7 +77,7 @@ void ExeIsRun::UsePleaseStopText()
 void ExeIsRun::LoadLanguageFile(int language)
 {
     QFile file(AppDir::path() + languageFile(language));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!OpenLanguageFile(file))
         return;
     xml.setDevice(&file);
     if (xml.readNextStartElement()) {

@@ -1,6 +1,7 @@
 #include "shell/dialogs/updataparam.h"
 
 #include "core/devicecache.h"
+#include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "core/languagetables.h"
@@ -106,7 +107,8 @@ void UpDataParam::SetDelayScaleForTests(double scale)
 int UpDataParam::ReadImportFile(const QString &path, FlashDataMap *record)
 {
     const SettingsFile::Result result = SettingsFile::Read(
-        path, SettingsFile::CurrentModelSensor(), SettingsFile::CurrentModelDpiMaxGrade(), record);
+        path, SettingsFile::CurrentModelSensor(), SettingsFile::CurrentModelDpiMaxGrade(),
+        SettingsFile::CurrentModelKeyNumber(), record);
     if (result != SettingsFile::Accepted)
         qCDebug(lcDiagnostics) << "failed";
     return result;
@@ -223,5 +225,5 @@ void UpDataParam::RunRefresh()
     qCDebug(lcDiagnostics) << "vv";
     FlashDataMap cached;
     if (state->DeviceOnline.load() && !LoadDeviceCache(state->DeviceCacheName.get(), &cached))
-        SaveDeviceCache(state->OnlineCacheName.get(), state->CurrentFlashData.get());
+        DeviceLink::SaveRecordToCache();
 }

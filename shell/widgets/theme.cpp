@@ -3,9 +3,15 @@
 #include "core/configini.h"
 #include "platform/appdir.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
 #include <QFont>
 #include <QListView>
+#include <QScrollBar>
+
+#include <memory>
+#include <utility>
 
 QFont Theme::Font(int points)
 {
@@ -179,12 +185,44 @@ void Theme::UseComboList(QComboBox *box)
     box->view()->setStyleSheet(ComboListStyle());
 }
 
+namespace {
+
+// While a box's list is open the row under the pointer is the chosen one: the toolkit moves the
+// choice as the pointer moves. A turn of the wheel or a drag of the bar moves the rows instead, and
+// the choice would stay marked on a row that has moved away from the pointer; it follows.
+void chooseUnderPointerWhenScrolled(QAbstractItemView *view)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    // Told before the rows move (the action's new position is not yet the value); an action at
+    // the end of the range moves nothing and is not waited for.
+    auto scrolledByUser = std::make_shared<bool>(false);
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, view, [bar, scrolledByUser] {
+        *scrolledByUser = bar->sliderPosition() != bar->value();
+    });
+    QObject::connect(bar, &QAbstractSlider::valueChanged, view, [view, scrolledByUser] {
+        if (!std::exchange(*scrolledByUser, false) || !view->isVisible())
+            return;
+        const QPoint at = view->viewport()->mapFromGlobal(QCursor::pos());
+        const QModelIndex under = view->indexAt(at);
+        if (view->viewport()->rect().contains(at) && under.isValid())
+            view->setCurrentIndex(under);
+    });
+}
+
+} // namespace
+
 void Theme::SetComboView(QComboBox *box, QAbstractItemView *view)
 {
     // The box makes its pop-up, with a list of its own, when first asked for its list; that list
     // leaves again in setView.
     view->setParent(box->view()->parentWidget());
     box->setView(view);
+    // The lists open under their box (combobox-popup: 0), which draws no scroll arrows; the box
+    // took the view while the style's own pop-up was still in force, which scrolls with those
+    // arrows and turns the view's scroll bar off. Without either, a list longer than its rows
+    // would open at the current row with no sign of the rows above it.
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    chooseUnderPointerWhenScrolled(view);
 }
 
 QString Theme::PageScrollBarStyle()

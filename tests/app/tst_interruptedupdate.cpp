@@ -45,6 +45,11 @@ QString receiverKeeps(const QString &key)
     return kept(QStringLiteral("receiver"), QStringLiteral("Receiver1"), key);
 }
 
+QString mouseKeeps(const QString &key)
+{
+    return kept(QStringLiteral("mouse"), QStringLiteral("Mouse1"), key);
+}
+
 } // namespace
 
 // The program cut off in the middle of a firmware transfer, as a crash or a power cut would: the
@@ -122,19 +127,19 @@ private slots:
                  again.standardError().right(4000).constData());
         QVERIFY(startTheRun(dialog));
         // The receiver, which the cut-off transfer left in boot mode, is written whole and its
-        // record goes. (The mouse's own stage follows only when the home page lists the mouse on
-        // its cable as the receiver's stage ends; under load the receiver's coming back can
-        // reach the list first, and the mouse then keeps its older firmware: not what this test
-        // is about.)
+        // record goes; the mouse on its cable, one version older than its image, follows, however
+        // soon the home page lists it again after the receiver comes back.
         QVERIFY2(QTest::qWaitFor(
                      [] {
                          return receiverKeeps("BootMode") == "0" &&
-                                receiverKeeps("Version") == "0x0102" && failureRecord().isEmpty();
+                                receiverKeeps("Version") == "0x0102" &&
+                                mouseKeeps("Version") == "0x0105" && failureRecord().isEmpty();
                      },
                      StateTimeoutMs),
-                 qPrintable(QStringLiteral("receiver boot mode %1, receiver %2, record \"%3\"\n")
+                 qPrintable(QStringLiteral("receiver boot mode %1, receiver %2, mouse %3, record "
+                                           "\"%4\"\n")
                                 .arg(receiverKeeps("BootMode"), receiverKeeps("Version"),
-                                     failureRecord()) +
+                                     mouseKeeps("Version"), failureRecord()) +
                             QString::fromLocal8Bit(again.standardError().right(4000))));
         QVERIFY(again.stop());
     }

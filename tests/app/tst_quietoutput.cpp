@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -78,6 +79,27 @@ private slots:
                  program.standardError().right(4000).constData());
         QVERIFY2(program.standardError().isEmpty(),
                  program.standardError().right(4000).constData());
+    }
+
+    // A modal dialog that closes makes the toolkit walk the windows under the pointer, and on a
+    // desktop whose window manager frames its windows the walk can meet the closed dialog's frame
+    // in the moment it is destroyed. The server's refusal of that query once went to standard
+    // error. The probe makes the same refusal come every time, with what the program installs.
+    void aWindowGoneUnderThePointerWritesNothing()
+    {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), desktop.display());
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(ZR35_VANISHED_WINDOW_PROBE), {QStringLiteral("quiet")});
+        QVERIFY(probe.waitForFinished(2 * TrayDesktop::StateTimeoutMs));
+        const QByteArray errors = probe.readAllStandardError();
+        // The refusal did come: the quiet output is not a query that never failed.
+        QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,
+                 errors.right(4000).constData());
+        QVERIFY(probe.readAllStandardOutput().contains("refusal-arrived"));
+        QVERIFY2(errors.isEmpty(), errors.right(4000).constData());
     }
 };
 

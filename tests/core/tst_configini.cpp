@@ -239,7 +239,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QStringList, expected);
         const FixtureFile hostile("[Option]\nDeviceTotal=1\nCID=MTI=\n" + line +
-                                  "\nLabelColor=10,20,30\n");
+                                  "\nLabelColor=10,20,30\n[Drive1]\nMID=10\n");
         const QByteArray message = standardError([&] { ConfigIni::resetForTests(hostile.path()); });
         // One line names the file and the key of a value left out.
         QCOMPARE(message.isEmpty(), !expected.isEmpty());
@@ -254,20 +254,36 @@ private slots:
     }
 
     // Without a usable file the home page can only ask for a device; one line on standard error
-    // says why, naming the file.
+    // says why, naming the file, and the store keeps the reason for the home page to show.
     void unusableFileSaysWhy_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file; "/": a folder in its place
         QTest::addColumn<QString>("problem");
-        QTest::newRow("missing") << QByteArray() << "missing";
-        QTest::newRow("a folder") << QByteArray("/") << "cannot be read";
-        QTest::newRow("empty") << QByteArray("") << "empty";
-        QTest::newRow("comments only") << QByteArray("; nothing\n\n") << "empty";
+        QTest::addColumn<int>("models"); // Option/DeviceTotal as read
+        QTest::newRow("missing") << QByteArray() << "missing" << 0;
+        QTest::newRow("a folder") << QByteArray("/") << "cannot be read" << 0;
+        QTest::newRow("empty") << QByteArray("") << "empty" << 0;
+        QTest::newRow("comments only") << QByteArray("; nothing\n\n") << "empty" << 0;
         QTest::newRow("no model count")
-            << QByteArray("[Option]\nCID=MTI=\n") << "holds no models (Option/DeviceTotal)";
-        QTest::newRow("no models")
-            << QByteArray("[Option]\nDeviceTotal=0\n") << "holds no models (Option/DeviceTotal)";
-        QTest::newRow("usable") << QByteArray("[Option]\nDeviceTotal=1\n") << QString();
+            << QByteArray("[Option]\nCID=MTI=\n") << "holds no models (Option/DeviceTotal)" << 0;
+        QTest::newRow("no models") << QByteArray("[Option]\nDeviceTotal=0\n")
+                                   << "holds no models (Option/DeviceTotal)" << 0;
+        // A file cut short loses its model sections first: devices are still found by the
+        // identifiers of Option, and none of them is recognised.
+        QTest::newRow("cut before its models")
+            << QByteArray("[Option]\nDeviceTotal=1\nVID=MTIzNA==\n")
+            << "model section Drive1 missing or incomplete" << 1;
+        QTest::newRow("cut inside a model before its MID")
+            << QByteArray("[Option]\nDeviceTotal=1\n[Drive1]\nSensor=UE1XMzM5NQ==\n")
+            << "model section Drive1 missing or incomplete" << 1;
+        QTest::newRow("one model of two")
+            << QByteArray("[Option]\nDeviceTotal=2\n[Drive1]\nMID=10\n")
+            << "model section Drive2 missing or incomplete" << 2;
+        QTest::newRow("a count far beyond its sections")
+            << QByteArray("[Option]\nDeviceTotal=2000000000\n[Drive1]\nMID=10\n")
+            << "model section Drive2 missing or incomplete" << 2000000000;
+        QTest::newRow("usable") << QByteArray("[Option]\nDeviceTotal=1\n[Drive1]\nMID=10\n")
+                                << QString() << 1;
     }
     void unusableFileSaysWhy()
     {
@@ -284,6 +300,10 @@ private slots:
         }
         const QString message =
             QString::fromLocal8Bit(standardError([&] { ConfigIni::resetForTests(path); }));
+        QCOMPARE(ConfigIni::instance()->problem(), problem);
+        QTEST(ConfigIni::instance()->intValue(QStringLiteral("Option"),
+                                              QStringLiteral("DeviceTotal")),
+              "models");
         if (problem.isNull()) {
             QCOMPARE(message, QString());
             return;
@@ -291,9 +311,6 @@ private slots:
         QCOMPARE(message.count(QLatin1Char('\n')), 1);
         QVERIFY2(message.startsWith(path + QStringLiteral(": ") + problem + QStringLiteral(": ")),
                  qPrintable(message));
-        QCOMPARE(ConfigIni::instance()->intValue(QStringLiteral("Option"),
-                                                 QStringLiteral("DeviceTotal")),
-                 0);
     }
 
     // Library threads read the store while the GUI thread does; a reload (tests only) swaps the

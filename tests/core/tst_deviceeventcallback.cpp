@@ -1,3 +1,4 @@
+#include "core/devicecache.h"
 #include "core/deviceeventcallback.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
@@ -13,6 +14,9 @@
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cstring>
 #include <limits>
@@ -59,15 +63,30 @@ FlashDataMap recordWithAllSlotsUsed(FlashDataMap record)
     return record;
 }
 
-bool slotIsEmpty(const FlashDataMap &record, int slot)
+const QStringList receiverReads = {"UsbFinderC_Get4KDongleRGBValue", "UsbFinderC_GetLongRangeMode"};
+
+// The receiver and mouse of receiverWithMouse(), and a second receiver ("R2") with a mouse of the
+// third model ("M2", model 12, whose buttons keep nothing through a factory reset).
+QString twoReceivers()
 {
-    const KeyRecord noKeys{};
-    const MacroRecord noMacro{};
-    return std::memcmp(&record.KeyRecords[slot], &noKeys, sizeof noKeys) == 0 &&
-           std::memcmp(&record.Macros[slot], &noMacro, sizeof noMacro) == 0;
+    return LinkFixture::receiverWithMouse() +
+           QStringLiteral("[R2]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n"
+                          "ReceiverId=0x5A, 0x35, 0x02\nLedMode=3\nLongRange=1\n"
+                          "[M2]\nType=Mouse\nCid=12\nMid=12\nReceiver=R2\nOnline=true\n");
 }
 
-const QStringList receiverReads = {"UsbFinderC_Get4KDongleRGBValue", "UsbFinderC_GetLongRangeMode"};
+DeviceAllInfo secondMouse()
+{
+    return LinkFixture::deviceInfo(LinkFixture::receiverPath(QStringLiteral("R2")), 1, 12, 2);
+}
+
+// Selects `device`, reads it and gives its mouse a key record and a macro in every slot.
+bool selectWithAllSlotsUsed(const DeviceAllInfo &device)
+{
+    return LinkFixture::selectDevice(device) && DeviceLink::WriteRecord([](FlashDataMap &record) {
+                                                    record = recordWithAllSlotsUsed(record);
+                                                }) == DeviceLink::Write::Sent;
+}
 
 // The re-read throttle reads its clock this much later: no test waits real seconds for it.
 void advanceThrottleClock(qint64 ms)
@@ -91,6 +110,7 @@ private slots:
     }
     void cleanup()
     {
+        DeviceLink::SetWholeReplyTakenProbeForTests(nullptr);
         DeviceLink::StopServer();
         // A callback that was already running finishes its emissions to this test's receiver.
         QVERIFY(waitForLibraryCallbacks());
@@ -191,8 +211,9 @@ private slots:
     void factoryResetKeepsKeySequenceSlots()
     {
         const FlashDataMap before = recordWithAllSlotsUsed(LinkFixture::storedRecord());
-        state().ResetClearPending = 1;
-        state().ResetSkipReceiverRead = 1;
+        // What the reset-done event of the selected device leaves.
+        state().ResetClearPending = state().Selection.generation();
+        state().ResetSkipReceiverRead = state().Selection.generation();
         state().KeptKeySlots.set({});
 
         QVERIFY(deliver(eventHeader(8, 0, 6912), fullRecordPayload(before)));
@@ -211,8 +232,8 @@ private slots:
         COMPARE_RECORDS(LinkFixture::storedRecord(), after);
         QCOMPARE(LinkFixture::calls("ProtocolDataUpdate"), 1);
         QVERIFY(LinkFixture::operations(receiverReads).isEmpty());
-        QCOMPARE(int(state().ResetClearPending.load()), 0);
-        QCOMPARE(int(state().ResetSkipReceiverRead.load()), 0);
+        QCOMPARE(state().ResetClearPending.load(), quint64(0));
+        QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
         QVERIFY(state().KeptKeySlots.get().isEmpty());
 
         // The next full record clears nothing and reads the receiver again. (One handed in now
@@ -220,10 +241,7 @@ private slots:
         QVERIFY(waitForLibraryCallbacks());
         FlashDataMap onMouse = before;
         QVERIFY(ProtocolDataUpdate(&onMouse));
-        SimulationControl::clearLog();
-        m_recorder->clear();
-        QVERIFY(DeviceLink::RequestFullRead());
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QVERIFY(readWholeRecord());
         COMPARE_RECORDS(state().CurrentFlashData.get(), before);
         QCOMPARE(LinkFixture::operations(receiverReads), receiverReads);
     }
@@ -233,7 +251,7 @@ private slots:
         QVERIFY(LinkFixture::selectDevice(
             LinkFixture::deviceInfo(LinkFixture::receiverPath(), 1, 12, 2)));
         const FlashDataMap before = recordWithAllSlotsUsed(LinkFixture::storedRecord());
-        state().ResetClearPending = 1;
+        state().ResetClearPending = state().Selection.generation();
         QVERIFY(deliver(eventHeader(8, 0, 6912), fullRecordPayload(before)));
         FlashDataMap expected = before;
         std::memset(expected.bytes() + FlashDataMap::KeysAndMacrosOffset, 0,
@@ -262,8 +280,8 @@ private slots:
         // The device answers the full read: that record consumes both reset flags and does not
         // read back the receiver settings just written.
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
-        QCOMPARE(int(state().ResetClearPending.load()), 0);
-        QCOMPARE(int(state().ResetSkipReceiverRead.load()), 0);
+        QCOMPARE(state().ResetClearPending.load(), quint64(0));
+        QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
         QVERIFY(LinkFixture::operations(receiverReads).isEmpty());
         // The form hides the LED section until the receiver reports; the mode just set is its
         // report, so the section the defaults showed comes back. That report follows the form on
@@ -288,6 +306,135 @@ private slots:
                 .isEmpty());
         QCOMPARE(m_recorder->count("LongRange(true)") + m_recorder->count("LongRange(false)"), 0);
         QCOMPARE(LinkFixture::calls("UsbServer_ReadAllFlashData"), 1);
+    }
+
+    // A reset whose whole record never came (the mouse fell asleep, or the reply was lost): once
+    // the page is left, another device is selected or the server is stopped, the next whole
+    // record is not the reset's. The device read then keeps its keys and macros, and its receiver
+    // is read.
+    void resetGivenUpWithItsSelection_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("sameMouse");
+        QTest::newRow("page left") << "left" << true;
+        QTest::newRow("another device selected") << "other" << false;
+        QTest::newRow("server stopped") << "stopped" << true;
+    }
+    void resetGivenUpWithItsSelection()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, sameMouse);
+        QVERIFY(LinkFixture::loadDevices(twoReceivers()));
+        QVERIFY(selectWithAllSlotsUsed(secondMouse()));
+        QVERIFY(selectWithAllSlotsUsed(LinkFixture::deviceInfo(LinkFixture::receiverPath(), 1)));
+        SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
+        QVERIFY(deliver(eventHeader(9), QByteArray()));
+        QVERIFY(state().ResetClearPending.load() != 0);
+
+        if (way == QLatin1String("left")) {
+            DeviceLink::PageLeft();
+        } else if (way == QLatin1String("other")) {
+            state().Selection.select(secondMouse());
+        } else {
+            DeviceLink::StopServer();
+        }
+        const QString mouse = sameMouse ? QStringLiteral("M1") : QStringLiteral("M2");
+        const FlashDataMap stored = LinkFixture::storedRecord(mouse);
+        QVERIFY(DeviceLink::StartServerForSelection());
+        QVERIFY(readWholeRecord());
+
+        COMPARE_RECORDS(state().CurrentFlashData.get(), stored);
+        COMPARE_RECORDS(LinkFixture::storedRecord(mouse), stored);
+        QCOMPARE(LinkFixture::operations(receiverReads), receiverReads);
+        QCOMPARE(state().ResetClearPending.load(), quint64(0));
+        QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
+    }
+
+    // The whole read after the reset is refused, answered damaged or lost. While the mouse stays
+    // selected the reset is not given up: a refused or damaged read is asked again once the online
+    // check finds the mouse answering (a lost one once the reset's wait has said the mouse is
+    // offline), and that read, on the next server of the same selection as the service pass
+    // starts it, finishes the reset.
+    void resetFinishesWhenItsDeviceAnswersAgain_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("read refused") << "refused";
+        QTest::newRow("reply damaged") << "damaged";
+        QTest::newRow("reply lost") << "lost";
+    }
+    void resetFinishesWhenItsDeviceAnswersAgain()
+    {
+        QFETCH(QString, fault);
+        QVERIFY(selectWithAllSlotsUsed(LinkFixture::deviceInfo(LinkFixture::receiverPath(), 1)));
+        const FlashDataMap before = state().CurrentFlashData.get();
+        if (fault == QLatin1String("refused"))
+            UsbServer_Exit(); // the program still counts its server as running
+        else
+            SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
+        QVERIFY(deliver(eventHeader(9), QByteArray()));
+        if (fault == QLatin1String("damaged")) {
+            QByteArray payload = fullRecordPayload(LinkFixture::storedRecord());
+            payload[0x10] = char(payload.at(0x10) ^ 0x55);
+            QVERIFY(deliver(eventHeader(8, 0, 6912), payload));
+        }
+        if (fault != QLatin1String("lost")) {
+            QCOMPARE(int(state().RecheckOnline.load()), 1);
+            QCOMPARE(int(state().RereadWhenOnline.load()), 1);
+        }
+
+        QVERIFY(DeviceLink::StartServerForSelection());
+        QVERIFY(readWholeRecord());
+
+        const FlashDataMap after = state().CurrentFlashData.get();
+        // The first model keeps slot 5 (its key-sequence default).
+        QVERIFY(resetKeptOnly(after, 5));
+        QVERIFY(std::memcmp(&after.KeyRecords[5], &before.KeyRecords[5], sizeof(KeyRecord)) == 0);
+        QVERIFY(std::memcmp(&after.Macros[5], &before.Macros[5], sizeof(MacroRecord)) == 0);
+        COMPARE_RECORDS(LinkFixture::storedRecord(), after);
+        QVERIFY(LinkFixture::operations(receiverReads).isEmpty());
+        QCOMPARE(state().ResetClearPending.load(), quint64(0));
+        QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
+    }
+
+    // The user leaves the page of a second device the moment its record has been taken: the cache
+    // name that goes with the record is that device's, so its record is saved into its own file
+    // and the first device's file is left alone.
+    void cacheNameComesWithItsRecord()
+    {
+        QVERIFY(LinkFixture::loadDevices(twoReceivers()));
+        QVERIFY(LinkFixture::selectDevice(LinkFixture::deviceInfo(LinkFixture::receiverPath(), 1)));
+        const QString firstName = QStringLiteral("Device_CID0C_MID0A.bin");
+        const QString secondName = QStringLiteral("Device_CID0C_MID0C.bin");
+        QCOMPARE(state().OnlineCacheName.get(), firstName);
+        QVERIFY(QDir().mkpath(DeviceCachePath(QString())));
+        QFile::remove(DeviceCachePath(firstName));
+        QFile::remove(DeviceCachePath(secondName));
+
+        bool left = false;
+        DeviceLink::SetWholeReplyTakenProbeForTests([&left] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [&left] {
+                    DeviceLink::PageLeft();
+                    left = true;
+                },
+                Qt::BlockingQueuedConnection);
+        });
+        state().Selection.select(secondMouse());
+        QVERIFY(DeviceLink::StartServerForSelection());
+        QVERIFY(DeviceLink::RequestFullRead());
+        QTRY_VERIFY_WITH_TIMEOUT(left, 5000);
+        QVERIFY(waitForLibraryCallbacks());
+        DeviceLink::SetWholeReplyTakenProbeForTests(nullptr);
+
+        const FlashDataMap second = LinkFixture::storedRecord(QStringLiteral("M2"));
+        COMPARE_RECORDS(state().CurrentFlashData.get(), second);
+        QCOMPARE(state().OnlineCacheName.get(), secondName);
+        QVERIFY(DeviceLink::SaveRecordToCache());
+        QVERIFY(!QFile::exists(DeviceCachePath(firstName)));
+        FlashDataMap cached{};
+        QVERIFY(LoadDeviceCache(secondName, &cached));
+        COMPARE_RECORDS(cached, second);
     }
 
     void smallRepliesAreStoredAndSent()
@@ -468,6 +615,16 @@ private slots:
     }
 
 private:
+    // With the log and the recorder cleared, asks the device for its whole record; true once the
+    // pages have been told of it.
+    bool readWholeRecord()
+    {
+        SimulationControl::clearLog();
+        m_recorder->clear();
+        return DeviceLink::RequestFullRead() &&
+               QTest::qWaitFor([this] { return m_recorder->count("Form") == 1; }, 5000);
+    }
+
     QScopedPointer<HubRecorder> m_recorder;
 };
 

@@ -1,8 +1,10 @@
 #include "core/languageloader.h"
 #include "core/languagetables.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using Rows = QVector<QStringList>;
@@ -31,6 +33,21 @@ QByteArray linkFile(const QByteArray &root = "Profile")
                         "CompanyNameCn><CompanyWebcn>https://example.org/uk</CompanyWebcn>"
                         "<CompanyWeben>https://example.org/en</CompanyWeben></English>",
                         root);
+}
+
+// Every form section of the catalogue with every key, each text `text`; `leftOut` is not written.
+QByteArray wholeLanguageFile(const QByteArray &text, const QString &leftOut = QString())
+{
+    QByteArray sections;
+    for (const LanguageSection &section : LanguageCatalogue()) {
+        if (section.table == &NetTexts || section.name == leftOut)
+            continue;
+        sections += "<" + section.name.toUtf8() + ">";
+        for (const QString &key : section.keys)
+            sections += "<" + key.toUtf8() + ">" + text + "</" + key.toUtf8() + ">";
+        sections += "</" + section.name.toUtf8() + ">\n";
+    }
+    return languageFile(sections);
 }
 
 Rows rowsOf(const TextTable &table)
@@ -219,6 +236,81 @@ private slots:
         QCOMPARE(NetTexts.rowCount(), 2);
         QCOMPARE(NetTexts.text(0, 0, QString()), QStringLiteral("x"));
         QCOMPARE(NetTexts.text(1, 0, QString()), QStringLiteral("Name"));
+    }
+
+    // Each file that cannot be used whole is named with what is wrong with it; and the language
+    // boxes are told which language the forms then show for each index.
+    void damagedFilesAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("english"); // empty: no file
+        QTest::addColumn<QByteArray>("ukrainian");
+        QTest::addColumn<QStringList>("problems"); // "<file>: <start of the problem>"
+        QTest::addColumn<QVector<int>>("shown");   // for language 0 and 1
+        const QByteArray english = wholeLanguageFile("en");
+        const QByteArray ukrainian = wholeLanguageFile("uk");
+        QTest::newRow("both whole") << english << ukrainian << QStringList{} << QVector<int>{0, 1};
+        QTest::newRow("no English file")
+            << QByteArray() << ukrainian << QStringList{"0-English.xml: missing"}
+            << QVector<int>{-1, -1};
+        QTest::newRow("no Ukrainian file")
+            << english << QByteArray() << QStringList{"Ukrainian.xml: missing"}
+            << QVector<int>{0, -1};
+        // The Ukrainian rows become row 0: English shows Ukrainian texts.
+        QTest::newRow("English file not XML")
+            << QByteArray("garbage") << ukrainian << QStringList{"0-English.xml: damaged: "}
+            << QVector<int>{1, -1};
+        QTest::newRow("English file cut short")
+            << english.left(english.size() / 3) << ukrainian
+            << QStringList{"0-English.xml: damaged: "} << QVector<int>{1, -1};
+        QTest::newRow("Ukrainian file without a section")
+            << english << wholeLanguageFile("uk", QStringLiteral("Macro"))
+            << QStringList{"Ukrainian.xml: damaged: sections missing, unfinished or repeated: "
+                           "Macro"}
+            << QVector<int>{0, 1};
+    }
+    void damagedFilesAreNamed()
+    {
+        QFETCH(QByteArray, english);
+        QFETCH(QByteArray, ukrainian);
+        QFETCH(QStringList, problems);
+        QFETCH(QVector<int>, shown);
+        if (!english.isEmpty())
+            write(englishName, english);
+        if (!ukrainian.isEmpty())
+            write(ukrainianName, ukrainian);
+        write(linkName, linkFile());
+        load();
+        QStringList named;
+        for (const LanguageFileProblem &problem : LanguageFileProblems())
+            named << QFileInfo(problem.path).fileName() + QStringLiteral(": ") + problem.problem;
+        QCOMPARE(named.size(), problems.size());
+        for (int i = 0; i < problems.size(); ++i)
+            QVERIFY2(named[i].startsWith(problems[i]), qPrintable(named[i]));
+        QCOMPARE(LanguageShown(0), shown[0]);
+        QCOMPARE(LanguageShown(1), shown[1]);
+    }
+
+    // The program's start names each such file on standard error, with its whole path; a file far
+    // larger than any language file is refused before it is read.
+    void startNamesDamagedFilesOnStandardError()
+    {
+        write(englishName, wholeLanguageFile("en"));
+        QFile huge(folder.filePath(QString::fromLatin1(ukrainianName)));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(300 * 1024 * 1024)); // sparse: no disk space taken
+        huge.close();
+        write(linkName, linkFile());
+        QTemporaryDir app;
+        QVERIFY(QFile::link(folder.path(), app.filePath(QStringLiteral("Language"))));
+        AppDir::setOverride(app.path());
+        const QString message = QString::fromLocal8Bit(standardError([] { LoadLanguageFiles(); }));
+        AppDir::setOverride(QStringLiteral(ZR35_TEST_APP_DIR));
+        QVERIFY2(message.contains(app.filePath(QStringLiteral("Language/Ukrainian.xml")) +
+                                  QStringLiteral(": larger than any language file")),
+                 qPrintable(message));
+        QCOMPARE(message.count(QLatin1Char('\n')), 1);
+        QCOMPARE(LanguageFileProblems().size(), 1);
+        QVERIFY(!LanguageFileProblems()[0].problem.contains(QStringLiteral("damaged")));
     }
 
     void lookupOutsideTheTableGivesTheFallback_data()

@@ -14,6 +14,7 @@ namespace {
 
 const QString Sensor = QStringLiteral("PAW3395");
 constexpr int MaxGrade = 6;
+constexpr int KeyNumber = 12;
 
 // A record the pages can show, its free bytes differing from their neighbours; the event counts
 // of slot 15 as given (the largest a record holds by default).
@@ -108,7 +109,8 @@ private slots:
         const FlashDataMap record = sampleRecord(MaxGrade);
         QVERIFY(SettingsFile::Write(path, record, sensor));
         FlashDataMap read{};
-        QCOMPARE(SettingsFile::Read(path, sensor, MaxGrade, &read), SettingsFile::Accepted);
+        QCOMPARE(SettingsFile::Read(path, sensor, MaxGrade, KeyNumber, &read),
+                 SettingsFile::Accepted);
         COMPARE_RECORDS(read, record);
     }
 
@@ -186,7 +188,6 @@ private slots:
         damaged("sleep time the list lacks", [](FlashDataMap &r) { r.SleepTime = 2; });
         damaged("switch set to 2", [](FlashDataMap &r) { r.RippleControl = 2; });
         damaged("DPI light speed 6", [](FlashDataMap &r) { r.DpiLightSpeed = 6; });
-        damaged("light effect 6", [](FlashDataMap &r) { r.LightMode = 6; });
         damaged("no left click", [](FlashDataMap &r) { r.ButtonFunctions[0].Code = 2; });
         damaged("unknown function category", [](FlashDataMap &r) {
             r.ButtonFunctions[4] = {12, 0, 0};
@@ -215,18 +216,77 @@ private slots:
         QFETCH(int, result);
         FlashDataMap read;
         std::memset(read.bytes(), 0xEE, FlashDataMap::Size);
-        QCOMPARE(int(SettingsFile::Read(write(file), Sensor, MaxGrade, &read)), result);
+        QCOMPARE(int(SettingsFile::Read(write(file), Sensor, MaxGrade, KeyNumber, &read)), result);
         if (result == 0) // an accepted file ends with its record block
             COMPARE_RECORDS(recordBytes(read), file.right(int(FlashDataMap::Size)));
         else
             COMPARE_RECORDS(recordBytes(read), QByteArray(int(FlashDataMap::Size), char(0xEE)));
     }
 
+    // Only what the model's pages show is held to their values: the slots beyond its buttons, the
+    // lighting page's fields and motion sync go back to the mouse as it holds them, so that a
+    // mouse's own export imports back. Counts past their records are refused wherever they stand.
+    void onlyShownFieldsAreJudged_data()
+    {
+        QTest::addColumn<int>("keyNumber");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("result");
+        const auto row = [](const char *name, int keyNumber, int result,
+                            const std::function<void(FlashDataMap &)> &f) {
+            QTest::newRow(name) << keyNumber << recordBytes(changed(f)) << result;
+        };
+        const auto unknownFunction = [](FlashDataMap &r) { r.ButtonFunctions[12] = {0xEE, 1, 2}; };
+        row("unknown function beyond the buttons", 12, 0, unknownFunction);
+        row("the same on the model's thirteenth button", 13, 1, unknownFunction);
+        row("events of unknown kinds beyond the buttons", 12, 0, [](FlashDataMap &r) {
+            r.KeyRecords[14].Count = 2;
+            r.KeyRecords[14].Events[1].Kind = 0x7F;
+            r.Macros[15].EventCount = 3;
+            r.Macros[15].Events[2].Action = 7;
+        });
+        row("the same on the model's last button", 12, 1,
+            [](FlashDataMap &r) { r.Macros[11].Events[0].Kind = 0x7F; });
+        row("key record of 7 events beyond the buttons", 12, 1,
+            [](FlashDataMap &r) { r.KeyRecords[13].Count = 7; });
+        row("macro name of 31 bytes beyond the buttons", 12, 1,
+            [](FlashDataMap &r) { r.Macros[14].NameLength = 31; });
+        row("light effect 6", 12, 0, [](FlashDataMap &r) { r.LightMode = 6; });
+        row("the whole light bar and lights off while moving", 12, 0, [](FlashDataMap &r) {
+            r.LightMode = 0xEE;
+            r.LightSpeed = 200;
+            r.LightBrightness = 99;
+            r.LightOn = 7;
+            r.LightOffWhileMoving = 5;
+        });
+        row("motion sync 9", 12, 0, [](FlashDataMap &r) { r.MotionSync = 9; });
+        // The sensor page shows the DPI light.
+        row("DPI light mode 9", 12, 1, [](FlashDataMap &r) { r.DpiLightMode = 9; });
+        const auto leftClickBeyond = [](FlashDataMap &r) {
+            r.ButtonFunctions[0] = {FunctionCategory::MouseButton, MouseButtonCode::Right, 0};
+            r.ButtonFunctions[13] = {FunctionCategory::MouseButton, MouseButtonCode::Left, 0};
+        };
+        row("left click only beyond the buttons", 12, 1, leftClickBeyond);
+        row("left click anywhere for a model naming no buttons", 0, 0, leftClickBeyond);
+    }
+    void onlyShownFieldsAreJudged()
+    {
+        QFETCH(int, keyNumber);
+        QFETCH(QByteArray, record);
+        QFETCH(int, result);
+        const QString path =
+            write(block(text12("Tavik")) + block(text12(Sensor.toUtf8())) + block(record));
+        FlashDataMap read;
+        std::memset(read.bytes(), 0xEE, FlashDataMap::Size);
+        QCOMPARE(int(SettingsFile::Read(path, Sensor, MaxGrade, keyNumber, &read)), result);
+        COMPARE_RECORDS(recordBytes(read),
+                        result == 0 ? record : QByteArray(int(FlashDataMap::Size), char(0xEE)));
+    }
+
     void missingFileIsUnreadable()
     {
         FlashDataMap read{};
         QCOMPARE(SettingsFile::Read(dir.filePath(QStringLiteral("nothing.bin")), Sensor, MaxGrade,
-                                    &read),
+                                    KeyNumber, &read),
                  SettingsFile::Unreadable);
     }
 };

@@ -5,6 +5,7 @@
 #include "platform/appdir.h"
 #include "platform/inifile.h"
 #include "platform/registry.h"
+#include "tests/support/refusedwrites.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
@@ -206,6 +207,40 @@ private slots:
         QSettings file(macroIni(), QSettings::IniFormat);
         QCOMPARE(file.contains(QStringLiteral("Language/Language")), !storedAfter.isNull());
         QCOMPARE(file.value(QStringLiteral("Language/Language")).toString(), storedAfter);
+    }
+
+    // An old language index is moved only as a whole: one that Macro.ini cannot take yet, or that
+    // cannot leave the registry (it would undo at every later start the language chosen since),
+    // stays in the registry and moves at the next start; meanwhile the program starts in the
+    // language Macro.ini holds.
+    void languageIndexWaitsForAStoreThatTakesIt_data()
+    {
+        QTest::addColumn<QString>("readOnly"); // "Macro.ini", "registry" or empty: a full disk
+        QTest::newRow("full disk") << QString();
+        QTest::newRow("read-only folder of Macro.ini") << "Macro.ini";
+        QTest::newRow("read-only folder of the registry") << "registry";
+    }
+    void languageIndexWaitsForAStoreThatTakesIt()
+    {
+        QFETCH(QString, readOnly);
+        SettingsStore store(macroIni());
+        QVERIFY(StoreLanguage(0, &store));
+        QVERIFY(Registry::setValue(ApplicationKey, QStringLiteral("LanguageIndex"), 1));
+        QString refusing; // stays empty for a full disk
+        if (readOnly == QLatin1String("Macro.ini"))
+            refusing = folder.path();
+        else if (readOnly == QLatin1String("registry"))
+            refusing = QFileInfo(Registry::filePath()).path();
+        {
+            RefusedWrites refused(refusing);
+            QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+            QCOMPARE(RegistryValues::MigrateLanguageIndex(&store), 0);
+        }
+        QCOMPARE(Registry::value(ApplicationKey, QStringLiteral("LanguageIndex")).toInt(), 1);
+        QCOMPARE(StoredLanguage(&store), 0);
+
+        QCOMPARE(RegistryValues::MigrateLanguageIndex(&store), 1);
+        QVERIFY(!Registry::contains(ApplicationKey, QStringLiteral("LanguageIndex")));
     }
 
     void mouseVerName_data()

@@ -1,14 +1,56 @@
 #include "core/hotplug.h"
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/testmain.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
 // What the diagnostics say of a text that is no record: never the text, which is stored content.
 const char Refusal[] = "UpdateFailInfo is not a failure record, ignored";
+
+const QString Receiver = QStringLiteral("211,4,12,10");
+const QString Mouse = QStringLiteral("210,4,12,10");
+
+// Where the record is kept when a test takes the place of the user.
+enum class Folder
+{
+    Writable,
+    ReadOnly,
+    Full,
+};
+
+// The registry's folder made read-only, or every file write of the process held below a few
+// bytes (a full disk), while the object lives.
+class Unwritable
+{
+public:
+    explicit Unwritable(Folder folder)
+    {
+        if (folder == Folder::ReadOnly)
+            m_readOnly = std::make_unique<ReadOnlyFolder>(
+                QFileInfo(RegistryValues::UpdateFailInfoFile()).absolutePath());
+        else if (folder == Folder::Full)
+            m_full = std::make_unique<FileSizeLimit>(4);
+    }
+    QString failure() const
+    {
+        if (m_readOnly)
+            return m_readOnly->failure();
+        return m_full && !m_full->ok() ? QStringLiteral("no file-size limit") : QString();
+    }
+
+private:
+    std::unique_ptr<ReadOnlyFolder> m_readOnly;
+    std::unique_ptr<FileSizeLimit> m_full;
+};
 
 } // namespace
 
@@ -70,6 +112,92 @@ private slots:
             UpdateFailInfoText(parsed.Target, parsed.ReceiverCode, parsed.Cid, parsed.Mid),
             &again));
         QCOMPARE(again.Mid, parsed.Mid);
+    }
+
+    // Every change of the record says whether it was written. One that could not be written (a
+    // read-only folder, a full disk) leaves the record as it was, so that a device waiting in boot
+    // mode never loses the record that lets it be repaired; a record that cannot be removed leaves
+    // Repair offered. A change that needs no write succeeds whatever the folder.
+    void changesReportTheirWrite_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("needsWrite");
+        QTest::addColumn<int>("folder");
+        enum
+        {
+            Arm,
+            Restore,
+            Succeeded,
+            RemoveReceiver
+        };
+        const struct
+        {
+            const char *name;
+            QString before;
+            int change;
+            QString argument;
+            QString written;
+        } rows[] = {
+            {"armed over none", "", Arm, Receiver, Receiver},
+            {"armed over the mouse's", Mouse, Arm, Receiver, Receiver},
+            {"restored to none", Receiver, Restore, "", ""},
+            {"restored to the mouse's", Receiver, Restore, Mouse, Mouse},
+            {"succeeded alone", Receiver, Succeeded, "", ""},
+            {"succeeded, the mouse's back", Receiver, Succeeded, Mouse, Mouse},
+            {"succeeded, the mouse's in place", Mouse, Succeeded, "", Mouse},
+            {"removed", Receiver, RemoveReceiver, "", ""},
+            {"the other target's kept", Mouse, RemoveReceiver, "", Mouse},
+        };
+        const struct
+        {
+            const char *name;
+            Folder folder;
+        } folders[] = {{"writable", Folder::Writable},
+                       {"read-only folder", Folder::ReadOnly},
+                       {"full disk", Folder::Full}};
+        for (const auto &folder : folders) {
+            for (const auto &row : rows) {
+                QTest::addRow("%s, %s", row.name, folder.name)
+                    << row.before << row.change << row.argument << row.written
+                    << (row.written != row.before) << int(folder.folder);
+            }
+        }
+    }
+    void changesReportTheirWrite()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, change);
+        QFETCH(QString, argument);
+        QFETCH(QString, written);
+        QFETCH(bool, needsWrite);
+        QFETCH(int, folder);
+        // Another value in the file, so that no change leaves it empty.
+        RegistryValues::SetMouseVer(QStringLiteral("MouseVer1210"), QStringLiteral("v1.04"));
+        if (!before.isEmpty())
+            QVERIFY(RegistryValues::SetUpdateFailInfo(before));
+        const std::function<bool()> changes[] = {
+            [&] {
+                QString replaced = QStringLiteral("untouched");
+                const bool ok = ArmUpdateFailInfo(argument, &replaced);
+                return ok && replaced == before;
+            },
+            [&] { return RestoreUpdateFailInfo(argument); },
+            [&] { return UpgradeSucceeded(Receiver, argument); },
+            [&] { return RemoveUpdateFailInfoOf(211); },
+        };
+        bool ok = false;
+        {
+            const Unwritable unwritable{Folder(folder)};
+            QVERIFY2(unwritable.failure().isEmpty(), qPrintable(unwritable.failure()));
+            ok = changes[change]();
+        }
+        const bool writable = Folder(folder) == Folder::Writable;
+        QCOMPARE(ok, writable || !needsWrite);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), writable ? written : before);
+        QCOMPARE(HasUpdateFailRecord(), !(writable ? written : before).isEmpty());
     }
 
     // The home page's hot-plug handling offers Repair only for a record; a refused text is left

@@ -1,7 +1,9 @@
 #include "core/devicestate.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
+#include "core/registryvalues.h"
 #include "core/settingsstore.h"
+#include "platform/appdir.h"
 #include "platform/desktop/urlopener.h"
 #include "platform/desktopentry.h"
 #include "platform/devicelib/simulationcontrol.h"
@@ -9,11 +11,15 @@
 #include "platform/registry.h"
 #include "settings/formsetting.h"
 #include "tests/settings/settingsbench.h"
+#include "tests/support/child.h"
+#include "tests/support/refusedwrites.h"
+#include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -132,6 +138,78 @@ private slots:
         QVERIFY(!AutoStartEnabled());
     }
 
+    // A choice that cannot be stored is not shown as made: the box goes back to what is stored,
+    // the program keeps its language, and the page's notice says so. Starting with the session is
+    // stored in two places; when the second refuses, the first goes back.
+    void refusedChoiceKeepsWhatIsStored_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("readOnly"); // "user", "autostart" or empty: a full disk
+        QTest::newRow("language, full disk") << "language" << QString();
+        QTest::newRow("language, read-only user folder") << "language"
+                                                         << "user";
+        QTest::newRow("start on, full disk") << "start on" << QString();
+        QTest::newRow("start on, read-only user folder") << "start on"
+                                                         << "user";
+        QTest::newRow("start on, read-only autostart folder") << "start on"
+                                                              << "autostart";
+        QTest::newRow("start off, read-only autostart folder") << "start off"
+                                                               << "autostart";
+    }
+    void refusedChoiceKeepsWhatIsStored()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, readOnly);
+        SettingsBench bench(ReceiverWithMouse);
+        const QString entry = Registry::autostartFilePath(QCoreApplication::applicationName());
+        const bool startsBefore = choice == QLatin1String("start off");
+        QVERIFY(RegistryValues::SetStartWithSystem(startsBefore));
+        QCOMPARE(QFile::exists(entry), startsBefore);
+        QVERIFY(QDir().mkpath(QFileInfo(entry).absolutePath()));
+        QVERIFY(StoreLanguage(1));
+        state().CurrentLanguage = 1;
+        FormSetting page;
+        page.show();
+        // As the main window announces the stored language once its pages are built.
+        emit hub()->SigLanguageSameB(1);
+        auto *languages = child<QComboBox>(&page, "comboBox");
+        auto *starts = child<QCheckBox>(&page, "checkBox");
+        QCOMPARE(languages->currentIndex(), 1);
+        QCOMPARE(starts->isChecked(), startsBefore);
+        QSignalSpy announced(hub(), &PostMsg::SigAllLanguage);
+        QString folder; // stays empty for a full disk
+        if (readOnly == QLatin1String("user"))
+            folder = UserDir::path();
+        else if (readOnly == QLatin1String("autostart"))
+            folder = QFileInfo(entry).path();
+        {
+            RefusedWrites refused(folder);
+            QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+            if (choice == QLatin1String("language")) {
+                languages->setCurrentIndex(0);
+                emit languages->activated(0);
+            } else {
+                starts->click();
+            }
+        }
+        QCOMPARE(StoredLanguage(), 1);
+        QCOMPARE(languages->currentIndex(), 1);
+        QCOMPARE(state().CurrentLanguage.load(), 1);
+        QCOMPARE(announced.size(), 0);
+        QCOMPARE(child<QLabel>(&page, "label_2")->text(), FormSettingTexts.text(1, 1, "?"));
+        QCOMPARE(AutoStartEnabled(), startsBefore);
+        QCOMPARE(starts->isChecked(), startsBefore);
+        QCOMPARE(QFile::exists(entry), startsBefore);
+        QWidget *notice = shownNotice();
+        QVERIFY(notice);
+        QCOMPARE(child<QLabel>(notice, "label")->text(), FormSettingTexts.text(1, 44, "?"));
+        if (QTest::currentDataTag() == QLatin1String("language, full disk"))
+            ZR35_SAVE_SCREEN(notice, QStringLiteral("formsetting-not-stored"));
+        notice->close();
+        QVERIFY(RegistryValues::SetStartWithSystem(false));
+        QVERIFY(StoreLanguage(0));
+    }
+
     // A radio the user picks sends its mode to the receiver, which keeps it.
     void ledModeReachesTheReceiver()
     {
@@ -248,6 +326,43 @@ private slots:
             child<QPushButton>(&page, "pushButton_3")->click();
             QCOMPARE(opened, 1);
         }
+    }
+
+    // A link the desktop cannot open (no browser) is told in the page's own notice, in the page's
+    // language, as the missing mouse settings are; an opened link shows nothing.
+    void linkThatDoesNotOpenIsTold_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<int>("language");
+        QTest::newRow("opened") << true << 0;
+        QTest::newRow("no browser, English") << false << 0;
+        QTest::newRow("no browser, Ukrainian") << false << 1;
+    }
+    void linkThatDoesNotOpenIsTold()
+    {
+        QFETCH(bool, opens);
+        QFETCH(int, language);
+        SettingsBench bench(ReceiverWithMouse);
+        state().CurrentLanguage = language;
+        FormSetting page;
+        page.show();
+        int asked = 0;
+        UrlOpener::setHandler([&](const QUrl &) {
+            ++asked;
+            return opens;
+        });
+        child<QPushButton>(&page, "pushButton_3")->click();
+        QCOMPARE(asked, 1);
+        QWidget *notice = shownNotice();
+        QCOMPARE(notice != nullptr, !opens);
+        if (!notice)
+            return;
+        const QString text = child<QLabel>(notice, "label")->text();
+        QCOMPARE(text, FormSettingTexts.text(language, 45, "?"));
+        QVERIFY(text != FormSettingTexts.text(1 - language, 45, text));
+        QVERIFY(notice->isModal());
+        ZR35_SAVE_SCREEN(notice, QStringLiteral("settings_link_not_opened_%1").arg(language));
+        notice->close();
     }
 
     // Without a mouse settings program on the desktop (none installed, or none that starts) the

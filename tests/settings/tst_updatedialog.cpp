@@ -8,13 +8,18 @@
 #include "settings/formsetting.h"
 #include "settings/updaterepair.h"
 #include "tests/settings/updatebench.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/testmain.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -176,6 +181,60 @@ private slots:
         QCOMPARE(home.count(), 0);
         QVERIFY(b.waitForEnd());
         QVERIFY(!FirmwareRunUnderWay());
+    }
+
+    // The update's failure record cannot be written, its folder read-only or the disk full: the
+    // update does not start, as nothing could repair a device cut off in the middle of it.
+    // Nothing is handed to the library, the devices keep their firmware, and the dialog says the
+    // update cannot start, naming the file, and can be closed. Once the file can be written
+    // again, the same update runs to its end.
+    void startNeedsItsRecord_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("full disk") << false;
+    }
+    void startNeedsItsRecord()
+    {
+        QFETCH(bool, readOnly);
+        UpdateBench b(exampleSet("older-firmware.ini"), true);
+        QVERIFY(openOlderDevices(b));
+        {
+            std::unique_ptr<ReadOnlyFolder> folder;
+            std::unique_ptr<FileSizeLimit> full;
+            if (readOnly) {
+                folder = std::make_unique<ReadOnlyFolder>(
+                    QFileInfo(RegistryValues::UpdateFailInfoFile()).absolutePath());
+                QVERIFY2(folder->failure().isEmpty(), qPrintable(folder->failure()));
+            } else {
+                full = std::make_unique<FileSizeLimit>(4);
+                QVERIFY(full->ok());
+            }
+            button("NewHong_2")->click();
+            QVERIFY(b.waitForEnd());
+        }
+        QCOMPARE(message(), dialog()->NotStartedText.arg(
+                                QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini")));
+        QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Receiver1")), 0x0101);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("Receiver1")), 0);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0104);
+        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
+        QCOMPARE(b.hub->count(1), 0);
+        QCOMPARE(b.hub->count(2), 0);
+        QVERIFY(button("CloseButton")->isEnabled());
+        QCOMPARE(button("NewHong_2")->text(), dialog()->OkText);
+        button("NewHong_2")->click();
+        QVERIFY(!dialog()->isVisible());
+
+        child<QToolButton>(b.page.get(), "Receive_2")->click();
+        QVERIFY(dialog()->isVisible());
+        QCOMPARE(message(), dialog()->ReadyText);
+        button("NewHong_2")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(message(), dialog()->RepairDoneText, 40000);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Receiver1")), 0x0102);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0105);
+        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
     }
 
     // The receiver's upgrade stops at 40 %: the dialog says the update failed and can be closed,

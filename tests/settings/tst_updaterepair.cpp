@@ -42,7 +42,8 @@ struct Widgets
 };
 
 // The layout a test names, on a shown dialog: the settings page's update running at 40 %, its
-// end, or the repair check's notice.
+// end, a start without its failure record, the repair ended without the mouse, or the repair
+// check's notice.
 void showLayout(UpDateRepair &dialog, const QString &layout)
 {
     dialog.ResetUi();
@@ -60,6 +61,10 @@ void showLayout(UpDateRepair &dialog, const QString &layout)
             emit hub()->SigProgress(0, 1);
         else if (layout == QLatin1String("repair failed"))
             emit hub()->SigProgress(0, 6);
+        else if (layout == QLatin1String("not-started"))
+            dialog.ShowNotStarted();
+        else if (layout == QLatin1String("mouse-not-written"))
+            emit hub()->SigAutoRepair(RepairRun::MouseNotWritten);
     }
 }
 
@@ -322,7 +327,10 @@ private slots:
                                 dialog.NoImageText,           dialog.WiredConflictText,
                                 dialog.WirelessConflictText,  dialog.ReadyText,
                                 dialog.RunningText,           dialog.RepairDoneText,
-                                dialog.RepairFailText};
+                                dialog.RepairFailText,        dialog.MouseNotWrittenText};
+        // The file of the failure record, as a user's home folder shows it.
+        messages << dialog.NotStartedText.arg(
+            QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini"));
         // The settings page's update check puts its own messages into the line.
         for (int entry : {15, 17, 18, 23, 24, 25, 26, 27})
             messages << FormSettingTexts.text(language, entry, QString());
@@ -366,7 +374,8 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("layout");
         for (int language : {0, 1}) {
-            for (const char *layout : {"ready", "running", "done", "failed", "notice"}) {
+            for (const char *layout : {"ready", "running", "done", "failed", "notice",
+                                       "not-started", "mouse-not-written"}) {
                 QTest::addRow("%s %s", language == 0 ? "en" : "uk", layout)
                     << language << QString::fromLatin1(layout);
             }

@@ -19,6 +19,7 @@
 #include "tests/support/workerthread.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -29,6 +30,9 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -175,7 +179,7 @@ private slots:
                      .contains(QLatin1String("rgb(191, 191, 191)")),
                  true);
         QCOMPARE(child<QLabel>(&page, "label_2")->text(), QString());
-        QCOMPARE(child<QProgressBar>(&page, "progressBar")->value(), 0);
+        QCOMPARE(child<QProgressBar>(&page, "progressBar")->value(), 100);
         // The device-event callback reports the battery from a library thread and waits.
         QVERIFY(runOnWorkerThread([] { emit PostMsg::GetInstance()->SigBattery(true, 50, true); }));
         QVERIFY(runOnWorkerThread(
@@ -191,7 +195,10 @@ private slots:
         QCOMPARE(child<QLabel>(&page, "label_2")->text(), text);
         emit PostMsg::GetInstance()->SigSelectMouseInfo(DeviceAllInfo());
         QCOMPARE(child<QLabel>(&page, "label_2")->text(), QString());
-        QCOMPARE(child<QProgressBar>(&page, "progressBar")->value(), 0);
+        QCOMPARE(child<QProgressBar>(&page, "progressBar")->value(), 100);
+        QVERIFY(child<QProgressBar>(&page, "progressBar")
+                    ->styleSheet()
+                    .contains(QLatin1String("rgb(191, 191, 191)")));
         QVERIFY(child<QLabel>(&page, "label")->isHidden());
     }
 
@@ -457,6 +464,78 @@ private slots:
         COMPARE_RECORDS(cachedBytes(CacheName), recordBytes(state().CurrentFlashData.get()));
         QCOMPARE(SimulationControl::driverStatus(), 0);
         QVERIFY(!SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());
+    }
+
+    // A mouse that falls asleep or leaves its receiver while its page shows has no level any more:
+    // the indicator looks as it did before the first report. Back and awake, the mouse is asked
+    // for its level and the indicator shows it again.
+    void batteryLevelGoesWithTheMouse_data()
+    {
+        QTest::addColumn<QByteArray>("withoutLevel");
+        QTest::newRow("falls asleep")
+            << QByteArray(OneReceiverSet).replace("Receiver=R\n", "Receiver=R\nOnline=false\n");
+        QTest::newRow("leaves its receiver") << OneReceiverSet.left(OneReceiverSet.indexOf("[M]"));
+    }
+    void batteryLevelGoesWithTheMouse()
+    {
+        QFETCH(QByteArray, withoutLevel);
+        HomeBench bench(OneReceiverSet);
+        const QString devices = bench.writeFile(QStringLiteral("devices.ini"), OneReceiverSet);
+        QVERIFY(SimulationControl::followDeviceSet(devices));
+        const auto changeDevices = [&](const QByteArray &set) {
+            const int readings = SimulationControl::deviceSetReadings();
+            bench.writeFile(QStringLiteral("devices.ini"), set);
+            return QTest::qWaitFor(
+                [&] { return SimulationControl::deviceSetReadings() > readings; }, 10000);
+        };
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        auto *bar = child<QProgressBar>(page, "progressBar");
+        auto *text = child<QLabel>(page, "label_2");
+        QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(0, 255, 153)")));
+
+        QVERIFY(changeDevices(withoutLevel));
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QString(), 10000);
+        QCOMPARE(bar->value(), 100);
+        QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(191, 191, 191)")));
+        QVERIFY(child<QLabel>(page, "label")->isHidden());
+        QCOMPARE(currentPage(window), 1);
+        ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_no_level"));
+
+        QVERIFY(changeDevices(OneReceiverSet));
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("80%"), 10000);
+        QCOMPARE(bar->value(), 80);
+        QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(0, 255, 153)")));
+    }
+
+    // Closing the pairing dialog reads the device again, and the receiver's LED section waits for
+    // the receiver's report meanwhile: the settings page stays where the user scrolled it.
+    void settingsPageKeepsItsPlaceAfterPairing()
+    {
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        child<QToolButton>(page, "FormSetting")->click();
+        auto *settings = child<QScrollArea>(page, "scrollArea");
+        auto *ledRadio = child<QCheckBox>(settings, "ReUntil");
+        QTRY_VERIFY(ledRadio->isVisible());
+        QScrollBar *bar = settings->verticalScrollBar();
+        // As the wheel or a drag of the bar does.
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 100);
+
+        ModalDriver driver(ModalDriver::named(QStringLiteral("Match")),
+                           QStringLiteral("CloseButton"));
+        SimulationControl::clearLog();
+        child<QPushButton>(settings, "pushButton_2")->click();
+        QVERIFY2(driver.fired(), qPrintable(driver.failure()));
+        QVERIFY(followUpReadsHandled());
+        QTRY_VERIFY(ledRadio->isVisible());
+        QCOMPARE(bar->value(), scrolled);
+        ZR35_SAVE_SCREEN(&window, QStringLiteral("settings_page_after_pairing"));
     }
 
     void closeCachesAndStops()

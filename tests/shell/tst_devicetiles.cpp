@@ -1,9 +1,13 @@
 #include "core/devicediscovery.h"
+#include "core/hotplug.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
+#include "shell/dialog.h"
 #include "shell/dialogchange.h"
+#include "shell/dialogmain.h"
 #include "shell/dialogs/questiondialogb.h"
 #include "tests/shell/homebench.h"
+#include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/picturecheck.h"
@@ -14,6 +18,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -269,6 +274,60 @@ private slots:
         QVERIFY(page.findChild<QLabel *>(QStringLiteral("label_2"))->isVisible());
         QVERIFY(!page.findChild<QLabel *>(QStringLiteral("label_3"))->isVisible());
         QCOMPARE(DeviceLists::instance()->HomeDeviceList.get().size(), 2);
+    }
+
+    // Back from the device page the tiles are built once, though registering the home page's
+    // hot-plug watch makes the library report the devices present: with a second, identical
+    // receiver plugged in meanwhile, the user is told of the identical devices once.
+    void goingHomeBuildsTheTilesOnce()
+    {
+        // The mouse's level is the one the settled device page waits for.
+        QByteArray devices = receiverWithMouse("A", 1, "0x1240", 10, "Battery=80\n") +
+                             receiverWithMouse("B", 1, "0x1240", 10);
+        devices.replace("[B]\nType=Receiver\n", "[B]\nType=Receiver\nPlugged=false\n");
+        HomeBench bench(devices);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        int builds = 0;
+        HotPlugHooks &hooks = HotPlugHooksInstance();
+        const std::function<void()> build = hooks.BuildDeviceTiles;
+        hooks.BuildDeviceTiles = [&] {
+            ++builds;
+            build();
+        };
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        QVERIFY(SimulationControl::plugReceiver(QStringLiteral("B"), true));
+        QVERIFY(waitForLibraryCallbacks());
+        QCOMPARE(currentPage(window), 1);
+
+        // Every warning that opens is closed as a user would, and counted.
+        int warnings = 0;
+        QPointer<QWidget> seen;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *warning = qobject_cast<QuestiondialogB *>(QApplication::activeModalWidget());
+            if (!warning || warning == seen)
+                return;
+            seen = warning;
+            ++warnings;
+            warning->close();
+        });
+        poll.start();
+        SimulationControl::clearLog();
+        builds = 0;
+        child<QToolButton>(page, "UpArrow")->click();
+        QCOMPARE(currentPage(window), 0);
+        // The registration's report has come and been handled.
+        QTRY_VERIFY(!SimulationControl::calls(QStringLiteral("hot-plug callback")).isEmpty());
+        QVERIFY(waitForLibraryCallbacks());
+        QCoreApplication::sendPostedEvents();
+        QTRY_COMPARE(warnings, 1);
+        QVERIFY(waitForLibraryCallbacks());
+        QCOMPARE(warnings, 1);
+        QCOMPARE(builds, 1);
+        ZR35_SAVE_SCREEN(&window, QStringLiteral("home_back_with_identical_receivers"));
     }
 
     void rebuildWhileTheWarningIsOpenKeepsItsTiles()

@@ -6,6 +6,7 @@
 #include "core/registryvalues.h"
 #include "core/settingsstore.h"
 #include "core/startup.h"
+#include "platform/appdir.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "settings/updaterepair.h"
 #include "shell/dialog.h"
@@ -13,7 +14,10 @@
 #include "shell/dialogmain.h"
 #include "shell/widgets/myconmbobox.h"
 #include "tests/shell/homebench.h"
+#include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/refusedwrites.h"
+#include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
 #include <algorithm>
@@ -478,6 +482,54 @@ private slots:
         emit hub->SigLanguageSameA(0);
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(stored.count(), 0);
+    }
+
+    // A language that cannot be stored is not shown: the box goes back to the stored one, the
+    // pages keep their texts, and the notice says so.
+    void refusedLanguageKeepsTheStoredOne_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only user folder") << false;
+    }
+    void refusedLanguageKeepsTheStoredOne()
+    {
+        QFETCH(bool, fullDisk);
+        QVERIFY(StoreLanguage(1));
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        window.show();
+        auto *combo = child<MyConmboBox>(window.homePage(), QStringLiteral("comboBox"));
+        auto *label3 = child<QLabel>(window.homePage(), QStringLiteral("label_3"));
+        QCOMPARE(combo->currentIndex(), 1);
+        QSignalSpy announced(PostMsg::GetInstance(), &PostMsg::SigAllLanguage);
+        QString told;
+        QString pictureError;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!modal->inherits("UpDateWarning"))
+                    return false;
+                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                // Drawn while the disk is not "full": the picture is a file too.
+                if (!fullDisk)
+                    pictureError = saveScreen(modal, QStringLiteral("dialogchange-not-stored"));
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        {
+            RefusedWrites refused(fullDisk ? QString() : UserDir::path());
+            QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+            combo->setCurrentIndex(0);
+            emit combo->activated(0);
+        }
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QCOMPARE(told, DialogChangeTexts.text(1, 9, "?"));
+        QVERIFY2(pictureError.isEmpty(), qPrintable(pictureError));
+        QCOMPARE(StoredLanguage(), 1);
+        QCOMPARE(combo->currentIndex(), 1);
+        QCOMPARE(state().CurrentLanguage.load(), 1);
+        QCOMPARE(announced.size(), 0);
+        QCOMPARE(label3->text(), DialogChangeTexts.text(1, 1, "?"));
     }
 
     void aLanguageTheProgramDoesNotHaveCountsAsEnglish_data()

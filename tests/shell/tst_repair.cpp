@@ -1,5 +1,7 @@
+#include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "platform/devicelib/simulationcontrol.h"
@@ -8,17 +10,24 @@
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/readonlyfolder.h"
+#include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMap>
 #include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -118,6 +127,22 @@ private:
     QList<int> m_repaired;
     bool m_done = false;
 };
+
+// The folder of the registry file, which keeps the failure record.
+QString recordFolder()
+{
+    return QFileInfo(RegistryValues::UpdateFailInfoFile()).absolutePath();
+}
+
+// The notice that tells why the program does not end; null when none shows.
+QWidget *closingNotice()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("UpDateWarning") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
 
 bool flagsRestored()
 {
@@ -324,6 +349,13 @@ private slots:
         QVERIFY(RepairRun::Busy());
         QVERIFY(window.isVisible());
         QVERIFY(dialog->isVisible());
+        // The user is told why the program stays, in a notice of its own.
+        QWidget *notice = closingNotice();
+        QVERIFY(notice);
+        QCOMPARE(child<QLabel>(notice, "label")->text(), ProgressTexts.text(0, 5, "?"));
+        ZR35_SAVE_SCREEN(notice, QStringLiteral("closing_waits_for_the_firmware"));
+        child<QToolButton>(notice, "NewHong")->click();
+        QVERIFY(!closingNotice());
 
         QTRY_COMPARE_WITH_TIMEOUT(message(dialog), dialog->RepairDoneText, 20000);
         QVERIFY(flagsRestored());
@@ -373,6 +405,148 @@ private slots:
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0101);
         QTRY_VERIFY(repairButton(window)->isVisible());
         button(dialog, "CloseButton")->click();
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // A stage whose failure record cannot be written (its folder read-only) does not start: were
+    // its device cut off in the middle, nothing could repair it. Nothing is handed to the
+    // library for it, its device keeps its firmware, and the dialog says why, naming the file.
+    // The receiver's stage when the record names the mouse; the mouse's stage after the
+    // receiver's, whose record then cannot be removed either: Repair stays offered.
+    void stageWithoutItsRecord_data()
+    {
+        QTest::addColumn<QByteArray>("devices");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("receiverVersion");
+        QTest::addColumn<int>("transfers");
+        QTest::newRow("the receiver's stage") << MouseFailed << MouseRecord << 0x0101 << 0;
+        QTest::newRow("the mouse's stage") << ReceiverFailed << ReceiverRecord << 0x0102 << 1;
+    }
+    void stageWithoutItsRecord()
+    {
+        QFETCH(QByteArray, devices);
+        QFETCH(QString, record);
+        QFETCH(int, receiverVersion);
+        QFETCH(int, transfers);
+        RegistryValues::SetUpdateFailInfo(record);
+        HomeBench bench(devices);
+        QVERIFY(bench.ok());
+        bench.useShippedFirmware();
+        SimulationControl::setUpgradeStepDelay(20);
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        QCOMPARE(message(dialog), dialog->ReadyText);
+
+        Ends ends;
+        {
+            const ReadOnlyFolder readOnly(recordFolder());
+            QVERIFY2(readOnly.failure().isEmpty(), qPrintable(readOnly.failure()));
+            button(dialog, "NewHong_2")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(message(dialog) != dialog->RunningText, 20000);
+        }
+        QVERIFY(flagsRestored());
+        QCOMPARE(message(dialog), dialog->NotStartedText.arg(QStringLiteral(
+                                      "~/.config/ZR35 Mouse Software/registry.ini")));
+        QCOMPARE(ends.repaired(), QList<int>{RepairRun::NotStarted});
+        QVERIFY(!ends.done());
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), transfers);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), receiverVersion);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), record);
+        QTRY_VERIFY(repairButton(window)->isVisible());
+        QVERIFY(button(dialog, "CloseButton")->isEnabled());
+        QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
+        button(dialog, "NewHong_2")->click();
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // After the receiver's stage, whether the mouse's is due is asked of the mouse itself, not of
+    // the home page's list as the receiver's end finds it. The mouse's cable is pulled while the
+    // receiver is written, and the home page sees it go. Plugged back in before the receiver's
+    // end while the GUI thread is held (as under load, so that the list cannot show the cable
+    // again before the end is handled), or only after the end: the mouse gets its image all the
+    // same. Not plugged back within the limit: the mouse was not written, and the dialog says so,
+    // never that the firmware was written.
+    void mouseStageAskedOfTheMouse_data()
+    {
+        QTest::addColumn<int>("cable");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("back before the receiver's end, the list not rebuilt") << 0 << true;
+        QTest::newRow("back after the receiver's end") << 1 << true;
+        QTest::newRow("not back") << 2 << false;
+    }
+    void mouseStageAskedOfTheMouse()
+    {
+        QFETCH(int, cable);
+        QFETCH(bool, written);
+        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
+        HomeBench bench(ReceiverFailed);
+        QVERIFY(bench.ok());
+        bench.useShippedFirmware();
+        // Slow enough for the home page to see the cable go while the receiver is written.
+        SimulationControl::setUpgradeStepDelay(250);
+        RepairRun::SetSilenceLimitMsForTest(3000);
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        QCOMPARE(message(dialog), dialog->ReadyText);
+        auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("progressBar_2"));
+        const auto listed = [](const QByteArray &path) {
+            for (const DeviceAllInfo &entry : DeviceLists::instance()->HomeDeviceList.get()) {
+                if (entry.Path == QLatin1String(path))
+                    return true;
+            }
+            return false;
+        };
+
+        Ends ends;
+        button(dialog, "NewHong_2")->click();
+        QTRY_VERIFY(bar->value() >= 10);
+        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
+        QTRY_VERIFY_WITH_TIMEOUT(!listed(SimulationControl::cablePath("M")), 5000);
+        QVERIFY(bar->value() < 50);
+        if (cable == 0) {
+            QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
+            // No event runs here until the library's thread has handled the receiver's end: the
+            // mouse stage started, the repair ended, or it waits for the mouse.
+            QDeadlineTimer deadline(10000);
+            const auto handled = [] {
+                const RepairRun::State run = RepairRun::Shared().get();
+                return !run.RepairBusy || run.AwaitingMouse ||
+                       SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size() > 1;
+            };
+            while (!handled() && !deadline.hasExpired())
+                QThread::msleep(5);
+            QVERIFY(handled());
+            QVERIFY(!listed(SimulationControl::cablePath("M")));
+        } else {
+            // The receiver's end as the home page sees it: the receiver listed again, the repair
+            // still running.
+            QTRY_VERIFY_WITH_TIMEOUT(listed(SimulationControl::receiverPath("R")), 10000);
+            QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+            QVERIFY(RepairRun::Busy());
+            QCOMPARE(message(dialog), dialog->RunningText);
+            if (cable == 1)
+                QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
+        }
+
+        QTRY_VERIFY_WITH_TIMEOUT(message(dialog) != dialog->RunningText, 20000);
+        QVERIFY(flagsRestored());
+        QCOMPARE(message(dialog), written ? dialog->RepairDoneText : dialog->MouseNotWrittenText);
+        QCOMPARE(ends.done(), written);
+        QCOMPARE(ends.repaired(),
+                 QList<int>{written ? RepairRun::Repaired : RepairRun::MouseNotWritten});
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")),
+                 written ? 0x0105 : 0x0104);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
+        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
+        QVERIFY(button(dialog, "CloseButton")->isEnabled());
+        QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
+        button(dialog, "NewHong_2")->click();
         QVERIFY(!dialog->isVisible());
     }
 

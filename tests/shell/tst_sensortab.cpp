@@ -5,6 +5,7 @@
 #include "shell/dialog.h"
 #include "shell/dialogmain.h"
 #include "shell/dialogs/updataparam.h"
+#include "shell/widgets/myconmbobox.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
@@ -13,14 +14,19 @@
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -213,6 +219,51 @@ private slots:
         QTRY_COMPARE(child<QLabel>(page, "label_2")->text(), QStringLiteral("55%"));
         QCOMPARE(sends(), 1);
         QCOMPARE(int(mouseRecord(QStringLiteral("M")).CurrentDpiStage), 1);
+    }
+
+    // The open level-count list shows where it is: with the last count in use it opens at the
+    // end, and its scroll bar tells that the first counts lie above. The row under the pointer is
+    // the one chosen; after a wheel turn it is still the one under the pointer, and no row
+    // elsewhere stays marked.
+    void countListShowsWhereItIs()
+    {
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openSensorTab(window);
+        QVERIFY(page);
+        auto *box = child<MyConmboBox>(child(page, "frameDpi"), "ChooseEvent");
+        QCOMPARE(box->count(), 8);
+        QCOMPARE(box->currentIndex(), 7);
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        QScrollBar *bar = list->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->width() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->value() > 0);
+        QVERIFY(list->visualRect(list->currentIndex()).intersects(list->viewport()->rect()));
+        ZR35_SAVE_SCREEN(list->window(), QStringLiteral("sensor-tab-count-open"));
+
+        // The pointer rests on the second row shown, the count 5.
+        QWidget *rows = list->viewport();
+        const QPoint at = list->visualRect(list->model()->index(4, 0)).center();
+        QCursor::setPos(rows->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, rows->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(rows, &move);
+        QCOMPARE(list->currentIndex().row(), 4);
+        // A wheel turn up brings the first counts into view under the resting pointer.
+        QWheelEvent wheel(at, rows->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(rows, &wheel);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(list->indexAt(at).row(), 1);
+        QCOMPARE(list->currentIndex().row(), 1);
+        ZR35_SAVE_SCREEN(list->window(), QStringLiteral("sensor-tab-count-scrolled"));
+        box->hidePopup();
+        QCOMPARE(box->currentIndex(), 7);
     }
 };
 

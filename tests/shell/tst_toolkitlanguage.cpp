@@ -70,6 +70,10 @@ private slots:
         QColorDialog colours;
         colours.setOption(QColorDialog::DontUseNativeDialog);
         QVERIFY(labelTexts(&colours).contains(QString::fromLatin1(basicColours)));
+        QCOMPARE(colours.windowTitle(), QStringLiteral("Select Color"));
+        // A title of the caller's own is the caller's to translate.
+        QColorDialog titled;
+        titled.setWindowTitle(QStringLiteral("Level colour"));
 
         emit PostMsg::GetInstance()->SigAllLanguage(1);
         QCOMPARE(ToolkitTranslation::locale(), QStringLiteral("uk"));
@@ -77,6 +81,9 @@ private slots:
         QVERIFY(isCyrillic(translated("QColorDialog", "Select Color")));
         QVERIFY(isCyrillic(translated("QColorDialog", basicColours)));
         QVERIFY(labelTexts(&colours).contains(translated("QColorDialog", basicColours)));
+        // Qt titles the dialog once, as it builds it: the title follows all the same.
+        QCOMPARE(colours.windowTitle(), translated("QColorDialog", "Select Color"));
+        QCOMPARE(titled.windowTitle(), QStringLiteral("Level colour"));
         QCOMPARE(form.languageChanges, 0);
         ZR35_SAVE_SCREEN(&colours, "qt-colour-dialog-uk");
         QFileDialog files(nullptr, translated("QFileDialog", saveAs), QDir::homePath(),
@@ -93,6 +100,7 @@ private slots:
         QCOMPARE(ToolkitTranslation::locale(), QString());
         QCOMPARE(translated("QFileDialog", saveAs), QString::fromLatin1(saveAs));
         QVERIFY(labelTexts(&colours).contains(QString::fromLatin1(basicColours)));
+        QCOMPARE(colours.windowTitle(), QStringLiteral("Select Color"));
         QCOMPARE(form.languageChanges, 0);
     }
 

@@ -70,6 +70,23 @@ FlashDataMap plausibleRecord(std::uint8_t seed, int stages)
     return r;
 }
 
+bool slotIsEmpty(const FlashDataMap &record, int slot)
+{
+    const KeyRecord noKeys{};
+    const MacroRecord noMacro{};
+    return std::memcmp(&record.KeyRecords[slot], &noKeys, sizeof noKeys) == 0 &&
+           std::memcmp(&record.Macros[slot], &noMacro, sizeof noMacro) == 0;
+}
+
+bool resetKeptOnly(const FlashDataMap &record, int kept)
+{
+    for (int slot = 0; slot < int(FlashDataMap::ButtonSlots); ++slot) {
+        if (slotIsEmpty(record, slot) != (slot != kept))
+            return false;
+    }
+    return true;
+}
+
 FlashDataMap mouseRecord(const QString &mouse)
 {
     FlashDataMap record{};

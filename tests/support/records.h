@@ -17,6 +17,14 @@ QByteArray recordBytes(const FlashDataMap &record);
 // with `seed`, so that a byte moved or lost shows.
 FlashDataMap plausibleRecord(std::uint8_t seed, int stages = 4);
 
+// Whether button slot `slot` of the record has an all-zero key record and macro, as a factory
+// reset leaves a slot that keeps nothing.
+bool slotIsEmpty(const FlashDataMap &record, int slot);
+
+// Whether `record` is as a factory reset leaves it when only slot `kept` keeps its key record and
+// macro: that slot holds something, every other slot is empty.
+bool resetKeptOnly(const FlashDataMap &record, int kept);
+
 // What the simulated mouse `mouse` holds now, as a record; all zero for a mouse the loaded device
 // set does not have.
 FlashDataMap mouseRecord(const QString &mouse);

@@ -319,6 +319,76 @@ private slots:
         QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
     }
 
+    // Asleep, the mouse refuses the pick: the row keeps its DPI+ and the chooser shows DPI+ again,
+    // as when the row was opened, not the option picked. After a key combination the category
+    // list stays open, on the stored function.
+    void refusedPickShowsTheStoredFunction_data()
+    {
+        QTest::addColumn<QString>("category"); // opens the option's page, or none
+        QTest::addColumn<QString>("option");   // empty: a key combination from its dialog
+        QTest::addColumn<QString>("categoryPage");
+        QTest::addColumn<QString>("optionPage");
+        QTest::newRow("DPI-") << "DPI_7"
+                              << "VolumeUp_10"
+                              << "page"
+                              << "page_9";
+        QTest::newRow("middle click") << QString() << "MidKey"
+                                      << "page"
+                                      << "page_9";
+        QTest::newRow("mute") << "DPI_12"
+                              << "Mute"
+                              << "page"
+                              << "page_9";
+        QTest::newRow("key combination") << QString() << QString() << "page_2"
+                                         << "page_7";
+    }
+    void refusedPickShowsTheStoredFunction()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, option);
+        QFETCH(QString, categoryPage);
+        QFETCH(QString, optionPage);
+        Buttoninterface page;
+        page.show();
+        QVERIFY(selectMouse());
+        store(page, 3, {FunctionCategory::DpiControl, DpiControlCode::Up, 0});
+        QStringList shown = Categories;
+        shown << QStringLiteral("VolumeUp_9") << QStringLiteral("VolumeUp_10")
+              << QStringLiteral("Mute");
+        const QStringList stored{"DPI_7", "VolumeUp_9"};
+        toolButton(page, "TopMusic")->click();
+        QCOMPARE(checkedOf(page, shown), stored);
+        const QString label = text(page, "TopMusic");
+
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        if (!category.isEmpty())
+            toolButton(page, qPrintable(category))->click();
+        if (option.isEmpty()) {
+            ModalDriver dialog(
+                [](QWidget *modal) {
+                    if (!modal->inherits("GroupKey"))
+                        return false;
+                    child<QCheckBox>(modal, QStringLiteral("Ctrl"))->setChecked(true);
+                    child<QLineEdit>(modal, QStringLiteral("lineEdit"))
+                        ->setText(QStringLiteral("A"));
+                    return true;
+                },
+                QStringLiteral("NewHong"));
+            sendMouse(toolButton(page, "DPI_8"), QEvent::MouseButtonPress);
+            QVERIFY2(dialog.fired(), qPrintable(dialog.failure()));
+        } else {
+            toolButton(page, qPrintable(option))->click();
+        }
+
+        QCOMPARE(offline.size(), 1);
+        QCOMPARE(text(page, "TopMusic"), label);
+        QCOMPARE(storedTriple(3), triple(2, 2, 0));
+        QCOMPARE(checkedOf(page, shown), stored);
+        QCOMPARE(currentPage(page, "stackedWidget"), categoryPage);
+        QCOMPARE(currentPage(page, "stackedWidget_2"), optionPage);
+    }
+
     // A double click writes the fire key with the values last accepted (the dialog's own before
     // any) and then opens the dialog; cancelled, it changes nothing more.
     void fireKeyDoubleClickWritesFirst()

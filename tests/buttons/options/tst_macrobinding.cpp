@@ -362,7 +362,8 @@ private slots:
         QVERIFY(macroButton(page, QStringLiteral("Fast"))->isChecked());
     }
 
-    // Asleep: the offline notice, the row and the mouse as they were, the chooser closed.
+    // Asleep: the offline notice, the row and the mouse as they were, the chooser closed and back
+    // on the row's stored function: the macro picked is not left checked.
     void offlineBindingChangesNothing()
     {
         macroFiles({{QStringLiteral("Fast.ini"), TwoEvents}});
@@ -379,6 +380,8 @@ private slots:
         QCOMPARE(text(page, "TopMusic"), label);
         QCOMPARE(SimulationControl::storedRecord(Mouse), before);
         QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
+        QVERIFY(!macroButton(page, QStringLiteral("Fast"))->isChecked());
+        QVERIFY(!toolButton(page, "DPI_10")->isChecked());
     }
 
     // Deleting a macro gives its rows their factory function back (or the model's key

@@ -20,14 +20,16 @@ constexpr int FunctionsOffset = 0x4A;
 constexpr int KeyRecordsOffset = 0x7C;
 
 // The page as the assignment step sees it: one selected row, the labels and mirrors it was given,
-// and how often it cleared the option checks and closed the chooser.
+// how often it cleared the option checks and closed the chooser, and the rows whose stored choice
+// it showed again.
 struct PageStandIn : AssignmentPage
 {
     int selected = -1;
     QMap<int, QString> labels;
     ButtonMirrors mirrors;
     int clears = 0;
-    QList<bool> ends; // keepCategoryList of each EndChoice
+    QList<bool> ends;      // keepCategoryList of each EndChoice
+    QList<int> shownAgain; // the rows whose stored choice was shown again
 
     explicit PageStandIn(int keyNumber = 12)
     {
@@ -42,6 +44,7 @@ struct PageStandIn : AssignmentPage
     {
         SetMirroredFunction(mirrors, slot, category, code, param);
     }
+    void ShowStoredChoice(int row) override { shownAgain << row; }
     void EndChoice(bool keepCategoryList) override { ends << keepCategoryList; }
 
     QList<int> mirrorAt(int slot) const
@@ -263,11 +266,12 @@ private slots:
         QCOMPARE(AssignToSelectedRow(page, OptionAssignment(option, contextOf(option))), -1);
         QVERIFY(SimulationControl::receivedRecords().isEmpty());
         QVERIFY(page.labels.isEmpty());
+        QVERIFY(page.shownAgain.isEmpty());
         QCOMPARE(page.ends, QList<bool>{false});
     }
 
-    // The device asleep: one offline notice, the mouse, the row and the mirror as they were, and
-    // the chooser closed all the same.
+    // The device asleep: one offline notice, the mouse, the row and the mirror as they were, the
+    // row's stored choice shown again, and the chooser closed all the same.
     void offlineChangesNothingButCloses_data()
     {
         QTest::addColumn<QString>("option");
@@ -290,6 +294,7 @@ private slots:
         QCOMPARE(stored(), before);
         QVERIFY(page.labels.isEmpty());
         QCOMPARE(page.mirrorAt(0), mirror);
+        QCOMPARE(page.shownAgain, QList<int>{0});
         QCOMPARE(page.ends, QList<bool>{false});
     }
 

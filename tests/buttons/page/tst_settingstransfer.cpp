@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -83,16 +84,41 @@ private slots:
 
     void init() { SimulatedMouse::resetForTest(); }
 
+    // The mouse's own export imports back whole, also where it holds bytes no page shows: in the
+    // slots beyond the model's twelve buttons, in the light bar of the lighting page that no tab
+    // opens, in motion sync.
+    void exportedSettingsImportAgain_data()
+    {
+        QTest::addColumn<QByteArray>("held");
+        QTest::newRow("what the pages set") << recordBytes(recordWithSeed(7));
+        FlashDataMap unusual = recordWithSeed(7);
+        unusual.ButtonFunctions[12] = {0xEE, 0x42, 0x99};
+        // Event kinds no page sets, as the mouse holds them (three bits).
+        unusual.KeyRecords[13].Count = 2;
+        unusual.KeyRecords[13].Events[1].Kind = 7;
+        unusual.Macros[15].EventCount = 1;
+        unusual.Macros[15].Events[0].Kind = 5;
+        unusual.LightMode = 0xEE;
+        unusual.LightSpeed = 200;
+        unusual.LightBrightness = 99;
+        unusual.LightOn = 7;
+        unusual.LightOffWhileMoving = 5;
+        unusual.MotionSync = 9;
+        QTest::newRow("bytes no page shows") << recordBytes(unusual);
+    }
     void exportedSettingsImportAgain()
     {
+        QFETCH(QByteArray, held);
         Buttoninterface page;
         QVERIFY(selectMouse());
         // The mouse holds a record with every byte set, and the program holds it as read through
         // a whole reply, as a user's export finds it.
-        QVERIFY(DeviceLink::WriteRecord([](FlashDataMap &record) { record = recordWithSeed(7); }) ==
-                DeviceLink::Write::Sent);
+        QVERIFY(DeviceLink::WriteRecord([&](FlashDataMap &record) {
+                    std::memcpy(record.bytes(), held.constData(), FlashDataMap::Size);
+                }) == DeviceLink::Write::Sent);
         QVERIFY(selectMouse());
         const FlashDataMap saved = state().CurrentFlashData.get();
+        COMPARE_RECORDS(recordBytes(saved), held);
         COMPARE_RECORDS(saved, mouseRecord(Mouse));
         const QString path = dir.filePath(QStringLiteral("saved.bin"));
         {
@@ -110,10 +136,13 @@ private slots:
                 }) == DeviceLink::Write::Sent);
         QVERIFY(!sameRecord(mouseRecord(Mouse), saved));
         SimulationControl::clearLog();
+        ModalDriver refusal(ModalDriver::named(QStringLiteral("InportFail")),
+                            QStringLiteral("NewHong"), 10000);
         {
             FileChooser chooser(path);
             click(page, "ImportData");
         }
+        QVERIFY(!refusal.fired());
         COMPARE_RECORDS(state().CurrentFlashData.get(), saved);
         COMPARE_RECORDS(page.ShownRecord(), saved);
         const QVector<QByteArray> sent = SimulationControl::receivedRecords();
@@ -174,6 +203,10 @@ private slots:
         QTest::newRow("current stage 200") << 2;
         QTest::newRow("report rate code 0xEE") << 3;
         QTest::newRow("debounce 20 ms") << 4;
+        // One of the model's twelve buttons: its row would show a function the mouse lacks.
+        QTest::newRow("unknown function on the twelfth button") << 5;
+        // Beyond the buttons too: a reader of the events would run past the record.
+        QTest::newRow("key record of 7 events on slot 14") << 6;
     }
     void damagedFileIsRefusedAndNothingSent()
     {
@@ -195,6 +228,12 @@ private slots:
             break;
         case 4:
             saved.DebounceTime = 20;
+            break;
+        case 5:
+            saved.ButtonFunctions[11] = {0xEE, 0, 0};
+            break;
+        case 6:
+            saved.KeyRecords[14].Count = 7;
             break;
         }
         state().CurrentFlashData.set(saved);

@@ -1,0 +1,110 @@
+#include "core/configini.h"
+#include "core/devicestate.h"
+#include "core/languageloader.h"
+#include "core/postmsg.h"
+#include "platform/appdir.h"
+#include "shell/dialogchange.h"
+#include "tests/shell/homebench.h"
+#include "tests/support/child.h"
+#include "tests/support/screens.h"
+#include "tests/support/testmain.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+// The shipped Config.ini up to its first model section, as a file cut short leaves it.
+QByteArray shippedOptionsOnly()
+{
+    QFile shipped(AppDir::filePath(QStringLiteral("usersetting/Config.ini")));
+    if (!shipped.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray text = shipped.readAll();
+    return text.left(text.indexOf("[Drive1]"));
+}
+
+} // namespace
+
+// The home page with a Config.ini that recognises no device, while the mouse is plugged in: it
+// names the file and says the installation is damaged, instead of asking for a device or a click
+// on a tile that cannot open it.
+class TestDamagedInstallation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
+    }
+    void cleanupTestCase() { ConfigIni::resetForTests(QString()); }
+
+    void homePageNamesTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file
+        QTest::addColumn<int>("tiles");
+        QTest::newRow("missing") << QByteArray() << 0;
+        QTest::newRow("empty") << QByteArray("") << 0;
+        QTest::newRow("no models") << QByteArray("[Option]\nDeviceTotal=0\n") << 0;
+        // The identifiers still find the receiver; its model is unknown.
+        QTest::newRow("cut before its models") << shippedOptionsOnly() << 1;
+    }
+    void homePageNamesTheFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, tiles);
+        QVERIFY(content.isNull() || content.isEmpty() || content.contains("[Option]"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Config.ini"));
+        if (!content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        ConfigIni::resetForTests(path);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+
+        for (int language : {0, 1}) {
+            DeviceState::instance()->CurrentLanguage = language;
+            DialogChange page;
+            page.show();
+            QVERIFY(waitForTiles(&page, tiles));
+            // The line that shows: the prompt without tiles, the line under them with tiles.
+            auto *shown =
+                child<QLabel>(&page, tiles ? QStringLiteral("label_3") : QStringLiteral("label_2"));
+            QTRY_VERIFY(shown->isVisible());
+            QVERIFY2(shown->text().contains(QStringLiteral("usersetting/Config.ini")),
+                     qPrintable(shown->text()));
+            QVERIFY2(shown->text().contains(language ? QStringLiteral("Встановлення пошкоджене")
+                                                     : QStringLiteral("installation is damaged")),
+                     qPrintable(shown->text()));
+            // A change of language keeps the file named.
+            emit PostMsg::GetInstance()->SigAllLanguage(1 - language);
+            QVERIFY(shown->text().contains(QStringLiteral("usersetting/Config.ini")));
+            emit PostMsg::GetInstance()->SigAllLanguage(language);
+            ZR35_SAVE_SCREEN(&page, QStringLiteral("home-damaged-config-%1-%2")
+                                        .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                 .replace(QLatin1Char(' '), QLatin1Char('-')))
+                                        .arg(language));
+        }
+        DeviceState::instance()->CurrentLanguage = 0;
+    }
+
+    void usableFileAsksForTheDevice()
+    {
+        ConfigIni::resetForTests(QString());
+        HomeBench bench("");
+        QVERIFY(bench.ok());
+        DeviceState::instance()->CurrentLanguage = 0;
+        DialogChange page;
+        page.show();
+        auto *prompt = child<QLabel>(&page, QStringLiteral("label_2"));
+        QTRY_VERIFY(prompt->isVisible());
+        QCOMPARE(prompt->text(), QStringLiteral("Please connect your gaming device"));
+    }
+};
+
+ZR35_TEST_MAIN(TestDamagedInstallation)
+#include "tst_damagedinstallation.moc"

@@ -1,0 +1,146 @@
+#include "core/devicestate.h"
+#include "core/languageloader.h"
+#include "core/settingsstore.h"
+#include "platform/appdir.h"
+#include "settings/formsetting.h"
+#include "shell/dialog.h"
+#include "shell/dialogchange.h"
+#include "shell/dialogmain.h"
+#include "shell/dialogs/languagefilenotice.h"
+#include "shell/widgets/myconmbobox.h"
+#include "tests/linksupport/linkbench.h"
+#include "tests/support/child.h"
+#include "tests/support/screens.h"
+#include "tests/support/standarderror.h"
+#include "tests/support/testmain.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+
+#include <memory>
+
+namespace {
+
+QByteArray shipped(const QString &name)
+{
+    QFile file(AppDir::filePath(QStringLiteral("Language/") + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The program started with a language file missing or damaged: standard error and a notice over
+// the window name the file, and the language boxes show the language whose texts the forms show,
+// not the one that was chosen.
+class TestDamagedLanguage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void damagedFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("file");       // the file damaged
+        QTest::addColumn<QByteArray>("content"); // null: missing
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("box"); // the home page's box as it shows
+        QTest::addColumn<QString>("prompt");
+        const QString english = QStringLiteral("0-English.xml");
+        const QString ukrainian = QStringLiteral("Ukrainian.xml");
+        const QString ukrainianPrompt = QStringLiteral("Підключіть свій ігровий пристрій");
+        // The Ukrainian rows become row 0: "English" would stand over Ukrainian texts.
+        QTest::newRow("English file damaged")
+            << english << QByteArray("<?xml version=\"1.0\"?><Total><Damaged") << 0 << "Ukrainian"
+            << ukrainianPrompt;
+        QTest::newRow("English file cut in its first section")
+            << english << shipped(english).left(600) << 0 << "Ukrainian" << ukrainianPrompt;
+        // No texts at all: the forms keep their own, which are no language of the box.
+        QTest::newRow("English file missing")
+            << english << QByteArray() << 0 << QString() << QStringLiteral("请接入你的游戏装备");
+        QTest::newRow("Ukrainian file missing, Ukrainian chosen")
+            << ukrainian << QByteArray() << 1 << QString() << QStringLiteral("请接入你的游戏装备");
+        QTest::newRow("Ukrainian file damaged, English chosen")
+            << ukrainian << QByteArray("<Total>") << 0 << "English"
+            << QStringLiteral("Please connect your gaming device");
+    }
+    void damagedFileIsNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(int, chosen);
+        QFETCH(QString, box);
+        QFETCH(QString, prompt);
+        QMap<QString, QByteArray> files;
+        for (const QString &name : {QStringLiteral("0-English.xml"),
+                                    QStringLiteral("Ukrainian.xml"), QStringLiteral("Net.xml")})
+            files[name] = name == file ? content : shipped(name);
+        LinkBench bench("");
+        QVERIFY(bench.ok());
+        const QString app =
+            bench.useAppFolder({QStringLiteral("Picture"), QStringLiteral("usersetting"),
+                                QStringLiteral("driver_sensor.h")});
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (!it.value().isNull())
+                bench.writeFile(QStringLiteral("app/Language/") + it.key(), it.value());
+        }
+        // The tables only grow as the program loads them; this start's files alone fill them.
+        ReloadLanguageFilesForTest(bench.folder() + QStringLiteral("/none"));
+        StoreLanguage(chosen);
+
+        std::unique_ptr<DialogMain> window;
+        const QString message =
+            QString::fromLocal8Bit(standardError([&] { window = std::make_unique<DialogMain>(); }));
+        const QString path = app + QStringLiteral("/Language/") + file;
+        QVERIFY2(message.startsWith(path + QStringLiteral(": ")), qPrintable(message));
+        QCOMPARE(message.count(QLatin1Char('\n')), 1);
+
+        // The boxes: the language shown, not the one chosen.
+        auto *languages = child<MyConmboBox>(window->homePage(), QStringLiteral("comboBox"));
+        QCOMPARE(languages->currentText(), box);
+        auto *settings = child<FormSetting>(window->devicePage(), QStringLiteral("FormSetting"));
+        QCOMPARE(child<MyConmboBox>(settings, QStringLiteral("comboBox"))->currentText(), box);
+        // Choosing the language again shows the same texts, and the box says so again.
+        emit languages->activated(chosen);
+        QCOMPARE(languages->currentText(), box);
+        QCOMPARE(child<QLabel>(window->homePage(), QStringLiteral("label_2"))->text(), prompt);
+
+        // The notice waits for the window, and then names the file.
+        LanguageFileNotice *notice = window->languageNotice();
+        QVERIFY(notice);
+        QVERIFY(!notice->isVisible());
+        window->show();
+        QTRY_VERIFY(notice->isVisible());
+        const QString said = child<QLabel>(notice, QStringLiteral("label"))->text();
+        QVERIFY2(said.contains(QStringLiteral("Language/") + file), qPrintable(said));
+        ZR35_SAVE_SCREEN(notice, QStringLiteral("language-file-notice-%1")
+                                     .arg(QString::fromLatin1(QTest::currentDataTag())
+                                              .replace(QLatin1Char(' '), QLatin1Char('-'))
+                                              .remove(QLatin1Char(','))));
+        ZR35_SAVE_SCREEN(window.get(), QStringLiteral("language-file-home-%1")
+                                           .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                    .replace(QLatin1Char(' '), QLatin1Char('-'))
+                                                    .remove(QLatin1Char(','))));
+        window.reset();
+        StoreLanguage(0);
+    }
+
+    void wholeFilesShowNoNotice()
+    {
+        LinkBench bench("");
+        QVERIFY(bench.ok());
+        bench.useAppFolder({QStringLiteral("Language"), QStringLiteral("Picture"),
+                            QStringLiteral("usersetting"), QStringLiteral("driver_sensor.h")});
+        ReloadLanguageFilesForTest(bench.folder() + QStringLiteral("/none"));
+        StoreLanguage(1);
+        std::unique_ptr<DialogMain> window;
+        const QByteArray message = standardError([&] { window = std::make_unique<DialogMain>(); });
+        QCOMPARE(message, QByteArray());
+        QVERIFY(!window->languageNotice());
+        QCOMPARE(child<MyConmboBox>(window->homePage(), QStringLiteral("comboBox"))->currentIndex(),
+                 1);
+        window.reset();
+        StoreLanguage(0);
+    }
+};
+
+ZR35_TEST_MAIN(TestDamagedLanguage)
+#include "tst_damagedlanguage.moc"

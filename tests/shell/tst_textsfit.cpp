@@ -1,0 +1,248 @@
+#include "core/devicestate.h"
+#include "core/languageloader.h"
+#include "core/languagetables.h"
+#include "core/postmsg.h"
+#include "lighting/lamplight.h"
+#include "macro/adddelaytime.h"
+#include "macro/addkey.h"
+#include "macro/containreset.h"
+#include "macro/firekey.h"
+#include "macro/groupkey.h"
+#include "macro/groupmaxthree.h"
+#include "macro/keynumberlimit.h"
+#include "macro/makemacro.h"
+#include "macro/questiondialog.h"
+#include "macro/samemacro.h"
+#include "settings/match.h"
+#include "shell/dialogmain.h"
+#include "shell/dialogs/deleteconfirm.h"
+#include "shell/dialogs/findnewver.h"
+#include "shell/dialogs/inportfail.h"
+#include "shell/dialogs/languagefilenotice.h"
+#include "shell/dialogs/leftbuttononly.h"
+#include "shell/dialogs/lessthree.h"
+#include "shell/dialogs/mouseoffline.h"
+#include "shell/dialogs/progress.h"
+#include "shell/dialogs/questiondialogb.h"
+#include "shell/dialogs/repair.h"
+#include "shell/dialogs/updatewarning.h"
+#include "shell/widgets/elidingtoolbutton.h"
+#include "shell/widgets/theme.h"
+#include "tests/shell/homebench.h"
+#include "tests/support/screens.h"
+#include "tests/support/testmain.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSet>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTextDocument>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A picture button draws its border in the picture: a text closer to the button's edge than this
+// touches it.
+constexpr int ButtonSpare = 5;
+
+QString where(const QWidget *widget)
+{
+    QStringList names;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                : w->objectName());
+        if (w->isWindow())
+            break;
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+QString misfit(const QWidget *widget, const QString &text, int needed, int room)
+{
+    return QStringLiteral("%1 \"%2\": needs %3 px, has %4")
+        .arg(where(widget), text)
+        .arg(needed)
+        .arg(room);
+}
+
+int widest(const QFontMetrics &metrics, const QStringList &lines)
+{
+    int width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
+// Every text of the language files for `language`: the widgets showing one of them are measured.
+QSet<QString> languageTexts(int language)
+{
+    QSet<QString> texts;
+    for (const LanguageSection &section : LanguageCatalogue()) {
+        for (int entry = 0; entry < section.table->entryCount(language); ++entry)
+            texts << section.table->text(language, entry, QString());
+    }
+    return texts;
+}
+
+// The texts of `widget` from `texts` that do not fit the room it gives them, measured with its
+// own font.
+QStringList misfits(QWidget *widget, const QSet<QString> &texts)
+{
+    widget->ensurePolished();
+    const QFontMetrics metrics = widget->fontMetrics();
+    QStringList found;
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        const QString text = label->text();
+        if (!texts.contains(text) || text.trimmed().isEmpty() || Qt::mightBeRichText(text))
+            return found;
+        const int room =
+            label->contentsRect().width() - 2 * qMax(0, label->margin()) - qMax(0, label->indent());
+        if (label->wordWrap()) {
+            // No word may be wider than the label, and the lines the words wrap to must fit.
+            const int word =
+                widest(metrics, text.split(QRegularExpression(QStringLiteral("\\s+"))));
+            if (word > room)
+                found << misfit(label, text, word, room);
+            const int height = label->heightForWidth(label->width());
+            if (height > label->height())
+                found << misfit(label, text, height, label->height()) + QStringLiteral(" (height)");
+        } else {
+            const int needed = widest(metrics, text.split(QLatin1Char('\n')));
+            if (needed > room)
+                found << misfit(label, text, needed, room);
+        }
+        return found;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        const int room =
+            combo->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                .width();
+        for (int i = 0; i < combo->count(); ++i) {
+            if (!texts.contains(combo->itemText(i)))
+                continue;
+            const int needed = metrics.horizontalAdvance(combo->itemText(i));
+            if (needed > room)
+                found << misfit(combo, combo->itemText(i), needed, room);
+        }
+        return found;
+    }
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (!button || qobject_cast<ElidingToolButton *>(button))
+        return found;
+    const QString text = button->text();
+    if (!texts.contains(text) || text.trimmed().isEmpty())
+        return found;
+    const int needed = widest(metrics, text.split(QLatin1Char('\n')));
+    int room = button->width() - 2 * ButtonSpare;
+    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const bool check = qobject_cast<QCheckBox *>(button);
+        room = button->style()
+                   ->subElementRect(check ? QStyle::SE_CheckBoxContents
+                                          : QStyle::SE_RadioButtonContents,
+                                    &option, button)
+                   .width();
+    } else if (!button->icon().isNull()) {
+        room -= button->iconSize().width();
+    }
+    if (needed > room)
+        found << misfit(button, text, needed, room);
+    return found;
+}
+
+} // namespace
+
+// Every text of both languages against the room its widget gives it, measured with the widget's
+// own font: the whole window with every page, the panels the settings page keeps, and every notice
+// and dialog the pages open.
+class TestTextsFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // The forms' family is no font of a Linux desktop, and fontconfig picks another from what
+        // is installed. The texts are measured in the one a desktop with only the program's own
+        // font package shows (fonts-dejavu-core), so that a machine with more fonts measures the
+        // same.
+        QFont::insertSubstitution(Theme::FontFamily(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(QFontInfo(Theme::Font(10)).family().startsWith(QStringLiteral("DejaVu Sans")));
+    }
+
+    void everyTextFitsItsWidget()
+    {
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        std::vector<std::unique_ptr<QWidget>> forms;
+        forms.emplace_back(new QuestiondialogB);
+        forms.emplace_back(new LeftButtonOnly);
+        forms.emplace_back(new RePair);
+        forms.emplace_back(new DeleteConfirm);
+        forms.emplace_back(new InportFail);
+        forms.emplace_back(new LessThree);
+        forms.emplace_back(new UpDateWarning);
+        forms.emplace_back(new MouseOffLine);
+        forms.emplace_back(new Progress);
+        forms.emplace_back(new FindNewVer);
+        forms.emplace_back(new LanguageFileNotice({QStringLiteral("Language/Ukrainian.xml")}));
+        forms.emplace_back(new QuestionDialog);
+        forms.emplace_back(new GroupKey);
+        forms.emplace_back(new addKey);
+        forms.emplace_back(new AddDelayTime);
+        forms.emplace_back(new ContainReset);
+        forms.emplace_back(new FireKey);
+        forms.emplace_back(new MakeMacro);
+        forms.emplace_back(new GroupMaxThree);
+        forms.emplace_back(new KeyNumberLimit);
+        forms.emplace_back(new SameMacro);
+        forms.emplace_back(new Match);
+        forms.emplace_back(new LampLight);
+
+        int found = 0;
+        int measured = 0;
+        for (int language : {0, 1}) {
+            DeviceState::instance()->CurrentLanguage = language;
+            emit PostMsg::GetInstance()->SigAllLanguage(language);
+            const QSet<QString> texts = languageTexts(language);
+            QVERIFY2(texts.size() > 200, qPrintable(QString::number(texts.size())));
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                for (QWidget *widget : top->findChildren<QWidget *>()) {
+                    const QStringList wrong = misfits(widget, texts);
+                    for (const QString &misfit : wrong)
+                        qWarning("language %d: %s", language, qPrintable(misfit));
+                    found += wrong.size();
+                    measured += texts.contains(widget->property("text").toString());
+                }
+            }
+            for (const std::unique_ptr<QWidget> &form : forms) {
+                form->show();
+                ZR35_SAVE_SCREEN(form.get(),
+                                 QStringLiteral("texts-%1-%2")
+                                     .arg(form->objectName(),
+                                          language ? QStringLiteral("uk") : QStringLiteral("en")));
+            }
+        }
+        // The forms show most of the files' texts at once.
+        QVERIFY2(measured > 300, qPrintable(QString::number(measured)));
+        QVERIFY2(found == 0, qPrintable(QStringLiteral("%1 texts do not fit").arg(found)));
+    }
+};
+
+ZR35_TEST_MAIN(TestTextsFit)
+#include "tst_textsfit.moc"
