@@ -42,13 +42,15 @@ function(zr35_autogen_follows_sources target)
   endif()
 endfunction()
 
-# zr35_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# zr35_add_test(<name> [WIDGET_FREE] SOURCES <files...> LIBS <targets...>)
 # One QtTest executable; ctest runs it on the offscreen platform. Each test makes its own
-# temporary HOME (tests/support/testmain.h), so tests may run in parallel.
+# temporary HOME (tests/support/testmain.h), so tests may run in parallel. WIDGET_FREE: the test
+# links the test support without Qt Widgets, as the device side it tests builds without them.
 function(zr35_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGET_FREE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE zr35_testsupport ${ARG_LIBS} Qt5::Test)
+  zr35_test_support(support ${ARG_WIDGET_FREE})
+  target_link_libraries(${name} PRIVATE ${support} ${ARG_LIBS} Qt5::Test)
   target_compile_definitions(${name} PRIVATE ZR35_TEST_APP_DIR="${ZR35_APP_DIR}"
                              ZR35_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                              ZR35_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -73,11 +75,26 @@ function(zr35_pass_test_timeout name)
   endif()
 endfunction()
 
-# zr35_folder_tests(LIBS <targets...>)
+# zr35_test_support(<variable> <widget free>): the test support library a test links.
+function(zr35_test_support variable widget_free)
+  if(widget_free)
+    set(${variable} zr35_testsupport_core PARENT_SCOPE)
+  else()
+    set(${variable} zr35_testsupport PARENT_SCOPE)
+  endif()
+endfunction()
+
+# zr35_folder_tests([WIDGET_FREE] LIBS <targets...>)
 # Every tst_<name>.cpp in the calling folder becomes the test executable tst_<name>, linked with
-# LIBS. The folder's other .cpp files are its fixtures, linked into each of its tests.
+# LIBS. The folder's other .cpp files are its fixtures, linked into each of its tests. WIDGET_FREE
+# as for zr35_add_test, for the fixtures too.
 function(zr35_folder_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGET_FREE" "" "LIBS" ${ARGN})
+  zr35_test_support(support ${ARG_WIDGET_FREE})
+  set(widget_free "")
+  if(ARG_WIDGET_FREE)
+    set(widget_free WIDGET_FREE)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
   file(GLOB fixtures CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER fixtures EXCLUDE REGEX "/tst_[^/]*\\.cpp$")
@@ -88,7 +105,7 @@ function(zr35_folder_tests)
     file(GLOB fixture_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     add_library(${fixture_lib} STATIC ${fixtures} ${fixture_headers})
     zr35_autogen_follows_sources(${fixture_lib} ${fixtures} ${fixture_headers})
-    target_link_libraries(${fixture_lib} PUBLIC zr35_testsupport ${ARG_LIBS} Qt5::Test)
+    target_link_libraries(${fixture_lib} PUBLIC ${support} ${ARG_LIBS} Qt5::Test)
     target_compile_definitions(${fixture_lib} PRIVATE ZR35_TEST_APP_DIR="${ZR35_APP_DIR}"
                                ZR35_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                ZR35_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -96,6 +113,6 @@ function(zr35_folder_tests)
   endif()
   foreach(file IN LISTS tests)
     get_filename_component(name "${file}" NAME_WE)
-    zr35_add_test(${name} SOURCES "${file}" LIBS ${libs})
+    zr35_add_test(${name} ${widget_free} SOURCES "${file}" LIBS ${libs})
   endforeach()
 endfunction()

@@ -15,7 +15,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "platform/appdir.h"
 #include "platform/devicelib/simulationcontrol.h"
-#include "tests/core/hubrecorder.h"
+#include "tests/linksupport/hubrecorder.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/support/workerthread.h"
 

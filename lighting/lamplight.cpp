@@ -84,7 +84,7 @@ void LampLight::applyTheme()
     ui->horizontalLight->setStyleSheet(slider);
     ui->horizontalSpeed->setStyleSheet(slider);
     ui->RippeControl->setStyleSheet(
-        LightLook::SwitchStyle(QStringLiteral("RippeControl"), ImageFolder));
+        Theme::SwitchStyle(QStringLiteral("RippeControl"), ImageFolder));
     LightForm::StyleColourSection(ImageFolder, boxes(), {ui->ReduceR, ui->ReduceG, ui->ReduceB},
                                   {ui->AddR, ui->AddG, ui->AddB}, ui->presets, ui->label_7,
                                   ui->labelPreView);

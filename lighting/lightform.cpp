@@ -142,15 +142,15 @@ void LightForm::StyleColourSection(const QString &folder, const ColourBoxes &box
         box->setStyleSheet(LightLook::ColourBoxStyle());
     for (QToolButton *button : minus)
         button->setStyleSheet(
-            LightLook::PictureStyle(button->objectName(), folder, QStringLiteral("Reduce.png")));
+            Theme::PanelStyle(button->objectName(), folder, QStringLiteral("Reduce.png")));
     for (QToolButton *button : plus)
         button->setStyleSheet(
-            LightLook::PictureStyle(button->objectName(), folder, QStringLiteral("Add.png")));
+            Theme::PanelStyle(button->objectName(), folder, QStringLiteral("Add.png")));
     for (int i = 0; i < presets.size(); ++i)
         presets.at(i)->setStyleSheet(
-            LightLook::PictureStyle(presets.at(i)->objectName(), folder,
-                                    QStringLiteral("Color%1.png").arg(LightLook::PresetLetter(i))));
+            Theme::PanelStyle(presets.at(i)->objectName(), folder,
+                              QStringLiteral("Color%1.png").arg(LightLook::PresetLetter(i))));
     board->setStyleSheet(
-        LightLook::PictureStyle(board->objectName(), folder, QStringLiteral("ColorBoard.png")));
+        Theme::PanelStyle(board->objectName(), folder, QStringLiteral("ColorBoard.png")));
     preview->setStyleSheet(LightLook::PreviewPictureStyle(folder));
 }

@@ -40,7 +40,8 @@ QString LightLook::PreviewStyle(int red, int green, int blue)
 
 QString LightLook::PreviewPictureStyle(const QString &folder)
 {
-    return PictureStyle(QStringLiteral("labelPreView"), folder, QStringLiteral("PreviewColor.png"));
+    return Theme::PanelStyle(QStringLiteral("labelPreView"), folder,
+                             QStringLiteral("PreviewColor.png"));
 }
 
 QString LightLook::SliderStyle(const QString &folder, const QString &handle, int handleMargin)
@@ -49,12 +50,12 @@ QString LightLook::SliderStyle(const QString &folder, const QString &handle, int
                "QSlider::groove:horizontal { border-radius: 2px;  height: 5px;background:#ffffff}"
                "QSlider:handle:horizontal{ border-radius: 2px;width:  6px;height: 18px;  "
                "margin-top: -9px;margin-left: %1px; margin-bottom: -9px;margin-right: %1px; "
-               "border-image: url(%2%3);} "
-               "QSlider:sub-page:horizontal{border-radius: 2px;background-color: %4;}"
+               "border-image: %2;} "
+               "QSlider:sub-page:horizontal{border-radius: 2px;background-color: %3;}"
                "QSlider:add-page:horizontal{border-radius: 2px;background-color: rgb(255, 255, "
                "255);}")
         .arg(-handleMargin)
-        .arg(folder, handle, Theme::Rgb(QStringLiteral("SliderColor")));
+        .arg(Theme::Url(folder, handle), Theme::Rgb(QStringLiteral("SliderColor")));
 }
 
 QString LightLook::ColourBoxStyle()
@@ -64,21 +65,6 @@ QString LightLook::ColourBoxStyle()
                           "gray;}QSpinBox:hover{background-color: transparent;color: %1;border: "
                           "1px  solid gray;}")
         .arg(colour);
-}
-
-QString LightLook::PictureStyle(const QString &name, const QString &folder, const QString &picture)
-{
-    return QStringLiteral("#%1{border:0px;background-position:center;background-repeat:no-repeat;"
-                          "background-image: url(%2%3);}")
-        .arg(name, folder, picture);
-}
-
-QString LightLook::SwitchStyle(const QString &name, const QString &folder)
-{
-    return QStringLiteral("#%1{color: rgb(255, 255, 255);border:0px;background-position:center;"
-                          "background-repeat:no-repeat;background-image: url(%2Close.png);}"
-                          "#%1:checked {background-image: url(%2Open.png);}")
-        .arg(name, folder);
 }
 
 QString LightLook::CloseStyle(const QString &folder)

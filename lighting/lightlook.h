@@ -39,10 +39,6 @@ QString PreviewPictureStyle(const QString &folder);
 QString SliderStyle(const QString &folder, const QString &handle, int handleMargin);
 // The red, green and blue boxes: black ground, the box colour, a grey border.
 QString ColourBoxStyle();
-// A picture named by the object `name`: the minus and plus buttons, presets, colour board and
-// switch of the page (`checked` is shown while the switch is on).
-QString PictureStyle(const QString &name, const QString &folder, const QString &picture);
-QString SwitchStyle(const QString &name, const QString &folder);
 // The close button of the panels whose pictures lie in Picture/ScreeInfo/ (the light-mode dialog
 // and the screen picture panels): CloseButton.png, CloseHover.png, CloseClick.png.
 QString CloseStyle(const QString &folder);

@@ -85,9 +85,7 @@ FireKey::FireKey(QWidget *parent) : QDialog(parent), ui(new Ui_FireKey)
     ui->Time->setStyleSheet(number);
     // The panel picture is drawn for the notices' size: stretched over this larger dialog.
     ui->FireKeyA->setStyleSheet(
-        QStringLiteral("#FireKeyA{border:0px;background-position:center;"
-                       "background-repeat:no-repeat;border-image: url(%1BackGround.png);}")
-            .arg(Theme::WarningFolder()));
+        Theme::StretchedPanelStyle(QStringLiteral("FireKeyA"), Theme::WarningFolder()));
     MacroDialog::TakeKeyboardWhenShown(this, ui->Count);
     NoticeFrame::followLanguage(this);
     MacroDialog::ScaleFonts(this);

@@ -85,10 +85,7 @@ QCheckBox *PanelForm::AddChoiceBox(QFrame *panel, const char *name, const QRect 
 
 QString PanelForm::ChoiceBoxStyle(const QString &folder)
 {
-    return QStringLiteral("QCheckBox{color: %1;}"
-                          "QCheckBox::indicator:checked{image: url(%2LODCheck.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(%2LOD.png);}")
-        .arg(Theme::Rgb(QStringLiteral("LabelColor")), folder);
+    return Theme::CheckBoxStyle(folder, QStringLiteral("LODCheck.png"), QStringLiteral("LOD.png"));
 }
 
 QSpinBox *PanelForm::AddValueBox(QFrame *panel, const QRect &geometry, int minimum, int maximum,
@@ -133,10 +130,11 @@ QString PanelForm::ThinSliderStyle(const QString &folder)
                           "border-radius:6px;background:rgba(0,0,0,50);}"
                           "QSlider:handle:horizontal{ width:  5px;height: 50px;  margin-top: -20px;"
                           "margin-left: 0px; margin-bottom: -20px;margin-right: 0px; "
-                          "border-image: url(%1HuaKuai.png);} "
+                          "border-image: %1;} "
                           "QSlider:sub-page:horizontal{background-color: %2;}"
                           "QSlider:add-page:horizontal{background-color: rgb(255, 255, 255);}")
-        .arg(folder, Theme::Rgb(QStringLiteral("SliderColor")));
+        .arg(Theme::Url(folder, QStringLiteral("HuaKuai.png")),
+             Theme::Rgb(QStringLiteral("SliderColor")));
 }
 
 QString PanelForm::StepSliderStyle(const QString &folder)
@@ -145,17 +143,18 @@ QString PanelForm::StepSliderStyle(const QString &folder)
                "QSlider::groove:horizontal { border-radius: 2px;  height: 5px;background:#ffffff}"
                "QSlider:handle:horizontal{ border-radius: 2px;width:  6px;height: 18px;  "
                "margin-top: -9px;margin-left: 0px; margin-bottom: -9px;margin-right: 0px; "
-               "border-image: url(%1HuaKuai.png);} "
+               "border-image: %1;} "
                "QSlider:sub-page:horizontal{border-radius: 2px;background-color: %2;}"
                "QSlider:add-page:horizontal{border-radius: 2px;"
                "background-color: rgb(255, 255, 255);}")
-        .arg(folder, Theme::Rgb(QStringLiteral("SliderColor")));
+        .arg(Theme::Url(folder, QStringLiteral("HuaKuai.png")),
+             Theme::Rgb(QStringLiteral("SliderColor")));
 }
 
 QString PanelForm::StepButtonStyle(const QString &name, const QString &folder,
                                    const QString &picture)
 {
-    return QStringLiteral("#%1{background-image: url(%2%3);border:0px;"
+    return QStringLiteral("#%1{background-image: %2;border:0px;"
                           "background-position:center;background-repeat:no-repeat;}")
-        .arg(name, folder, picture);
+        .arg(name, Theme::Url(folder, picture));
 }

@@ -105,8 +105,8 @@ void Sensor::ApplyStyles()
         Theme::CheckBoxStyle(PictureDir, QStringLiteral("CheckBoxChecked.png")));
     for (QToolButton *marker :
          {ui->TitleButton, ui->TitleButton_2, ui->TitleButton_3, ui->TitleButton_4})
-        marker->setStyleSheet(QStringLiteral("#%1{border-image: url(%2Title.png);}")
-                                  .arg(marker->objectName(), PictureDir));
+        marker->setStyleSheet(
+            Theme::BorderImageStyle(marker->objectName(), PictureDir, QStringLiteral("Title.png")));
 }
 
 // "Corded" is the mouse's own choice on a cable or at the highest rates: never written. Neither

@@ -62,15 +62,14 @@ SensorDPI::~SensorDPI() = default;
 
 void SensorDPI::ApplyStyles()
 {
-    const QString url = QStringLiteral("url(") + PictureDir;
-
     ui->label->setStyleSheet(Theme::LabelStyle());
     ui->label_8->setStyleSheet(
         QStringLiteral("#label_8{border:0px;background-position:center;"
-                       "background-repeat:no-repeat;background-image: %1Level.png);}"
+                       "background-repeat:no-repeat;background-image: %1;}"
                        "#label_8:hover{border:0px;background-position:center;"
-                       "background-repeat:no-repeat;background-image: %1LevelHover.png);}")
-            .arg(url));
+                       "background-repeat:no-repeat;background-image: %2;}")
+            .arg(Theme::Url(PictureDir, QStringLiteral("Level.png")),
+                 Theme::Url(PictureDir, QStringLiteral("LevelHover.png"))));
 
     ui->ChooseEvent->setStyleSheet(Theme::ComboBoxStyle(PictureDir));
     // Its sheet is set before it enters the pop-up, unlike Theme::UseComboList: so its open list
@@ -84,11 +83,12 @@ void SensorDPI::ApplyStyles()
         QStringLiteral("QSlider::groove:horizontal{background: rgb(255,255,255); height: 5px; "
                        "border-radius: 2px;}"
                        "QSlider::handle:horizontal{width: 6px; height: 18px; margin: -9px 0px; "
-                       "border-image: %1HuaKuai.png);}"
+                       "border-image: %1;}"
                        "QSlider::sub-page:horizontal{background: rgb(%2); border-radius: 2px;}"
                        "QSlider::add-page:horizontal{background: rgb(255,255,255); "
                        "border-radius: 2px;}")
-            .arg(url, rgb(QStringLiteral("SliderColor"))));
+            .arg(Theme::Url(PictureDir, QStringLiteral("HuaKuai.png")),
+                 rgb(QStringLiteral("SliderColor"))));
     ui->spinBoxA->setStyleSheet(PanelForm::ValueBoxStyle());
     ui->ReduceLevelA->setStyleSheet(PanelForm::StepButtonStyle(
         QStringLiteral("ReduceLevelA"), PictureDir, QStringLiteral("Reduce.png")));
@@ -96,17 +96,16 @@ void SensorDPI::ApplyStyles()
                                                             QStringLiteral("Add.png")));
 
     for (int i = 0; i < DpiLevels::Count; ++i) {
-        ui->LevelButtons[i]->setStyleSheet(
-            QStringLiteral("QToolButton{border:0px;background-position:center;"
-                           "background-repeat:no-repeat;color: rgb(%1);"
-                           "background-image: %2MinA.png);}")
-                .arg(ButtonColorText, url));
+        ui->LevelButtons[i]->setStyleSheet(Theme::BackgroundButtonStyle(
+            QStringLiteral("QToolButton"), PictureDir, QStringLiteral("MinA.png"),
+            QStringLiteral("rgb(%1)").arg(ButtonColorText)));
         // Until the page tells the levels' colours, every bar is red.
         ui->LevelBars[i]->setStyleSheet(
             QStringLiteral("#%1ButtonA{border:0px;border-radius:3px;background-position:center;"
                            "background-repeat:no-repeat;background-color: rgb(255, 0, 0);"
-                           "background-image: %2MinB.png);}")
-                .arg(QLatin1String(DpiLevels::Table[i].Name), url));
+                           "background-image: %2;}")
+                .arg(QLatin1String(DpiLevels::Table[i].Name),
+                     Theme::Url(PictureDir, QStringLiteral("MinB.png"))));
     }
 }
 
@@ -114,16 +113,16 @@ QString SensorDPI::LevelStyle(const QString &image) const
 {
     return QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;"
                           "background-repeat:no-repeat;color: rgb(%1);"
-                          "background-image: url(%2%3);}")
-        .arg(ButtonColorText, PictureDir, image);
+                          "background-image: %2;}")
+        .arg(ButtonColorText, Theme::Url(PictureDir, image));
 }
 
 QString SensorDPI::BarStyle(int level, const QString &image) const
 {
     return QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;"
                           "background-repeat:no-repeat;background-color:rgb(%1);"
-                          "background-image: url(%2%3);}")
-        .arg(LevelColors[level], PictureDir, image);
+                          "background-image: %2;}")
+        .arg(LevelColors[level], Theme::Url(PictureDir, image));
 }
 
 // A selected level button is 7 pixels larger on every side, a selected bar 8 pixels wider on each

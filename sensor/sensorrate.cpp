@@ -56,12 +56,8 @@ SensorRate::SensorRate(QWidget *parent) : QFrame(parent), ui(new Ui_SensorRate)
         RateGroup->addButton(button);
 
     ui->label->setStyleSheet(Theme::LabelStyle());
-    const QString style = QStringLiteral("QToolButton{border:0px;background-position:center;"
-                                         "background-repeat:no-repeat;color: %1;padding-left:0px;"
-                                         "background-image: url(%2ReportRate.png);}"
-                                         "QToolButton:checked{padding-left:0px;"
-                                         "background-image: url(%2ReportRateClick.png); }")
-                              .arg(Theme::Rgb(QStringLiteral("ButtonColor")), PictureDir);
+    const QString style = Theme::CheckablePictureButtonStyle(
+        PictureDir, QStringLiteral("ReportRate.png"), QStringLiteral("ReportRateClick.png"));
     for (QToolButton *button : ui->RateButtons)
         button->setStyleSheet(style);
 }

@@ -54,12 +54,7 @@ TogglePanel::TogglePanel(const ToggleSetting &setting, ToggleLayout layout, QWid
     PictureDir = Theme::PictureFolder(QStringLiteral("Sensor"));
     ui.label->setStyleSheet(Theme::LabelStyle());
     // Unchecked shows the switch off, checked the switch on.
-    ui.Toggle->setStyleSheet(QStringLiteral("#%1{color: rgb(255, 255, 255);border:0px;"
-                                            "background-position:center;"
-                                            "background-repeat:no-repeat;"
-                                            "background-image: url(%2Close.png);}"
-                                            "#%1:checked{background-image: url(%2Open.png);}")
-                                 .arg(QLatin1String(setting.ToggleName), PictureDir));
+    ui.Toggle->setStyleSheet(Theme::SwitchStyle(QLatin1String(setting.ToggleName), PictureDir));
 }
 
 TogglePanel::~TogglePanel() = default;

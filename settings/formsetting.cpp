@@ -185,7 +185,7 @@ void FormSetting::ApplyTheme()
                           f.label_8, f.label_9, f.label_10, f.label_11, f.label_14})
         label->setStyleSheet(labelStyle);
     const QString buttonColour = QStringLiteral("rgb(%1)").arg(ButtonColorText);
-    f.pushButton_2->setStyleSheet(SettingsTheme::PictureButtonStyle(
+    f.pushButton_2->setStyleSheet(Theme::BackgroundButtonStyle(
         QStringLiteral("QPushButton"), folder, QStringLiteral("PariButton.png"), buttonColour));
     const QString labelColour = Theme::Rgb(QStringLiteral("LabelColor"));
     f.pushButton->setStyleSheet(
@@ -202,14 +202,15 @@ void FormSetting::ApplyTheme()
                                f.TitleButton_6, f.TitleButton_7, f.TitleButton_8})
         title->setStyleSheet(SettingsTheme::TitleStyle(title->objectName(), folder));
     f.toolButton->setStyleSheet(
-        QStringLiteral("#toolButton{border-image: url(%1Mouse.png);}").arg(folder));
+        Theme::BorderImageStyle(QStringLiteral("toolButton"), folder, QStringLiteral("Mouse.png")));
     f.comboBox->setStyleSheet(Theme::ComboBoxStyle(folder));
     for (QCheckBox *box : {f.checkBox, f.checkBox_2})
-        box->setStyleSheet(
-            QStringLiteral("#%1{color: rgb(255, 255, 255);}"
-                           "#%1::indicator:unchecked{image: url(%2CheckBox.png);}"
-                           "#%1::indicator:checked{image: url(%2CheckBoxChecked.png);}")
-                .arg(box->objectName(), folder));
+        box->setStyleSheet(QStringLiteral("#%1{color: rgb(255, 255, 255);}"
+                                          "#%1::indicator:unchecked{image: %2;}"
+                                          "#%1::indicator:checked{image: %3;}")
+                               .arg(box->objectName(),
+                                    Theme::Url(folder, QStringLiteral("CheckBox.png")),
+                                    Theme::Url(folder, QStringLiteral("CheckBoxChecked.png"))));
     const QString radio = SettingsTheme::RadioStyle(folder);
     for (QCheckBox *box : {f.ReUntil, f.ReUntil_2, f.ReUntil_3})
         box->setStyleSheet(radio);
@@ -219,9 +220,9 @@ void FormSetting::ApplyTheme()
     for (QTextEdit *text : {f.textEdit_2, f.textEdit_3, f.textEdit_4})
         text->setStyleSheet(SettingsTheme::TextBoxStyle(text->objectName()) +
                             QStringLiteral("#%1{padding-top:4px;}").arg(text->objectName()));
-    const QString marker = SettingsTheme::PictureButtonStyle(QStringLiteral("QToolButton"), folder,
-                                                             QStringLiteral("Picture.png"),
-                                                             QStringLiteral("rgb(255,106,0)"));
+    const QString marker = Theme::BackgroundButtonStyle(QStringLiteral("QToolButton"), folder,
+                                                        QStringLiteral("Picture.png"),
+                                                        QStringLiteral("rgb(255,106,0)"));
     f.toolButton_2->setStyleSheet(marker);
     f.toolButton_3->setStyleSheet(marker);
     f.scrollAreaWidgetContents->setStyleSheet(
@@ -380,19 +381,18 @@ void FormSetting::SlotLabelTextB(const QString &version, const QString &flag)
 
 QString FormSetting::ConfirmStyle() const
 {
-    return QStringLiteral(
-               "QToolButton{border:0px;background-position:center;"
-               "background-repeat:no-repeat;color: rgb(%1);border-image: url(%2Confirm.png);}")
-        .arg(ButtonColorText, ImageFolder);
+    return QStringLiteral("QToolButton{border:0px;background-position:center;"
+                          "background-repeat:no-repeat;color: rgb(%1);border-image: %2;}")
+        .arg(ButtonColorText, Theme::Url(ImageFolder, QStringLiteral("Confirm.png")));
 }
 
 QString FormSetting::WaitingStyle() const
 {
-    return SettingsTheme::PictureButtonStyle(QStringLiteral("QToolButton"), ImageFolder,
-                                             QStringLiteral("WaitUpdate.png"),
-                                             QStringLiteral("rgb(%1)").arg(ButtonColorText)) +
-           QStringLiteral("QToolButton::hover{background-image: url(%1WaitUpdateHover.png);}")
-               .arg(ImageFolder);
+    return Theme::BackgroundButtonStyle(QStringLiteral("QToolButton"), ImageFolder,
+                                        QStringLiteral("WaitUpdate.png"),
+                                        QStringLiteral("rgb(%1)").arg(ButtonColorText)) +
+           QStringLiteral("QToolButton::hover{background-image: %1;}")
+               .arg(Theme::Url(ImageFolder, QStringLiteral("WaitUpdateHover.png")));
 }
 
 void FormSetting::SlotScroolChange(int value)

@@ -13,9 +13,5 @@ QString TitleStyle(const QString &name, const QString &folder);
 QString RadioStyle(const QString &folder);
 // A read-only text box with no frame and no background, in the label colour.
 QString TextBoxStyle(const QString &name);
-// A button of `buttonClass` (QPushButton, QToolButton) with `picture` centred behind its caption,
-// drawn in `textColour` ("rgb(...)").
-QString PictureButtonStyle(const QString &buttonClass, const QString &folder,
-                           const QString &picture, const QString &textColour);
 
 } // namespace SettingsTheme

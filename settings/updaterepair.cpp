@@ -184,18 +184,14 @@ UpDateRepair::UpDateRepair(QWidget *parent) : QDialog(parent), ui(new Ui_UpDateR
         ui->ToolText_2->setStyleSheet(
             QStringLiteral("#ToolText_2{color: rgb(255,0,0);background-color:rgba(0,0,0,0);}"));
         const QString button =
-            QStringLiteral("QToolButton{border:0px;background-position:center;"
-                           "background-repeat:no-repeat;color: %1;border-image: url(%2ok_nr.png);}"
-                           "QToolButton:hover{border-image: url(%2ok_enter.png); }")
-                .arg(Theme::Rgb(QStringLiteral("ButtonColor")), ImageFolder);
+            Theme::PictureButtonStyle(ImageFolder, QStringLiteral("ok_nr.png"),
+                                      QStringLiteral("hover"), QStringLiteral("ok_enter.png"));
         ui->NewHong->setStyleSheet(button);
         ui->NewHong_2->setStyleSheet(button);
         ui->CloseButton->setStyleSheet(
             Theme::ThreeStateButtonStyle(ImageFolder, QStringLiteral("Close")));
         ui->AutoRepair->setStyleSheet(
-            QStringLiteral("#AutoRepair{border:0px;background-position:center;"
-                           "background-repeat:no-repeat;border-image: url(%1BackGround.png);}")
-                .arg(ImageFolder));
+            Theme::StretchedPanelStyle(QStringLiteral("AutoRepair"), ImageFolder));
     });
 
     PostMsg *hub = PostMsg::GetInstance();

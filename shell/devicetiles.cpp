@@ -6,6 +6,7 @@
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/questiondialogb.h"
 #include "shell/mytoolbuttonenter.h"
+#include "shell/widgets/theme.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,16 +42,16 @@ QString iconStyle(const QString &picture)
 {
     return QStringLiteral(
                "QLabel{border:0px;background-position:center;background-repeat:no-repeat;"
-               "background-image: url(%1);color: rgb(255, 255, 255);}")
-        .arg(picture);
+               "background-image: %1;color: rgb(255, 255, 255);}")
+        .arg(Theme::Url(picture));
 }
 
 QString tileStyle(const QString &picture)
 {
     return QStringLiteral("QToolButton{border:0px;background-position:center;"
-                          "background-repeat:no-repeat;background-image: url(%1);"
+                          "background-repeat:no-repeat;background-image: %1;"
                           "color: rgb(255, 255, 255);}")
-        .arg(picture);
+        .arg(Theme::Url(picture));
 }
 
 QLabel *addIcon(QWidget *page, const QString &name, const QPoint &at, const QString &picture)
@@ -196,8 +197,8 @@ void DialogChange::addTilePage(int firstTile, int tileCount)
         badge->setFixedSize(42, 26);
         badge->move(spots[t].badge);
         badge->setFocusPolicy(Qt::NoFocus);
-        badge->setStyleSheet(
-            QStringLiteral("QLabel{background-image: url(%1);}").arg(HomePicturePath + picture));
+        badge->setStyleSheet(QStringLiteral("QLabel{background-image: %1;}")
+                                 .arg(Theme::Url(HomePicturePath, picture)));
         RateBadges.append(badge);
     }
     ui->stackedWidget->addWidget(page);

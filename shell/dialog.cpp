@@ -70,15 +70,6 @@ QFrame *separator(QWidget *parent, const char *name, int x)
     return line;
 }
 
-QString tabStyle(const QString &folder, const QString &normal, const QString &hover,
-                 const QString &checked)
-{
-    return QStringLiteral("QToolButton{border: 0px;background-position:center;background-repeat:"
-                          "no-repeat;background-image: url(%1%2);}QToolButton:hover{background-"
-                          "image:  url(%1%3);}QToolButton:checked{background-image: url(%1%4);}")
-        .arg(folder, normal, hover, checked);
-}
-
 } // namespace
 
 void Ui_Dialog::setupUi(QWidget *page)
@@ -226,30 +217,33 @@ Dialog::~Dialog()
 void Dialog::ApplyPictures()
 {
     const QString &f = ImageFolder;
-    ui->ButtonMain->setStyleSheet(tabStyle(f, QStringLiteral("Home.png"),
-                                           QStringLiteral("HomeHover.png"),
-                                           QStringLiteral("HomeChecked.png")));
-    ui->SensorButton->setStyleSheet(tabStyle(f, QStringLiteral("Sensor.png"),
-                                             QStringLiteral("SensorHover.png"),
-                                             QStringLiteral("SensorChecked.png")));
-    ui->MacroButton->setStyleSheet(tabStyle(f, QStringLiteral("Macro.png"),
-                                            QStringLiteral("MacroHover.png"),
-                                            QStringLiteral("MacroChecked.png")));
-    ui->FormSetting->setStyleSheet(tabStyle(f, QStringLiteral("Setting.png"),
-                                            QStringLiteral("SettingHover.png"),
-                                            QStringLiteral("SettingClick.png")));
-    ui->LightsButton->setStyleSheet(tabStyle(f, QStringLiteral("Light.png"),
-                                             QStringLiteral("LightHover.png"),
-                                             QStringLiteral("LightChecked.png")));
+    // A tab's pictures: <name>.png, <name>Hover.png, and <name><shown>.png while its page shows.
+    const struct
+    {
+        QToolButton *tab;
+        const char *name;
+        const char *shown;
+    } tabs[] = {{ui->ButtonMain, "Home", "Checked"},
+                {ui->SensorButton, "Sensor", "Checked"},
+                {ui->MacroButton, "Macro", "Checked"},
+                {ui->FormSetting, "Setting", "Click"},
+                {ui->LightsButton, "Light", "Checked"}};
+    for (const auto &tab : tabs) {
+        const QString name = QLatin1String(tab.name);
+        tab.tab->setStyleSheet(Theme::TabButtonStyle(
+            f, name + QStringLiteral(".png"), name + QStringLiteral("Hover.png"),
+            name + QLatin1String(tab.shown) + QStringLiteral(".png")));
+    }
     ui->SetButton->setStyleSheet(Theme::ThreeStateButtonStyle(f, QStringLiteral("Setting")));
     ui->MinButton->setStyleSheet(Theme::ThreeStateButtonStyle(f, QStringLiteral("Min")));
     ui->CloseButton->setStyleSheet(Theme::ThreeStateButtonStyle(f, QStringLiteral("Close")));
     ui->UpArrow->setStyleSheet(Theme::ThreeStateButtonStyle(f, QStringLiteral("PageChange")));
     ui->BatteryButtonC->setStyleSheet(
-        QStringLiteral("#BatteryButtonC{border:0px;background-image: url(%1Battery.png);"
+        QStringLiteral("#BatteryButtonC{border:0px;background-image: %1;"
                        "background-position:center;background-repeat:no-repeat;}")
-            .arg(f));
-    ui->label->setStyleSheet(QStringLiteral("#label{border-image: url(%1Charg.png);}").arg(f));
+            .arg(Theme::Url(f, QStringLiteral("Battery.png"))));
+    ui->label->setStyleSheet(
+        Theme::BorderImageStyle(QStringLiteral("label"), f, QStringLiteral("Charg.png")));
     // A theme colour with fewer than three numbers falls back to the theme's default.
     ui->label_2->setStyleSheet(
         QStringLiteral("#label_2{color: rgb(%1);}")

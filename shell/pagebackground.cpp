@@ -1,6 +1,7 @@
 #include "shell/pagebackground.h"
 
 #include "shell/pixmapprefetch.h"
+#include "shell/widgets/theme.h"
 
 #include <QFrame>
 #include <QPixmapCache>
@@ -34,8 +35,9 @@ void PageBackground::apply()
     Applied = true;
     Frame->setProperty(ShownProperty, true);
     if (Frame->styleSheet().isEmpty()) {
-        Frame->setStyleSheet(QStringLiteral("#%1[%2=\"true\"]{border-image: url(%3);}")
-                                 .arg(Frame->objectName(), QLatin1String(ShownProperty), FileName));
+        Frame->setStyleSheet(
+            QStringLiteral("#%1[%2=\"true\"]{border-image: %3;}")
+                .arg(Frame->objectName(), QLatin1String(ShownProperty), Theme::Url(FileName)));
     } else {
         restyle(Frame);
     }

@@ -18,10 +18,11 @@ namespace {
 
 QString macroButtonSheet(const QString &textColor, const QString &folder)
 {
-    return QStringLiteral("QToolButton{color: rgb(%1;);border-image: url(%2CMenuTitle.png);}"
+    return QStringLiteral("QToolButton{color: rgb(%1;);border-image: %2;}"
                           "QToolButton:hover{background-image: none;}"
-                          "QToolButton:checked{border-image: url(%2CMenuTitleChecked.png);}")
-        .arg(textColor, folder);
+                          "QToolButton:checked{border-image: %3;}")
+        .arg(textColor, Theme::Url(folder, QStringLiteral("CMenuTitle.png")),
+             Theme::Url(folder, QStringLiteral("CMenuTitleChecked.png")));
 }
 
 } // namespace

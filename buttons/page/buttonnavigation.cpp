@@ -5,6 +5,7 @@
 #include "buttons/page/ui_buttoninterface.h"
 #include "core/devicewrite.h"
 #include "shell/widgets/myconmbobox.h"
+#include "shell/widgets/theme.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -35,9 +36,7 @@ void Buttoninterface::SlotMouseIndex(int /*index*/)
 {
     // Every model shows the same mouse.
     ui->widget->setStyleSheet(
-        QStringLiteral("#widget{border:0px;background-position:center;background-repeat:no-repeat;"
-                       "background-image: url(") +
-        ImageFolder + QStringLiteral("mouse0.png);}"));
+        Theme::PanelStyle(QStringLiteral("widget"), ImageFolder, QStringLiteral("mouse0.png")));
 }
 
 void Buttoninterface::SelectRowOfMark(int number)

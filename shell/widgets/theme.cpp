@@ -28,7 +28,12 @@ QString Theme::FontFamily()
 
 QString Theme::Url(const QString &folder, const QString &picture)
 {
-    return QStringLiteral("url(") + folder + picture + QLatin1Char(')');
+    return Url(folder + picture);
+}
+
+QString Theme::Url(const QString &path)
+{
+    return QStringLiteral("url(") + path + QLatin1Char(')');
 }
 
 QString Theme::PictureFolder(const QString &form)
@@ -51,22 +56,46 @@ QString Theme::LabelStyle()
     return QStringLiteral("QLabel{color: %1;}").arg(Rgb(QStringLiteral("LabelColor")));
 }
 
-QString Theme::CheckBoxStyle(const QString &folder, const QString &checked)
+QString Theme::CheckBoxStyle(const QString &folder, const QString &checked,
+                             const QString &unchecked)
 {
     return QStringLiteral("QCheckBox{color: %1;}"
                           "QCheckBox::indicator:checked{image: %2;}"
                           "QCheckBox::indicator:unchecked{image: %3;}")
-        .arg(Rgb(QStringLiteral("LabelColor")), Url(folder, checked),
-             Url(folder, QStringLiteral("CheckBox.png")));
+        .arg(Rgb(QStringLiteral("LabelColor")), Url(folder, checked), Url(folder, unchecked));
+}
+
+QString Theme::PictureButtonStyle(const QString &folder, const QString &normal,
+                                  const QString &state, const QString &other)
+{
+    return QStringLiteral("QToolButton{border:0px;background-position:center;"
+                          "background-repeat:no-repeat;color: %1;border-image: %2;}"
+                          "QToolButton:%3{border-image: %4;}")
+        .arg(Rgb(QStringLiteral("ButtonColor")), Url(folder, normal), state, Url(folder, other));
 }
 
 QString Theme::ConfirmButtonStyle(const QString &folder, const QString &normal,
                                   const QString &pressed)
 {
+    return PictureButtonStyle(folder, normal, QStringLiteral("pressed"), pressed);
+}
+
+QString Theme::BackgroundButtonStyle(const QString &buttonClass, const QString &folder,
+                                     const QString &picture, const QString &textColour)
+{
+    return QStringLiteral("%1{border:0px;background-position:center;background-repeat:no-repeat;"
+                          "color: %2;background-image: %3;}")
+        .arg(buttonClass, textColour, Url(folder, picture));
+}
+
+QString Theme::CheckablePictureButtonStyle(const QString &folder, const QString &normal,
+                                           const QString &checked)
+{
     return QStringLiteral("QToolButton{border:0px;background-position:center;"
-                          "background-repeat:no-repeat;color: %1;border-image: %2;}"
-                          "QToolButton:pressed{border-image: %3;}")
-        .arg(Rgb(QStringLiteral("ButtonColor")), Url(folder, normal), Url(folder, pressed));
+                          "background-repeat:no-repeat;color: %1;padding-left:0px;"
+                          "background-image: %2;}"
+                          "QToolButton:checked{padding-left:0px;background-image: %3; }")
+        .arg(Rgb(QStringLiteral("ButtonColor")), Url(folder, normal), Url(folder, checked));
 }
 
 QString Theme::ThreeStateButtonStyle(const QString &folder, const QString &normal,
@@ -86,11 +115,42 @@ QString Theme::ThreeStateButtonStyle(const QString &folder, const QString &pictu
                                  picture + QStringLiteral("Click.png"));
 }
 
+QString Theme::TabButtonStyle(const QString &folder, const QString &normal, const QString &hover,
+                              const QString &checked)
+{
+    return QStringLiteral("QToolButton{border: 0px;background-position:center;background-repeat:"
+                          "no-repeat;background-image: %1;}QToolButton:hover{background-"
+                          "image:  %2;}QToolButton:checked{background-image: %3;}")
+        .arg(Url(folder, normal), Url(folder, hover), Url(folder, checked));
+}
+
+QString Theme::SwitchStyle(const QString &name, const QString &folder)
+{
+    return QStringLiteral("#%1{color: rgb(255, 255, 255);border:0px;background-position:center;"
+                          "background-repeat:no-repeat;background-image: %2;}"
+                          "#%1:checked{background-image: %3;}")
+        .arg(name, Url(folder, QStringLiteral("Close.png")),
+             Url(folder, QStringLiteral("Open.png")));
+}
+
 QString Theme::PanelStyle(const QString &panelName, const QString &folder, const QString &picture)
 {
     return QStringLiteral("#%1{border:0px;background-position:center;background-repeat:no-repeat;"
                           "background-image: %2;}")
         .arg(panelName, Url(folder, picture));
+}
+
+QString Theme::StretchedPanelStyle(const QString &panelName, const QString &folder,
+                                   const QString &picture)
+{
+    return QStringLiteral("#%1{border:0px;background-position:center;background-repeat:no-repeat;"
+                          "border-image: %2;}")
+        .arg(panelName, Url(folder, picture));
+}
+
+QString Theme::BorderImageStyle(const QString &name, const QString &folder, const QString &picture)
+{
+    return QStringLiteral("#%1{border-image: %2;}").arg(name, Url(folder, picture));
 }
 
 QString Theme::ComboBoxStyle(const QString &folder)

@@ -28,32 +28,58 @@ QFont Font(int points);
 // Its family alone, for a field that takes its size from its parent.
 QString FontFamily();
 
-// "url(<folder><picture>)", a picture as a style sheet names it.
+// "url(<folder><picture>)", a picture as a style sheet names it. Every picture a sheet names goes
+// through here.
 QString Url(const QString &folder, const QString &picture);
+// "url(<path>)", for a picture whose whole path is at hand.
+QString Url(const QString &path);
 
 // "rgb(r,g,b)" of an `Option` colour key such as "LabelColor" or "ButtonColor".
 QString Rgb(const QString &colorKey);
 
 // A label in the theme's label colour.
 QString LabelStyle();
-// A check box in the label colour with the indicator pictures CheckBox.png and, when checked,
-// `checked` (the forms name it CheckBoxCheck.png or CheckBoxChecked.png).
+// A check box in the label colour with the indicator pictures `unchecked` and, when checked,
+// `checked` (the forms name them CheckBox.png and CheckBoxCheck.png or CheckBoxChecked.png).
 QString CheckBoxStyle(const QString &folder,
-                      const QString &checked = QStringLiteral("CheckBoxCheck.png"));
+                      const QString &checked = QStringLiteral("CheckBoxCheck.png"),
+                      const QString &unchecked = QStringLiteral("CheckBox.png"));
 // A picture button with a caption in the theme's button colour: `normal` as its border image,
-// `pressed` while it is held down.
+// `other` in the button's `state` ("pressed", "hover" or "checked").
+QString PictureButtonStyle(const QString &folder, const QString &normal, const QString &state,
+                           const QString &other);
+// The same with `pressed` while it is held down.
 QString ConfirmButtonStyle(const QString &folder,
                            const QString &normal = QStringLiteral("Confirm.png"),
                            const QString &pressed = QStringLiteral("ConfirmClick.png"));
+// A button of `buttonClass` (QPushButton, QToolButton) with `picture` centred behind its caption,
+// drawn in `textColour` ("rgb(...)").
+QString BackgroundButtonStyle(const QString &buttonClass, const QString &folder,
+                              const QString &picture, const QString &textColour);
+// A checkable picture button with a caption in the theme's button colour: `normal` centred,
+// `checked` while checked, the caption with no padding on the left.
+QString CheckablePictureButtonStyle(const QString &folder, const QString &normal,
+                                    const QString &checked);
 // A flat picture button: `normal` centred, `hover` while pointed at, `pressed` while held.
 QString ThreeStateButtonStyle(const QString &folder, const QString &normal, const QString &hover,
                               const QString &pressed);
 // The same for the pictures <picture>.png, <picture>Hover.png and <picture>Click.png, as the
 // notices' close button ("Close") and the window buttons name theirs.
 QString ThreeStateButtonStyle(const QString &folder, const QString &picture);
+// A tab of the device page: `normal` centred, `hover` while pointed at, `checked` while its page
+// shows.
+QString TabButtonStyle(const QString &folder, const QString &normal, const QString &hover,
+                       const QString &checked);
+// The switch `name` with a white caption: Close.png while off, Open.png while on (checked).
+QString SwitchStyle(const QString &name, const QString &folder);
 // A background panel selected by its object name, so the widgets on it keep their own styles.
 QString PanelStyle(const QString &panelName, const QString &folder,
                    const QString &picture = QStringLiteral("BackGround.png"));
+// The same with the picture stretched over the whole panel.
+QString StretchedPanelStyle(const QString &panelName, const QString &folder,
+                            const QString &picture = QStringLiteral("BackGround.png"));
+// The widget `name` drawn as `picture` stretched over it, and nothing else.
+QString BorderImageStyle(const QString &name, const QString &folder, const QString &picture);
 
 // A drop-down list on ComboboxBack.png in the theme's combo colours: its arrow Menu.png
 // (MenuClicked.png while open), its rows 25 px high on ComboboxTextBack.png. The pop-up is a

@@ -1,17 +1,16 @@
 #include "platform/appinfo.h"
 #include "platform/inifile.h"
 #include "platform/registry.h"
-#include "tests/app/traydesktop.h"
 #include "tests/support/appprocess.h"
+#include "tests/support/programwindows.h"
 #include "tests/support/testmain.h"
-
-#include <functional>
+#include "tests/support/traydesktop.h"
+#include "tests/support/windowpoints.h"
 
 namespace {
 
 using Window = TrayDesktop::Window;
 
-const QString ProgramClass = QStringLiteral("zr35-mouse-software");
 constexpr int StateTimeoutMs = 30000;
 constexpr int RetryStartAfterMs = 6000;
 constexpr int TileOpensWithinMs = 10000;
@@ -19,24 +18,6 @@ constexpr int TileOpensWithinMs = 10000;
 // The receiver and the mouse on its cable, both one version older than the shipped images.
 const QString OlderFirmware =
     QStringLiteral(ZR35_TEST_SOURCE_DIR "/../../platform/devicelib/examples/older-firmware.ini");
-
-// Points in window coordinates: the home page's one tile (the mouse on its cable stands for its
-// receiver too; a tile page of one tile puts its 284 x 360 card at 305 in the tile area, which
-// starts at 65, 200), the home page's Repair button, and the start button of the update dialog.
-const QPoint OneTile(65 + 305 + 142, 200 + 180);
-const QPoint RepairButton(740 + 18, 8 + 16);
-const QPoint StartButton(90 + 60, 240 + 12);
-const QSize UpdateDialogSize(460, 289);
-
-bool isMainWindow(const Window &window)
-{
-    return window.name == QLatin1String(ApplicationName);
-}
-
-bool isUpdateDialog(const Window &window)
-{
-    return window.geometry.size() == UpdateDialogSize;
-}
 
 // The record the program keeps in its registry of a firmware update that did not complete.
 QString failureRecord()
@@ -69,12 +50,6 @@ QString mouseKeeps(const QString &key)
     return kept(QStringLiteral("mouse"), QStringLiteral("Mouse1"), key);
 }
 
-// A notice or the update dialog; a tool tip is not one.
-bool isDialog(const Window &window)
-{
-    return !isMainWindow(window) && window.geometry.height() >= 100;
-}
-
 } // namespace
 
 // The program cut off in the middle of a firmware transfer, as a crash or a power cut would: the
@@ -86,33 +61,17 @@ class TestInterruptedUpdate : public QObject
 
     TrayDesktop desktop;
 
-    bool waitForWindow(const std::function<bool(const Window &)> &which, Window *found)
+    bool waitForWindow(const TrayDesktop::Which &which, Window *found)
     {
-        return desktop.waitForWindow(ProgramClass, which, found, StateTimeoutMs);
+        return desktop.waitForWindow(which, found, StateTimeoutMs);
     }
 
     // Both starts see the test's own HOME: the registry and the devices' stored state carry over.
     bool start(AppProcess &program)
     {
         program.shareTestHome();
-        desktop.showProgramHere(program);
         program.setEnv(QStringLiteral("ZR35_DEVICES"), OlderFirmware);
-        return program.start() && program.waitForWindow();
-    }
-
-    bool clickIn(const Window &window, const QPoint &at)
-    {
-        return desktop.click(window.geometry.topLeft() + at, 1);
-    }
-
-    // The tiles are built a moment after the window shows: a click that came before them opens
-    // nothing, and is made again.
-    bool openTile(const Window &main, const QPoint &tile)
-    {
-        return desktop.clickUntil(
-            main.geometry.topLeft() + tile, 1,
-            [&] { return desktop.findWindow(ProgramClass, isDialog); }, 3 * TileOpensWithinMs,
-            TileOpensWithinMs);
+        return desktop.start(program);
     }
 
     // Clicks the dialog's start button until the receiver's transfer has begun (the receiver
@@ -122,7 +81,7 @@ class TestInterruptedUpdate : public QObject
     {
         const QString before = receiverKeeps(QStringLiteral("Upgrades"));
         return desktop.clickUntil(
-            dialog.geometry.topLeft() + StartButton, 1,
+            dialog.geometry.topLeft() + WindowPoints::StartUpdate, 1,
             [&] { return receiverKeeps(QStringLiteral("Upgrades")) != before; }, StateTimeoutMs,
             RetryStartAfterMs);
     }
@@ -138,8 +97,9 @@ private slots:
             Window main;
             QVERIFY(waitForWindow(isMainWindow, &main));
             QVERIFY(failureRecord().isEmpty());
-            // The mouse's device page offers the update of both devices at once.
-            QVERIFY(openTile(main, OneTile));
+            // The mouse's device page offers the update of both devices at once. (The mouse on
+            // its cable stands for its receiver too.)
+            QVERIFY(desktop.openTile(main, isDialog, nullptr, TileOpensWithinMs));
             Window dialog;
             QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
                      program.standardError().right(4000).constData());
@@ -161,7 +121,7 @@ private slots:
         QVERIFY(waitForWindow(isMainWindow, &main));
         // Only the mouse on its cable is listed; the home page offers Repair, and the repair
         // dialog finds the receiver waiting.
-        QVERIFY(clickIn(main, RepairButton));
+        QVERIFY(desktop.clickIn(main, WindowPoints::Repair));
         Window dialog;
         QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
                  again.standardError().right(4000).constData());

@@ -1,43 +1,20 @@
 #include "platform/appinfo.h"
-#include "tests/app/traydesktop.h"
 #include "tests/support/appprocess.h"
+#include "tests/support/programwindows.h"
 #include "tests/support/testmain.h"
+#include "tests/support/traydesktop.h"
+#include "tests/support/windowpoints.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
-#include <functional>
-
 namespace {
 
 using Window = TrayDesktop::Window;
+using namespace WindowPoints;
 
-const QString ProgramClass = QStringLiteral("zr35-mouse-software");
 const QString MacroName = QStringLiteral("Greeting");
-constexpr int StateTimeoutMs = 10000;
-
-// Points of the window's forms, in window coordinates. The home page's one tile (its 284 x 360
-// card at 305 in the tile area at 65, 200); on the device page, whose pages sit at 140, 90, its
-// close button, the macro tab and the macro page's first macro, record buttons and save button.
-const QPoint OneTile(65 + 305 + 142, 200 + 180);
-const QPoint DeviceClose(990, 30);
-const QPoint MacroTab(411, 75);
-const QPoint FirstMacro(140 + 70 + 40, 90 + 87 + 10);
-const QPoint RecordButton(140 + 637 + 95, 90 + 57 + 16);
-const QPoint SaveButton(140 + 640 + 58, 90 + 477 + 15);
-
-bool isMainWindow(const Window &window)
-{
-    return window.name == QLatin1String(ApplicationName);
-}
-
-// The parameter-update notice: the shared 300 x 140 frame.
-bool isNotice(const Window &window)
-{
-    return !isMainWindow(window) && window.geometry.width() >= 200 &&
-           window.geometry.height() >= 100;
-}
 
 } // namespace
 
@@ -49,18 +26,6 @@ class TestQuietOutput : public QObject
     Q_OBJECT
 
     TrayDesktop desktop;
-
-    bool waitForWindow(const std::function<bool(const Window &)> &which, Window *found)
-    {
-        return desktop.waitForWindow(ProgramClass, which, found, StateTimeoutMs);
-    }
-
-    bool noNotice() { return desktop.waitUntilNoWindow(ProgramClass, isNotice, StateTimeoutMs); }
-
-    bool clickIn(const Window &window, const QPoint &at)
-    {
-        return desktop.click(window.geometry.topLeft() + at, 1);
-    }
 
     static QByteArray macroFile(const AppProcess &program)
     {
@@ -86,33 +51,29 @@ private slots:
         QVERIFY(created.open(QIODevice::WriteOnly));
         created.close();
 
-        desktop.showProgramHere(program);
-        QVERIFY(program.start());
-        QVERIFY2(program.waitForWindow(), program.standardError().right(4000).constData());
+        QVERIFY2(desktop.start(program), program.standardError().right(4000).constData());
 
         Window main;
-        QVERIFY(waitForWindow(isMainWindow, &main));
-        QVERIFY(clickIn(main, OneTile));
-        Window notice;
-        QVERIFY(waitForWindow(isNotice, &notice));
-        QVERIFY(noNotice());
-        QVERIFY(clickIn(main, MacroTab));
-        QVERIFY(clickIn(main, FirstMacro));
-        QVERIFY(clickIn(main, RecordButton));
+        QVERIFY(desktop.waitForWindow(isMainWindow, &main));
+        QVERIFY(desktop.openDevicePage(main));
+        QVERIFY(desktop.clickIn(main, MacroTab));
+        QVERIFY(desktop.clickIn(main, FirstMacro));
+        QVERIFY(desktop.clickIn(main, RecordButton));
         // A letter, a shifted letter and a digit: the keys a password is made of.
         QVERIFY(desktop.typeKeys(main.id, {"p", "shift+w", "4"}));
         // The stop button takes the start button's place. A little aside from the first click:
         // a pointer that does not move never reports the move xdotool waits for.
-        QVERIFY(clickIn(main, RecordButton + QPoint(20, 0)));
-        QVERIFY(clickIn(main, SaveButton));
+        QVERIFY(desktop.clickIn(main, RecordButton + QPoint(20, 0)));
+        QVERIFY(desktop.clickIn(main, SaveMacro));
 
         // The keys were recorded: the saved macro holds the presses of P, Shift, W and 4.
-        QTRY_VERIFY_WITH_TIMEOUT(macroFile(program).contains("0x13 1 0"), StateTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(macroFile(program).contains("0x13 1 0"),
+                                 TrayDesktop::StateTimeoutMs);
         const QByteArray saved = macroFile(program);
         for (const char *press : {"0x02 0 0", "0x1A 1 0", "0x21 1 0"})
             QVERIFY2(saved.contains(press), saved.constData());
 
-        QVERIFY(clickIn(main, DeviceClose));
+        QVERIFY(desktop.clickIn(main, DeviceClose));
         QVERIFY(program.waitForExit());
         QVERIFY2(!program.crashed() && program.exitCode() == 0,
                  program.standardError().right(4000).constData());
@@ -132,7 +93,7 @@ private slots:
         environment.insert(QStringLiteral("DISPLAY"), desktop.display());
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(ZR35_VANISHED_WINDOW_PROBE), {QStringLiteral("quiet")});
-        QVERIFY(probe.waitForFinished(2 * StateTimeoutMs));
+        QVERIFY(probe.waitForFinished(2 * TrayDesktop::StateTimeoutMs));
         const QByteArray errors = probe.readAllStandardError();
         // The refusal did come: the quiet output is not a query that never failed.
         QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,

@@ -1,49 +1,10 @@
-#include "platform/appinfo.h"
-#include "tests/app/traydesktop.h"
 #include "tests/support/appprocess.h"
+#include "tests/support/programwindows.h"
 #include "tests/support/testmain.h"
-
-#include <functional>
-
-namespace {
+#include "tests/support/traydesktop.h"
+#include "tests/support/windowpoints.h"
 
 using Window = TrayDesktop::Window;
-
-const QString ProgramClass = QStringLiteral("zr35-mouse-software");
-constexpr int StateTimeoutMs = 10000;
-
-// Points of the window's forms, in window coordinates: the minimise buttons of the home page and
-// of the device page, and the middle of the home page's one tile (a tile page of one tile puts
-// its 284 x 360 card at 305 in the tile area, which starts at 65, 200).
-const QPoint HomeMinimise(950, 20);
-const QPoint DeviceMinimise(950, 30);
-const QPoint OneTile(65 + 305 + 142, 200 + 180);
-
-bool isMainWindow(const Window &window)
-{
-    return window.name == QLatin1String(ApplicationName);
-}
-
-// The tray host gives an icon a slot of at most its own height (32).
-bool isTrayIcon(const Window &window)
-{
-    return !isMainWindow(window) && window.geometry.width() <= 64 && window.geometry.height() <= 64;
-}
-
-// The icon's menu: two entries and a separator. A tool tip, one line high, is not it.
-bool isTrayMenu(const Window &window)
-{
-    return !isMainWindow(window) && !isTrayIcon(window) && window.geometry.height() >= 40;
-}
-
-// A notice: the shared 300 x 140 frame.
-bool isNotice(const Window &window)
-{
-    return !isMainWindow(window) && window.geometry.width() >= 200 &&
-           window.geometry.height() >= 100;
-}
-
-} // namespace
 
 // The notification area as a user meets it: the real program under X11 with a real tray host,
 // driven with the pointer. A right click on the icon pops up its menu; "Show window" and a left
@@ -54,51 +15,18 @@ class TestTray : public QObject
 
     TrayDesktop desktop;
 
-    // The first of the program's windows on screen that `which` accepts, waiting for one.
-    bool waitForWindow(const std::function<bool(const Window &)> &which, Window *found)
-    {
-        return desktop.waitForWindow(ProgramClass, which, found, StateTimeoutMs);
-    }
-
-    bool waitUntilNoWindow(const std::function<bool(const Window &)> &which)
-    {
-        return desktop.waitUntilNoWindow(ProgramClass, which, StateTimeoutMs);
-    }
-
-    bool start(AppProcess &program)
-    {
-        desktop.showProgramHere(program);
-        return program.start() && program.waitForWindow();
-    }
-
     static bool alive(AppProcess &program) { return !program.waitForExit(0); }
-
-    // Opens the built-in set's one device from its tile and waits until the parameter-update
-    // notice that the device page shows first has come and gone.
-    bool openDevicePage()
-    {
-        Window main;
-        if (!waitForWindow(isMainWindow, &main) ||
-            !desktop.click(main.geometry.topLeft() + OneTile, 1))
-            return false;
-        Window shown;
-        return waitForWindow(isNotice, &shown) && waitUntilNoWindow(isNotice);
-    }
 
     // Minimises from the page shown and waits for the icon in the notification area.
     bool minimise(bool onDevicePage, Window *icon)
     {
         Window main;
-        if (!waitForWindow(isMainWindow, &main))
+        if (!desktop.waitForWindow(isMainWindow, &main))
             return false;
-        const QPoint button = onDevicePage ? DeviceMinimise : HomeMinimise;
-        return desktop.click(main.geometry.topLeft() + button, 1) &&
-               waitUntilNoWindow(isMainWindow) && waitForWindow(isTrayIcon, icon);
-    }
-
-    bool clickUntil(const QPoint &at, int button, const std::function<bool()> &done)
-    {
-        return desktop.clickUntil(at, button, done, StateTimeoutMs);
+        const QPoint button =
+            onDevicePage ? WindowPoints::DeviceMinimise : WindowPoints::HomeMinimise;
+        return desktop.clickIn(main, button) && desktop.waitUntilNoWindow(isMainWindow) &&
+               desktop.waitForWindow(isTrayIcon, icon);
     }
 
     // Right-clicks the icon and picks the first ("Show window") or the last ("Exit") entry of its
@@ -107,21 +35,21 @@ class TestTray : public QObject
     bool pickFromTheMenu(const Window &icon, bool first, AppProcess &program)
     {
         Window menu;
-        if (!clickUntil(icon.geometry.center(), 3,
-                        [&] { return desktop.findWindow(ProgramClass, isTrayMenu, &menu); }))
+        if (!desktop.clickUntil(icon.geometry.center(), 3,
+                                [&] { return desktop.findWindow(isTrayMenu, &menu); }))
             return false;
         const QRect r = menu.geometry;
         const int y = first ? r.top() + r.height() / 4 : r.bottom() - r.height() / 4;
         const auto entryTaken = [&] {
-            return first ? desktop.findWindow(ProgramClass, isMainWindow) : !alive(program);
+            return first ? desktop.findWindow(isMainWindow) : !alive(program);
         };
-        return clickUntil(QPoint(r.center().x(), y), 1, entryTaken);
+        return desktop.clickUntil(QPoint(r.center().x(), y), 1, entryTaken);
     }
 
     bool windowIsBack()
     {
         Window main;
-        return waitForWindow(isMainWindow, &main) && waitUntilNoWindow(isTrayIcon);
+        return desktop.waitForWindow(isMainWindow, &main) && desktop.waitUntilNoWindow(isTrayIcon);
     }
 
     // What went wrong when the window did not come back: the program's end, if it ended.
@@ -149,9 +77,12 @@ private slots:
     {
         QFETCH(bool, onDevicePage);
         AppProcess program;
-        QVERIFY(start(program));
-        if (onDevicePage)
-            QVERIFY(openDevicePage());
+        QVERIFY(desktop.start(program));
+        if (onDevicePage) {
+            Window main;
+            QVERIFY(desktop.waitForWindow(isMainWindow, &main));
+            QVERIFY(desktop.openDevicePage(main));
+        }
         Window icon;
         for (int round = 1; round <= 10; ++round) {
             QVERIFY2(minimise(onDevicePage, &icon), qPrintable(QString::number(round)));
@@ -160,8 +91,8 @@ private slots:
         }
 
         QVERIFY(minimise(onDevicePage, &icon));
-        QVERIFY(clickUntil(icon.geometry.center(), 1,
-                           [&] { return desktop.findWindow(ProgramClass, isMainWindow); }));
+        QVERIFY(desktop.clickUntil(icon.geometry.center(), 1,
+                                   [&] { return desktop.findWindow(isMainWindow); }));
         QVERIFY2(windowIsBack() && alive(program), why(program, 11).constData());
 
         QVERIFY(minimise(onDevicePage, &icon));

@@ -1,6 +1,6 @@
-#include "tests/app/traydesktop.h"
 #include "tests/support/appprocess.h"
 #include "tests/support/testmain.h"
+#include "tests/support/traydesktop.h"
 
 #include <QFile>
 
@@ -19,9 +19,7 @@ private slots:
     void theWindowShowsWithoutLoadingOpenGl()
     {
         AppProcess program;
-        desktop.showProgramHere(program);
-        QVERIFY(program.start());
-        QVERIFY2(program.waitForWindow(), program.standardError().right(4000).constData());
+        QVERIFY2(desktop.start(program), program.standardError().right(4000).constData());
 
         QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
         QVERIFY(maps.open(QIODevice::ReadOnly));

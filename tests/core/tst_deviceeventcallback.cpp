@@ -8,7 +8,7 @@
 #include "platform/devicelib/eventwire.h"
 #include "platform/devicelib/replycoders.h"
 #include "platform/devicelib/simulationcontrol.h"
-#include "tests/core/hubrecorder.h"
+#include "tests/linksupport/hubrecorder.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/records.h"

@@ -4,7 +4,7 @@
 #include "core/devicewrite.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
-#include "tests/core/hubrecorder.h"
+#include "tests/linksupport/hubrecorder.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/records.h"

@@ -7,7 +7,7 @@
 #include "core/worker.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
-#include "tests/core/hubrecorder.h"
+#include "tests/linksupport/hubrecorder.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/testmain.h"

@@ -4,8 +4,20 @@
 #include "tests/support/isolatedhome.h"
 #include "tests/support/timelimit.h"
 
-#include <QApplication>
 #include <QtTest>
+
+// The application object the test's code needs, as QTEST_MAIN chooses it: the tests of the device
+// side link no GUI library and get the core one.
+#if defined(QT_WIDGETS_LIB)
+#include <QApplication>
+using TestApplication = QApplication;
+#elif defined(QT_GUI_LIB)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 
 // Use instead of QTEST_MAIN: the test gets its own HOME and XDG folders before the application
 // object exists, and AppDir points at the build's app folder (the authored files as shipped).
@@ -22,7 +34,7 @@
     {                                                                                              \
         TestTimeLimit timeLimit(#TestObject);                                                      \
         IsolatedHome isolatedHome;                                                                 \
-        QApplication app(argc, argv);                                                              \
+        TestApplication app(argc, argv);                                                           \
         AppDir::setOverride(QStringLiteral(ZR35_TEST_APP_DIR));                                    \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

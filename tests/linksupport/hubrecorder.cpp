@@ -1,4 +1,4 @@
-#include "tests/core/hubrecorder.h"
+#include "tests/linksupport/hubrecorder.h"
 
 #include "core/blockingconnect.h"
 #include "core/postmsg.h"

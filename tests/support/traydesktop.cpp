@@ -1,6 +1,9 @@
-#include "tests/app/traydesktop.h"
+#include "tests/support/traydesktop.h"
 
 #include "tests/support/appprocess.h"
+#include "tests/support/programwindows.h"
+#include "tests/support/screenpicture.h"
+#include "tests/support/windowpoints.h"
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
@@ -14,6 +17,8 @@
 
 namespace {
 constexpr int StartTimeoutMs = 15000;
+// X takes the executable's name for its windows' class name.
+const QByteArray ProgramClass = "zr35-mouse-software";
 } // namespace
 
 void ChildProcess::setupChildProcess()
@@ -26,6 +31,12 @@ void TrayDesktop::showProgramHere(AppProcess &program) const
 {
     program.setEnv(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.setEnv(QStringLiteral("DISPLAY"), m_display);
+}
+
+bool TrayDesktop::start(AppProcess &program) const
+{
+    showProgramHere(program);
+    return program.start() && program.waitForWindow();
 }
 
 TrayDesktop::TrayDesktop()
@@ -174,7 +185,7 @@ void collect(Display *x, ::Window parent, const QByteArray &className,
 
 } // namespace
 
-QVector<TrayDesktop::Window> TrayDesktop::visibleWindows(const QString &className) const
+QVector<TrayDesktop::Window> TrayDesktop::visibleWindows() const
 {
     QVector<Window> windows;
     Display *x = XOpenDisplay(m_display.toLatin1().constData());
@@ -183,7 +194,7 @@ QVector<TrayDesktop::Window> TrayDesktop::visibleWindows(const QString &classNam
     // A window may close while the tree is walked; the requests about it then fail, and Xlib's
     // default handler would end the test for it. A window gone is simply not listed.
     const XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    collect(x, DefaultRootWindow(x), className.toLatin1(), &windows);
+    collect(x, DefaultRootWindow(x), ProgramClass, &windows);
     XSync(x, False);
     XSetErrorHandler(previous);
     XCloseDisplay(x);
@@ -197,6 +208,11 @@ bool TrayDesktop::click(const QPoint &at, int button) const
              QString::number(button)},
             &ok);
     return ok;
+}
+
+bool TrayDesktop::clickIn(const Window &window, const QPoint &at, int button) const
+{
+    return click(window.geometry.topLeft() + at, button);
 }
 
 bool TrayDesktop::clickUntil(const QPoint &at, int button, const std::function<bool()> &done,
@@ -219,10 +235,9 @@ bool TrayDesktop::typeKeys(const QStringList &keys) const
     return ok;
 }
 
-bool TrayDesktop::findWindow(const QString &className,
-                             const std::function<bool(const Window &)> &which, Window *found) const
+bool TrayDesktop::findWindow(const Which &which, Window *found) const
 {
-    for (const Window &window : visibleWindows(className)) {
+    for (const Window &window : visibleWindows()) {
         if (which(window)) {
             if (found)
                 *found = window;
@@ -232,18 +247,14 @@ bool TrayDesktop::findWindow(const QString &className,
     return false;
 }
 
-bool TrayDesktop::waitForWindow(const QString &className,
-                                const std::function<bool(const Window &)> &which, Window *found,
-                                int timeoutMs) const
+bool TrayDesktop::waitForWindow(const Which &which, Window *found, int timeoutMs) const
 {
-    return QTest::qWaitFor([&] { return findWindow(className, which, found); }, timeoutMs);
+    return QTest::qWaitFor([&] { return findWindow(which, found); }, timeoutMs);
 }
 
-bool TrayDesktop::waitUntilNoWindow(const QString &className,
-                                    const std::function<bool(const Window &)> &which,
-                                    int timeoutMs) const
+bool TrayDesktop::waitUntilNoWindow(const Which &which, int timeoutMs) const
 {
-    return QTest::qWaitFor([&] { return !findWindow(className, which); }, timeoutMs);
+    return QTest::qWaitFor([&] { return !findWindow(which); }, timeoutMs);
 }
 
 bool TrayDesktop::typeKeys(const QByteArray &id, const QStringList &keys) const
@@ -253,4 +264,26 @@ bool TrayDesktop::typeKeys(const QByteArray &id, const QStringList &keys) const
                 keys,
             &ok);
     return ok;
+}
+
+QImage TrayDesktop::shown(const Window &window, const QRect &region) const
+{
+    return screenPicture(m_display, region.translated(window.geometry.topLeft()));
+}
+
+bool TrayDesktop::openTile(const Window &main, const Which &opened, Window *found, int waitMs) const
+{
+    // The pointer leaves the tile in between, as xdotool never ends a move to the point it is at.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!clickIn(main, WindowPoints::AsideOfTile) || !clickIn(main, WindowPoints::OneTile))
+            return false;
+        if (waitForWindow(opened, found, waitMs))
+            return true;
+    }
+    return false;
+}
+
+bool TrayDesktop::openDevicePage(const Window &main) const
+{
+    return openTile(main, isNotice) && waitUntilNoWindow(isNotice);
 }

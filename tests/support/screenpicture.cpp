@@ -1,4 +1,4 @@
-#include "tests/app/screenpicture.h"
+#include "tests/support/screenpicture.h"
 
 #include "tests/support/screens.h"
 
