@@ -9,10 +9,10 @@ void restartDeviceServer()
 {
     DeviceState &state = *DeviceState::instance();
     if (state.OnDevicePage.load() != 1) {
-        StartUsbChanged(HomeUsbChanged, HotPlugIntervalMs);
+        StartUsbChangedFor(HomeUsbChanged);
         return;
     }
-    StartUsbChanged(DeviceUsbChanged, HotPlugIntervalMs);
+    StartUsbChangedFor(DeviceUsbChanged);
     // The receiver may hold another mouse now: what was read before no longer counts, and the
     // mouse behind it is read again before anything is written to it.
     DeviceLink::PageLeft();

@@ -189,6 +189,12 @@ void FollowHomeDevices()
     StartUsbChanged(HomeUsbChanged, HotPlugIntervalMs);
 }
 
+void StartUsbChangedFor(void (*callback)())
+{
+    homeFollowing().registrationReportDue = false;
+    StartUsbChanged(callback, HotPlugIntervalMs);
+}
+
 void HandleDeviceUsbChanged()
 {
     DeviceState &s = State();

@@ -22,6 +22,11 @@ void HandleDeviceUsbChanged();
 // that registration brings, of the devices just shown, builds nothing again. GUI thread.
 void FollowHomeDevices();
 
+// Every other registration of a hot-plug callback, and the device page's: the report that the
+// home page's own registration was waiting for now belongs to a registration that has ended, so
+// the next report builds the tiles whatever they showed. GUI thread.
+void StartUsbChangedFor(void (*callback)());
+
 // What the hot-plug handling needs of the home page and of the settings page's update dialog.
 // Those pages install their parts when they are built; until then each part does nothing (and the
 // update dialog counts as hidden). GUI thread only.

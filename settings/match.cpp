@@ -329,7 +329,7 @@ void Match::WindowClosedSet()
 {
     if (State().PairActive.load() != 0)
         return;
-    StartUsbChanged(HomeUsbChanged, 600);
+    StartUsbChangedFor(HomeUsbChanged);
     PairStatusTimer->stop();
     PairUsbTimer->stop();
     PairTextTimer->stop();

@@ -181,7 +181,7 @@ DialogChange::DialogChange(QWidget *parent) : QWidget(parent), ui(new Ui_DialogC
     hooks.StyleDeviceTile = [this](int index, TileLook look) { styleTile(index, look); };
     // Last: the library calls back once soon after registration when devices are present, and
     // that call builds the first tiles.
-    StartUsbChanged(HomeUsbChanged, 600);
+    StartUsbChangedFor(HomeUsbChanged);
 }
 
 DialogChange::~DialogChange()

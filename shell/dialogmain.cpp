@@ -203,7 +203,7 @@ void DialogMain::SlotChangeMainDialog(int page)
             background->deliver();
         ui->stackedWidgetMain->setCurrentIndex(DevicePageIndex);
         HomePage->background().release();
-        StartUsbChanged(DeviceUsbChanged, 600);
+        StartUsbChangedFor(DeviceUsbChanged);
     }
 }
 
