@@ -1,6 +1,7 @@
 #include "settings/inputpica.h"
 
 #include "core/devicestate.h"
+#include "core/hotplug.h"
 #include "core/postmsg.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
@@ -15,8 +16,6 @@ namespace {
 // the start.
 constexpr int TickMs = 200;
 constexpr int TicksPerPacket = 50;
-// The hot-plug notification's polling interval the library is asked for.
-constexpr int HotPlugIntervalMs = 600;
 
 } // namespace
 
@@ -49,7 +48,7 @@ void InputPicA::StartScreenCheck(bool start)
         return;
     TickCount = 0;
     Timer->start();
-    StartUsbChanged(ScreenUsbChanged, HotPlugIntervalMs);
+    StartUsbChangedFor(ScreenUsbChanged);
 }
 
 void InputPicA::onEraseChipTimeTimer()
