@@ -2,14 +2,20 @@
 
 #include "core/throttleclock.h"
 
+qint64 UpgradeWatchdog::nowMs() const
+{
+    const Clock testClock = m_testClock.load();
+    return testClock ? testClock() : MonotonicMs();
+}
+
 void UpgradeWatchdog::feed()
 {
-    m_lastMessageMs.store(MonotonicMs());
+    m_lastMessageMs.store(nowMs());
 }
 
 qint64 UpgradeWatchdog::silentFor() const
 {
-    return MonotonicMs() - m_lastMessageMs.load();
+    return nowMs() - m_lastMessageMs.load();
 }
 
 bool UpgradeWatchdog::expired() const
@@ -25,4 +31,9 @@ qint64 UpgradeWatchdog::limitMs() const
 void UpgradeWatchdog::setLimitMsForTest(qint64 milliseconds)
 {
     m_limitMs.store(milliseconds);
+}
+
+void UpgradeWatchdog::setClockForTest(Clock clock)
+{
+    m_testClock.store(clock);
 }

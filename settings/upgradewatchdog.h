@@ -23,8 +23,15 @@ public:
     qint64 limitMs() const;
     // Tests only: a shorter limit, so that a test need not wait half a minute.
     void setLimitMsForTest(qint64 milliseconds);
+    // Tests only: the clock the silence is measured on, in milliseconds, instead of the monotonic
+    // one, so that a test can stand at the limit exactly. Set before the first feed.
+    using Clock = qint64 (*)();
+    void setClockForTest(Clock clock);
 
 private:
+    qint64 nowMs() const;
+
     std::atomic<qint64> m_lastMessageMs{0};
     std::atomic<qint64> m_limitMs{LimitMs};
+    std::atomic<Clock> m_testClock{nullptr};
 };

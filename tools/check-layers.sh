@@ -5,6 +5,8 @@
 # Below shell/widgets only platform/desktop may use Qt Widgets, and so may no page's model folder:
 # the device side, core/ and the models build without the GUI.
 # Usage: tools/check-layers.sh [<source root>]; prints each breach and exits 1 when there is one.
+# tools/check-layers.sh --list prints the layers, one a line, lowest first (the README lists them
+# too, and a test keeps the two lists equal).
 # The Qt Widgets headers are those of the folder ZR35_QT_WIDGETS_HEADERS names, or else of the
 # QtWidgets folder pkg-config or qmake report.
 set -euo pipefail
@@ -25,6 +27,11 @@ layers=(
 )
 # The pages' widget-free models: libraries of their own that the fuzz targets link.
 models=(sensor/model macro/model buttons/model)
+
+if [[ "${1:-}" == --list ]]; then
+  printf '%s\n' "${layers[@]}"
+  exit 0
+fi
 
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"

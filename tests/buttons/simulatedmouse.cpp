@@ -14,12 +14,15 @@ QByteArray SimulatedMouse::start(const QString &stateFolder)
     return SimulationControl::receiverPath(QStringLiteral("Receiver1"));
 }
 
-bool SimulatedMouse::select(const QByteArray &path)
+bool SimulatedMouse::select(const QByteArray &path, QVector<QByteArray> *sent)
 {
+    SimulationControl::clearLog();
     DeviceAllInfo device;
     device.Path = QString::fromLatin1(path);
     device.DriveIndex = 0;
     const bool read = SelectAndReadDevice(device);
+    if (sent)
+        *sent = SimulationControl::receivedRecords();
     SimulationControl::clearLog();
     return read;
 }

@@ -173,38 +173,57 @@ private slots:
         QFETCH(QString, text);
         GroupKey dialog;
         dialog.SetClock([this] { return now; });
-        bool noticeOverDialog = false;
+        bool typed = false;
+        // What a refused combination leaves once its notice is closed.
+        struct
+        {
+            bool noticeShown = false;
+            bool noticeOverDialog = false;
+            bool dialogOpen = false;
+            QString field = QStringLiteral("?");
+            bool firstBoxTicked = false;
+            bool hookKept = false;
+            QString fieldAfterNextKey;
+        } refused;
         ModalAction user(QStringLiteral("GroupKey"), [&](QWidget *shown) {
             for (const QString &box : boxes)
                 child<QCheckBox>(shown, box)->setChecked(true);
-            QVERIFY(play(keys));
+            typed = play(keys);
             if (accepted) {
                 child<QToolButton>(shown, "NewHong")->click();
                 return;
             }
-            // The notice covers the dialog; once it is closed the field starts again and the
-            // dialog stays, its boxes as they were.
             ModalAction notice(QStringLiteral("GroupMaxThree"), [&](QWidget *over) {
-                noticeOverDialog = over->geometry().topLeft() == shown->geometry().topLeft();
+                refused.noticeOverDialog =
+                    over->geometry().topLeft() == shown->geometry().topLeft();
                 child<QToolButton>(over, "NewHong")->click();
             });
             child<QToolButton>(shown, "NewHong")->click();
-            QVERIFY(notice.done());
-            QVERIFY(shown->isVisible());
-            QVERIFY(child<QLineEdit>(shown, "lineEdit")->text().isEmpty());
-            QCOMPARE(child<QCheckBox>(shown, boxes.first())->isChecked(), true);
-            QVERIFY(hookInstalled());
-            // The next key starts a combination of its own.
-            QVERIFY(play(QStringLiteral("B")));
-            QCOMPARE(child<QLineEdit>(shown, "lineEdit")->text(), QStringLiteral("B"));
+            refused.noticeShown = notice.done();
+            refused.dialogOpen = shown->isVisible();
+            refused.field = child<QLineEdit>(shown, "lineEdit")->text();
+            refused.firstBoxTicked = child<QCheckBox>(shown, boxes.first())->isChecked();
+            refused.hookKept = hookInstalled();
+            typed = typed && play(QStringLiteral("B"));
+            refused.fieldAfterNextKey = child<QLineEdit>(shown, "lineEdit")->text();
             child<QToolButton>(shown, "NewHong_2")->click();
         });
         dialog.exec();
         QVERIFY(user.done());
+        QVERIFY(typed);
         QCOMPARE(dialog.Confirmed, accepted);
         QCOMPARE(dialog.KeyText, text);
-        if (!accepted)
-            QVERIFY(noticeOverDialog);
+        if (!accepted) {
+            // The notice covers the dialog; once it is closed the field starts again and the
+            // dialog stays, its boxes as they were; the next key starts a combination of its own.
+            QVERIFY(refused.noticeShown);
+            QVERIFY(refused.noticeOverDialog);
+            QVERIFY(refused.dialogOpen);
+            QCOMPARE(refused.field, QString());
+            QVERIFY(refused.firstBoxTicked);
+            QVERIFY(refused.hookKept);
+            QCOMPARE(refused.fieldAfterNextKey, QStringLiteral("B"));
+        }
         QVERIFY(!hookInstalled());
     }
 
@@ -231,16 +250,20 @@ private slots:
     {
         QFETCH(QString, button);
         GroupKey dialog;
+        bool typed = false;
+        bool openAfterKeys = false;
         ModalAction user(QStringLiteral("GroupKey"), [&](QWidget *shown) {
-            QVERIFY(play(QStringLiteral("A B")));
+            typed = play(QStringLiteral("A B"));
             // Escape and F12 do not end it.
             QTest::keyClick(shown, Qt::Key_Escape);
             QTest::keyClick(shown, Qt::Key_F12);
-            QVERIFY(shown->isVisible());
+            openAfterKeys = shown->isVisible();
             child<QToolButton>(shown, button)->click();
         });
         dialog.exec();
         QVERIFY(user.done());
+        QVERIFY(typed);
+        QVERIFY(openAfterKeys);
         QVERIFY(!dialog.Confirmed);
         QVERIFY(!hookInstalled());
     }

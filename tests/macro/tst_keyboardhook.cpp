@@ -186,6 +186,7 @@ private slots:
     {
         KeyboardHook hook(KeyboardHook::MacroPage);
         QStringList seen;
+        bool noticeEscaped = false;
         hook.SetCallback([&](int vk, bool down, bool) {
             seen << QStringLiteral("%1 %2").arg(vk, 0, 16).arg(int(down));
             if (seen.size() < 2)
@@ -197,13 +198,14 @@ private slots:
             QTimer::singleShot(0, [] { KeyHook::inject(KeyB, Down); });
             ModalDriver driver(ModalDriver::named(QStringLiteral("Notice")), Qt::Key_Escape);
             notice.exec();
-            QVERIFY(driver.fired());
+            noticeEscaped = driver.fired();
         });
         hook.Install();
         KeyHook::inject(KeyA, Down);
         KeyHook::inject(KeyA, Up);
         KeyHook::inject(KeyA, Down);
         QCOMPARE(seen, (QStringList{"41 1", "41 0"}));
+        QVERIFY(noticeEscaped);
         QVERIFY(!hook.IsInstalled());
     }
 };

@@ -75,19 +75,23 @@ private slots:
         QFETCH(QString, name);
         addKey dialog;
         int result = -1;
+        bool openAfterEscape = false;
+        QString captured;
         ModalAction user(QStringLiteral("addKey"), [&](QWidget *shown) {
             // Typed text never becomes the result.
             QTest::keyClicks(child<QLineEdit>(shown, "lineEdit"), QStringLiteral("xyz"));
             // Escape is captured, never the end of the dialog.
             QTest::keyClick(shown, Qt::Key_Escape);
-            QVERIFY(shown->isVisible());
+            openAfterEscape = shown->isVisible();
             for (int i = 0; i + 1 < messages.size(); i += 2)
                 KeyHook::inject(messages.at(i), messages.at(i + 1));
-            QCOMPARE(child<QLineEdit>(shown, "lineEdit")->text(), name);
+            captured = child<QLineEdit>(shown, "lineEdit")->text();
             child<QToolButton>(shown, "NewHong")->click();
         });
         result = dialog.exec();
         QVERIFY(user.done());
+        QVERIFY(openAfterEscape);
+        QCOMPARE(captured, name);
         // A key without a name leaves nothing to confirm: OK then cancels.
         QCOMPARE(result, int(name.isEmpty() ? QDialog::Rejected : QDialog::Accepted));
         QCOMPARE(dialog.Confirmed, !name.isEmpty());

@@ -301,15 +301,16 @@ private slots:
         child<QCheckBox>(&page, "ReUntil")->click();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
         QString told;
+        QString screenError;
         ModalAction notice(QStringLiteral("SameMacro"), [&](QWidget *dialog) {
             told = child<QLabel>(dialog, "label")->text();
-            const QString error =
+            screenError =
                 saveScreen(dialog, QStringLiteral("macro-notice-notkept-%1").arg(language));
-            QVERIFY2(error.isEmpty(), qPrintable(error));
             child<QToolButton>(dialog, "NewHong")->click();
         });
         button(page, "Save")->click();
         QVERIFY(notice.done());
+        QVERIFY2(screenError.isEmpty(), qPrintable(screenError));
         QCOMPARE(told, MacroTexts.text(language, 28, QString()));
         QVERIFY(!told.isEmpty());
         QVERIFY(QDir(waiting).removeRecursively());
@@ -471,12 +472,13 @@ private slots:
             child<QSpinBox>(&page, "NumberEdit")->setValue(9);
         const QByteArray expected = (editRepeat ? QByteArray("9\n") : QByteArray("3\n")) +
                                     (editEvents ? QByteArray() : Recorded.mid(2));
+        QStringList names;
         QList<int> seen;
         QList<QByteArray> fileAtSignal;
         const QMetaObject::Connection watch =
             connect(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro, this,
                     [&](const QString &name, int what) {
-                        QCOMPARE(name, QStringLiteral("m"));
+                        names << name;
                         seen << what;
                         fileAtSignal << macroFile(QStringLiteral("m.ini"));
                     });
@@ -484,6 +486,8 @@ private slots:
         QMetaObject::invokeMethod(&page, "on_Save_clicked");
         disconnect(watch);
         QCOMPARE(seen, signalled);
+        for (const QString &name : qAsConst(names))
+            QCOMPARE(name, QStringLiteral("m"));
         for (const QByteArray &bytes : fileAtSignal)
             QCOMPARE(bytes, expected);
         QCOMPARE(macroFile(QStringLiteral("m.ini")), expected);
@@ -577,17 +581,19 @@ private slots:
         // The field starts from the current name, selected so that typing replaces it.
         QString offered;
         QString selected;
+        QString screenError;
         QScopedPointer<ModalAction> user(
             new ModalAction(QStringLiteral("QuestionDialog"), [&](QWidget *dialog) {
                 auto *field = child<QLineEdit>(dialog, "lineEdit");
                 offered = field->text();
                 selected = field->selectedText();
-                ZR35_SAVE_SCREEN(dialog, QStringLiteral("macro-rename"));
+                screenError = saveScreen(dialog, QStringLiteral("macro-rename"));
                 field->setText(QStringLiteral("new"));
                 child<QToolButton>(dialog, "NewHong")->click();
             }));
         QMetaObject::invokeMethod(&page, "RenameMacro");
         QVERIFY(user->done());
+        QVERIFY2(screenError.isEmpty(), qPrintable(screenError));
         QCOMPARE(offered, QStringLiteral("old"));
         QCOMPARE(selected, QStringLiteral("old"));
         QCOMPARE(renamed.size(), 1);

@@ -214,16 +214,17 @@ private slots:
         Macro page;
         page.show();
         QString told;
+        QString screenError;
         ModalAction notice(QStringLiteral("SameMacro"), [&](QWidget *dialog) {
             told = child<QLabel>(dialog, "label")->text();
-            const QString error =
+            screenError =
                 saveScreen(dialog, QStringLiteral("macro-notice-notmacrofile-%1").arg(language));
-            QVERIFY2(error.isEmpty(), qPrintable(error));
             child<QToolButton>(dialog, "NewHong")->click();
         });
         FileAnswer answer(exportPath());
         QMetaObject::invokeMethod(&page, "InPortMacro");
         QVERIFY(notice.done());
+        QVERIFY2(screenError.isEmpty(), qPrintable(screenError));
         QCOMPARE(told, MacroTexts.text(language, 25, QString()));
         QVERIFY(!told.isEmpty());
         FillMacroTexts();

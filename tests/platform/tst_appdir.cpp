@@ -1,7 +1,8 @@
 #include "platform/appdir.h"
 #include "tests/support/testmain.h"
 
-#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 class TestAppDir : public QObject
 {
@@ -17,11 +18,23 @@ private slots:
         AppDir::setOverride(QStringLiteral(ZR35_TEST_APP_DIR));
     }
 
+    // The user folder is the one under HOME as it is when asked.
     void userFolderFollowsHome()
     {
-        QVERIFY(UserDir::path().startsWith(QDir::homePath()));
-        QVERIFY(UserDir::path().endsWith(QStringLiteral("/AppData/Local/ZR35 Mouse Software")));
-        QVERIFY(QDir::homePath().startsWith(QDir::tempPath()));
+        QTemporaryDir first;
+        QTemporaryDir second;
+        QVERIFY(first.isValid() && second.isValid());
+        const QByteArray testHome = qgetenv("HOME");
+        QStringList asked;
+        for (const QTemporaryDir *home : {&first, &second}) {
+            qputenv("HOME", QFile::encodeName(home->path()));
+            asked << UserDir::path() << UserDir::filePath(QStringLiteral("Macro.ini"));
+        }
+        qputenv("HOME", testHome);
+        const QString folder = QStringLiteral("/AppData/Local/ZR35 Mouse Software");
+        const QString macros = folder + QStringLiteral("/Macro.ini");
+        QCOMPARE(asked, (QStringList{first.path() + folder, first.path() + macros,
+                                     second.path() + folder, second.path() + macros}));
     }
 };
 

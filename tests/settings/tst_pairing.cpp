@@ -143,6 +143,8 @@ private slots:
         SimulationControl::failPairingAtNextRead();
         Match dialog;
         dialog.PrepareMatch();
+        int onDevicePageAtFailure = -1;
+        int startsAtFailure = -1;
         PairingScript script;
         script.then("ready", buttonEnabled, clickStart)
             .then(
@@ -152,9 +154,9 @@ private slots:
                            buttonEnabled(d) && state().PairResult.load() == PairEvent::Failed &&
                            state().PairActive.load() == 0;
                 },
-                [](Match *d) {
-                    QVERIFY(state().OnDevicePage.load() == 1);
-                    QCOMPARE(calls("UsbServerC_Start"), 1);
+                [&](Match *d) {
+                    onDevicePageAtFailure = state().OnDevicePage.load();
+                    startsAtFailure = calls("UsbServerC_Start");
                     clickStart(d);
                 })
             .close("paired at the second try", [](Match *d) {
@@ -163,6 +165,8 @@ private slots:
             });
         dialog.exec();
         QVERIFY2(script.finished(), qPrintable(script.failure()));
+        QCOMPARE(onDevicePageAtFailure, 1);
+        QCOMPARE(startsAtFailure, 1);
         QCOMPARE(midBehind(receiverPath()), 10);
     }
 

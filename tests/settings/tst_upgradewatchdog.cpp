@@ -3,6 +3,12 @@
 
 #include <QThread>
 
+#include <atomic>
+
+namespace {
+std::atomic<qint64> testClockMs{0};
+} // namespace
+
 // The silence limit both upgrade paths (the update engine and the repair) share: it runs out only
 // after the limit without a message, and each message, from whichever thread the library reports
 // on, starts it over.
@@ -11,13 +17,19 @@ class TestUpgradeWatchdog : public QObject
     Q_OBJECT
 
 private slots:
-    void limitIsHalfAMinute()
+    // A millisecond short of half a minute of silence the upgrade still runs; at half a minute it
+    // has failed.
+    void runsOutAfterHalfAMinute()
     {
         UpgradeWatchdog watchdog;
-        QCOMPARE(watchdog.limitMs(), qint64(30000));
+        watchdog.setClockForTest([] { return testClockMs.load(); });
+        testClockMs = 5000;
         watchdog.feed();
+        testClockMs += 29999;
         QVERIFY(!watchdog.expired());
-        QVERIFY(watchdog.silentFor() < 30000);
+        testClockMs += 1;
+        QVERIFY(watchdog.expired());
+        QCOMPARE(watchdog.silentFor(), qint64(30000));
     }
 
     void expiresAfterTheLimitAndAMessageStartsItOver()

@@ -73,8 +73,20 @@ private slots:
         QCOMPARE(QPixmap(file).cacheKey(), first.cacheKey());
     }
 
-    // Asked for nothing, the decode is waited for when the prefetch goes.
-    void unusedPrefetchEnds() { PixmapPrefetch unused(DialogChange::BackgroundPicture()); }
+    // Asked for nothing, the prefetch goes without filling the cache (a page behind keeps its
+    // picture given up); loading the file then decodes it as it would have.
+    void unusedPrefetchCachesNothing()
+    {
+        const QString file = DialogChange::BackgroundPicture();
+        {
+            PixmapPrefetch unused(file);
+        }
+        QPixmap cached;
+        QVERIFY(!QPixmapCache::find(PixmapPrefetch::cacheKey(file), &cached));
+        const QPixmap loaded(file);
+        QVERIFY(!loaded.isNull());
+        QCOMPARE(loaded.toImage(), QPixmap::fromImage(QImage(file)).toImage());
+    }
 };
 
 ZR35_TEST_MAIN(TestPixmapPrefetch)

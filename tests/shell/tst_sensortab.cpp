@@ -173,17 +173,21 @@ private slots:
         }
         ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                            QStringLiteral("CloseButton"));
+        bool limited = true;
         const QByteArray message = standardError([&] {
             // The mouse's state file is some 9 KB; what the test captures of standard error fits.
             std::unique_ptr<FileSizeLimit> full;
             if (!readOnlyFolder) {
                 full = std::make_unique<FileSizeLimit>(4096);
-                QVERIFY(full->ok());
+                limited = full->ok();
             }
+            if (!limited)
+                return;
             child<QToolButton>(page, "Button500HZ")->click();
-            QTRY_VERIFY(notice.fired());
+            static_cast<void>(QTest::qWaitFor([&] { return notice.fired(); }, 5000));
         });
         readOnly.reset();
+        QVERIFY(limited);
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QCOMPARE(int(mouseRecord(QStringLiteral("M")).ReportRate), int(before.ReportRate));
         const QByteArray file =

@@ -9,6 +9,7 @@
 namespace {
 
 const char CheckerPath[] = ZR35_TEST_SOURCE_DIR "/../../tools/check-layers.sh";
+const char ReadmePath[] = ZR35_TEST_SOURCE_DIR "/../../README.md";
 
 struct Verdict
 {
@@ -34,6 +35,49 @@ Verdict checkTree(const QString &path, const QByteArray &text)
     if (!checker.waitForFinished(60000) || checker.exitStatus() != QProcess::NormalExit)
         return {};
     return {checker.exitCode(), QString::fromUtf8(checker.readAll())};
+}
+
+// The folders of the first list under the README's "Layout" heading, in order: each bullet's
+// first name in backquotes, without its trailing slash.
+QStringList readmeLayers(const QByteArray &readme)
+{
+    QStringList folders;
+    bool inLayout = false;
+    for (const QByteArray &line : readme.split('\n')) {
+        if (line.startsWith("## ")) {
+            inLayout = line.trimmed() == "## Layout";
+            continue;
+        }
+        if (!inLayout)
+            continue;
+        if (line.startsWith("- `")) {
+            const int end = line.indexOf('`', 3);
+            QString folder = QString::fromUtf8(line.mid(3, end < 0 ? -1 : end - 3));
+            if (folder.endsWith(QLatin1Char('/')))
+                folder.chop(1);
+            folders << folder;
+        } else if (!folders.isEmpty() && !line.startsWith("  ")) {
+            break; // a bullet's own lines are indented; anything else ends the list
+        }
+    }
+    return folders;
+}
+
+// Where the README's list first parts from the script's, and both lists; empty when they agree.
+QString layerListDifference(const QStringList &readme, const QStringList &script)
+{
+    if (readme == script)
+        return QString();
+    int at = 0;
+    while (at < readme.size() && at < script.size() && readme.at(at) == script.at(at))
+        ++at;
+    const QString none = QStringLiteral("nothing");
+    const QString readmeHas = at < readme.size() ? readme.at(at) : none;
+    const QString scriptHas = at < script.size() ? script.at(at) : none;
+    return QStringLiteral("layer %1 is %2 in the README's layout but %3 in tools/check-layers.sh\n"
+                          "README: %4\nscript: %5")
+        .arg(at + 1)
+        .arg(readmeHas, scriptHas, readme.join(QLatin1Char(' ')), script.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -99,6 +143,24 @@ private slots:
         QVERIFY2(verdict.exitCode == 0 || verdict.exitCode == 1, qPrintable(verdict.output));
         QCOMPARE(verdict.exitCode == 1, refused);
         QCOMPARE(verdict.output.startsWith(path + QLatin1Char(':')), refused);
+    }
+
+    // The layout a newcomer reads is the one the check enforces: the README names the script's
+    // layers, in its order.
+    void readmeListsTheCheckedLayers()
+    {
+        QFile readme(QString::fromUtf8(ReadmePath));
+        QVERIFY2(readme.open(QIODevice::ReadOnly), qPrintable(readme.errorString()));
+        QProcess lister;
+        lister.start(QStringLiteral("bash"),
+                     {QString::fromUtf8(CheckerPath), QStringLiteral("--list")});
+        QVERIFY(lister.waitForFinished(60000));
+        QCOMPARE(lister.exitCode(), 0);
+        const QStringList script = QString::fromUtf8(lister.readAllStandardOutput())
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!script.isEmpty());
+        const QString difference = layerListDifference(readmeLayers(readme.readAll()), script);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
 

@@ -628,11 +628,12 @@ private slots:
             QCOMPARE(macroFile(name), action == QLatin1String("save") ? saved : TwoEvents);
         }
         QVERIFY(offline.isEmpty());
-        // Once taken, nothing is left to send: a further read sends nothing.
-        SimulationControl::clearLog();
-        QVERIFY(SimulatedMouse::select(mousePath));
-        QTest::qWait(0);
-        QCOMPARE(SimulationControl::receivedRecords().size(), 0);
+        // Once taken, nothing is left to send: a further read sends the mouse only the record it
+        // read, sent back.
+        const QVector<QByteArray> echo{SimulationControl::storedRecord(Mouse)};
+        QVector<QByteArray> sentAgain;
+        QVERIFY(SimulatedMouse::select(mousePath, &sentAgain));
+        QCOMPARE(sentAgain, echo);
     }
 
     // A macro saved while the mouse sleeps still waits for it after the program was closed and
@@ -719,11 +720,12 @@ private slots:
         QCOMPARE(list->findItems(QStringLiteral("Fresh"), Qt::MatchExactly).size(), 1);
         QVERIFY(!MacroSync::IsChanged(QStringLiteral("Greeting")));
 
-        // The mouse answers again: nothing older is sent over the import.
-        SimulationControl::clearLog();
-        QVERIFY(SimulatedMouse::select(mousePath));
-        QTest::qWait(0);
-        QCOMPARE(SimulationControl::receivedRecords().size(), 0);
+        // The mouse answers again: nothing older is sent over the import, only the record read
+        // is sent back.
+        const QVector<QByteArray> echo{SimulationControl::storedRecord(Mouse)};
+        QVector<QByteArray> sentAfterImport;
+        QVERIFY(SimulatedMouse::select(mousePath, &sentAfterImport));
+        QCOMPARE(sentAfterImport, echo);
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
     }
 

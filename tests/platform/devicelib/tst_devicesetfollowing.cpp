@@ -260,8 +260,10 @@ private slots:
         QVERIFY(changeAndWait([&] { return overwrite(file, oneMouseSet()); }));
         QVERIFY(UsbFinderC_GetDeviceOnLine(r().constData()));
 
+        bool removed = false;
         const QByteArray told =
-            standardError([&] { QVERIFY(changeAndWait([&] { return QFile::remove(file); })); });
+            standardError([&] { removed = changeAndWait([&] { return QFile::remove(file); }); });
+        QVERIFY(removed);
         QVERIFY2(told.contains("no such file"), told.constData());
         QVERIFY(changeAndWait([&] { return overwrite(file, withMouseKeys("Online=false\n")); }));
         QVERIFY(!UsbFinderC_GetDeviceOnLine(r().constData()));
@@ -293,11 +295,14 @@ private slots:
 
         // Damaged, then damaged another way (a device of no known type): said once, naming the
         // file and the first problem.
+        const auto damage = [&] {
+            return damaged.isEmpty() ? QFile::remove(file) : save(file, damaged);
+        };
+        bool damagedTwice = false;
         const QByteArray told = standardError([&] {
-            QVERIFY(changeAndWait(
-                [&] { return damaged.isEmpty() ? QFile::remove(file) : save(file, damaged); }));
-            QVERIFY(saveAndWait(file, "[Nothing]\nType=Keyboard\n"));
+            damagedTwice = changeAndWait(damage) && saveAndWait(file, "[Nothing]\nType=Keyboard\n");
         });
+        QVERIFY(damagedTwice);
         QCOMPARE(told.count('\n'), 1);
         QVERIFY2(told.startsWith(QDir::toNativeSeparators(file).toLocal8Bit() + ": "),
                  told.constData());

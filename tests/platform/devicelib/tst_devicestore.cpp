@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QVector>
 
 #include <memory>
 #include <optional>
@@ -248,12 +249,12 @@ private slots:
         std::optional<ReadOnlyFolder> readOnly;
         readOnly.emplace(folder);
         QVERIFY2(readOnly->failure().isEmpty(), qPrintable(readOnly->failure()));
-        const QByteArray message = standardError([] {
-            QVERIFY(!sendRecord());
-            QVERIFY(!sendRecord());
-            QVERIFY(!sendProfile());
+        QVector<bool> taken;
+        const QByteArray message = standardError([&] {
+            taken = {sendRecord(), sendRecord(), sendProfile()};
         });
         readOnly.reset();
+        QCOMPARE(taken, (QVector<bool>{false, false, false}));
         QCOMPARE(message.count('\n'), 1);
         const QString path = QDir(folder).filePath(QStringLiteral("mouse-M.ini"));
         QVERIFY2(message.startsWith(QDir::toNativeSeparators(path).toLocal8Bit() + ": "),
