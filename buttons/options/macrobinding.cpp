@@ -11,6 +11,7 @@
 #include "buttons/page/ui_buttoninterface.h"
 #include "core/configini.h"
 #include "core/deviceanswers.h"
+#include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
@@ -175,8 +176,9 @@ bool Buttoninterface::SendMacroFile(int slot, const QString &name)
 
 void Buttoninterface::BringMacrosInStep()
 {
+    const QString device = SelectedDeviceCacheName();
     // Only while the mouse answers with a record read from it: that record says what it holds.
-    if (MacroSync::Names().isEmpty() || State().WriteEnabled.load() == 0 ||
+    if (MacroSync::Names(device).isEmpty() || State().WriteEnabled.load() == 0 ||
         !SelectedDeviceAnswers() || !DeviceLink::RecordIsRead())
         return;
     QStringList removed;
@@ -187,13 +189,13 @@ void Buttoninterface::BringMacrosInStep()
         if (stored.ButtonFunctions[slot].Category != FunctionCategory::Macro)
             continue;
         const QString name = MacroNameOfSlot(stored, slot);
-        if (MacroSync::IsRemoved(name)) {
+        if (MacroSync::IsRemoved(name, device)) {
             if (!removed.contains(name))
                 removed.append(name);
-        } else if (const std::optional<QString> now = MacroSync::RenamedTo(name)) {
+        } else if (const std::optional<QString> now = MacroSync::RenamedTo(name, device)) {
             // The renamed file is the user's newest word on the macro, events and all.
             sent = SendMacroFile(slot, *now);
-        } else if (MacroSync::IsChanged(name)) {
+        } else if (MacroSync::IsChanged(name, device)) {
             sent = SendMacroFile(slot, name);
         }
     }
@@ -206,11 +208,12 @@ void Buttoninterface::BringMacrosInStep()
     QStringList bound;
     for (int slot : macroSlots(stored))
         bound << MacroNameOfSlot(stored, slot);
-    for (const QString &name : MacroSync::Names()) {
-        const bool waiting = bound.contains(name) && (!sent || MacroSync::IsRemoved(name) ||
-                                                      MacroSync::RenamedTo(name).has_value());
+    for (const QString &name : MacroSync::Names(device)) {
+        const bool waiting =
+            bound.contains(name) && (!sent || MacroSync::IsRemoved(name, device) ||
+                                     MacroSync::RenamedTo(name, device).has_value());
         if (!waiting)
-            MacroSync::Taken(name);
+            MacroSync::Taken(name, device);
     }
 }
 
@@ -218,6 +221,7 @@ void Buttoninterface::SlotSettingsImported(const FlashDataMap &record)
 {
     // The fill that follows writes only the files of macros the folder lacks; the import replaces
     // them, so that the macro page shows what the buttons run.
+    const QString device = SelectedDeviceCacheName();
     bool allWritten = true;
     for (int slot : macroSlots(record)) {
         bool written = false;
@@ -227,8 +231,11 @@ void Buttoninterface::SlotSettingsImported(const FlashDataMap &record)
         if (!macro)
             continue;
         allWritten = allWritten && written;
-        // Sent with the import: a version waiting under this name would undo it.
-        MacroSync::Taken(macro->name);
+        // The file's new version is the mouse's; every other mouse that binds the name gets it.
+        if (written)
+            MacroSync::Changed(macro->name);
+        // Sent with the import: a version waiting under this name for this mouse would undo it.
+        MacroSync::Taken(macro->name, device);
     }
     if (allWritten)
         return;
