@@ -12,6 +12,7 @@
 #include "core/postmsg.h"
 #include "core/settingsfile.h"
 #include "macro/macro.h"
+#include "macro/macroimportmark.h"
 #include "macro/macrosync.h"
 #include "macro/model/macroevents.h"
 #include "macro/model/macroname.h"
@@ -808,6 +809,81 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(SimulationControl::receivedRecords().size(), 0);
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+    }
+
+    // An import stopped midway, as by a kill, over a macro saved while the mouse slept: once the
+    // mouse answers in the next run, the macro file and the mouse agree, both as before (and the
+    // saved version, which waited, reaches the mouse) or both as imported. A save made in the next
+    // run before the mouse answered is newer than the import, and is what both end with.
+    void stoppedImportAgreesAfterARestart_data()
+    {
+        QTest::addColumn<int>("stop"); // UpDataParam::ImportStop
+        QTest::addColumn<bool>("savedMeanwhile");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("repeat");
+        const QByteArray waiting = QByteArray(TwoEvents).replace("255", "3");
+        const QByteArray imported = "254\n0x05 1 0\n40ms\n0x05 1 1\n";
+        QTest::newRow("before the mouse took it")
+            << int(UpDataParam::ImportStop::BeforeTheDevice) << false << waiting << 3;
+        QTest::newRow("before the macro files were written")
+            << int(UpDataParam::ImportStop::BeforeTheFiles) << false << imported << 254;
+        QTest::newRow("before the macro files were written, saved while asleep")
+            << int(UpDataParam::ImportStop::BeforeTheFiles) << true << SavedAgain << 253;
+    }
+    void stoppedImportAgreesAfterARestart()
+    {
+        QFETCH(int, stop);
+        QFETCH(bool, savedMeanwhile);
+        QFETCH(QByteArray, file);
+        QFETCH(int, repeat);
+        const QByteArray waiting = QByteArray(TwoEvents).replace("255", "3");
+        const MacroRecord imported = BuildMacroRecord(
+            QStringLiteral("Greeting"), {MacroEvent::Key(0x05, 1, true), MacroEvent::Pause(40),
+                                         MacroEvent::Key(0x05, 1, false)});
+        {
+            Buttoninterface page;
+            page.show();
+            QVERIFY(bindGreeting(page));
+            QVERIFY(macroFiles({{QStringLiteral("Greeting.ini"), waiting}}));
+            QVERIFY(MacroSync::Changed(QStringLiteral("Greeting")));
+            FlashDataMap record = state().CurrentFlashData.get();
+            record.Macros[3] = imported;
+            record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 254};
+            const QString path = dir.filePath(QStringLiteral("imported.bin"));
+            QVERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
+            FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
+            UpDataParam::SetDelayScaleForTests(0.1);
+            UpDataParam::StopImportForTests(UpDataParam::ImportStop(stop));
+            toolButton(page, "ImportData")->click();
+            UpDataParam::StopImportForTests(UpDataParam::ImportStop::Nowhere);
+            UpDataParam::SetDelayScaleForTests(1.0);
+            FileDialogs::setHandler(nullptr);
+            QCOMPARE(storedMacro(3) == bytesOf(imported),
+                     stop == int(UpDataParam::ImportStop::BeforeTheFiles));
+            QCOMPARE(macroFile(QStringLiteral("Greeting")), waiting);
+        }
+        // The next run: its pages, what waits read from the user folder, the mouse read again.
+        MacroSync::Reload();
+        Buttoninterface page;
+        page.show();
+        page.SlotAllLanguage(0);
+        Macro macroPage;
+        if (savedMeanwhile) {
+            auto *list = child<QListWidget>(macroPage, "listWidgetHong");
+            list->setCurrentItem(
+                list->findItems(QStringLiteral("Greeting"), Qt::MatchExactly).first());
+            QVERIFY(SimulationControl::setOnline(Mouse, false));
+            QVERIFY(actOnGreeting(macroPage, QStringLiteral("save")));
+            QVERIFY(SimulationControl::setOnline(Mouse, true));
+        }
+        QVERIFY(SimulatedMouse::select(mousePath));
+        QTRY_COMPARE(macroFile(QStringLiteral("Greeting")), file);
+        MacroRecord expected;
+        QVERIFY(LoadMacroRecord(QStringLiteral("Greeting"), &expected));
+        QTRY_COMPARE(storedMacro(3), bytesOf(expected));
+        QCOMPARE(storedTriple(3), triple(6, 3, repeat));
+        QTRY_VERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
+        QVERIFY(!MacroImportMark::Waits(SelectedDeviceCacheName()));
     }
 
     // An import the mouse took whose macro files cannot be written says so over the button page;
