@@ -1,5 +1,6 @@
 #include "core/devicecache.h"
 
+#include "core/devicestate.h"
 #include "platform/appdir.h"
 #include "platform/wholefile.h"
 
@@ -25,6 +26,12 @@ QString DeviceCacheFileName(int cid, int mid)
 {
     return QStringLiteral("Device_CID") + upperHex(cid) + QStringLiteral("_MID") + upperHex(mid) +
            QStringLiteral(".bin");
+}
+
+QString SelectedDeviceCacheName()
+{
+    const DeviceAllInfo device = State().CurrentDeviceInfo.get();
+    return DeviceCacheFileName(device.Cid, device.Mid);
 }
 
 QString DeviceCachePath(const QString &name)

@@ -15,6 +15,10 @@
 // digits (customer 0x0A, model 3: "Device_CID0A_MID03.bin").
 QString DeviceCacheFileName(int cid, int mid);
 
+// The cache file name of the device selected now. The program tells devices apart by it wherever
+// it keeps something for one device: two devices of one model share it.
+QString SelectedDeviceCacheName();
+
 // The full path of cache file `name` inside <UserDir>/Device_Info.
 QString DeviceCachePath(const QString &name);
 

@@ -92,6 +92,9 @@ signals:
     void SigButtonCheck();
     void SigAllLanguage(int language);
     void SigUpdateFrame(bool show);
+    // An imported record is about to be sent to the mouse: what a stop before the macro files
+    // are written would leave undone is marked first.
+    void SigSettingsImporting(const FlashDataMap &record);
     // The mouse took an imported record: what it holds is the user's newest word.
     void SigSettingsImported(const FlashDataMap &record);
 

@@ -15,11 +15,22 @@
 
 namespace {
 
+// The mice that hold what waits under one name.
+using Mice = QSet<QString>;
+
+struct Rename
+{
+    QString to;
+    Mice done;
+
+    bool operator==(const Rename &other) const { return to == other.to && done == other.done; }
+};
+
 struct Pending
 {
-    QSet<QString> changed;
-    QSet<QString> removed;
-    QHash<QString, QString> renamed; // the name on the mouse, the name now
+    QHash<QString, Mice> changed;
+    QHash<QString, Mice> removed;
+    QHash<QString, Rename> renamed; // by the name on the mice
 
     bool operator==(const Pending &other) const
     {
@@ -27,27 +38,45 @@ struct Pending
     }
 };
 
-// One line each, UTF-8, the parts separated by a tab (which no macro name holds):
-//   changed <name>   removed <name>   renamed <name on the mouse> <name now>
+// One line each, UTF-8, the parts separated by a tab (which neither a macro name nor a device
+// cache's name holds):
+//   changed <name>   removed <name>   renamed <name on the mice> <name now>
+//   taken <changed|removed|renamed> <device> <name>: that mouse holds what waits under the name
+// A file without taken lines (as written before mice were told apart) waits for every mouse, and
+// so does a program that does not know the taken lines: it skips them.
 const QString WaitingFile = QStringLiteral("MacroWaiting.txt");
 const QByteArray ChangedTag = "changed";
 const QByteArray RemovedTag = "removed";
 const QByteArray RenamedTag = "renamed";
+const QByteArray TakenTag = "taken";
 
 QString waitingPath()
 {
     return UserDir::filePath(WaitingFile);
 }
 
+void addTakenLines(QList<QByteArray> &lines, const QByteArray &tag, const QString &name,
+                   const Mice &done)
+{
+    for (const QString &device : done)
+        lines << TakenTag + '\t' + tag + '\t' + device.toUtf8() + '\t' + name.toUtf8();
+}
+
 QByteArray format(const Pending &p)
 {
     QList<QByteArray> lines;
-    for (const QString &name : p.changed)
-        lines << ChangedTag + '\t' + name.toUtf8();
-    for (const QString &name : p.removed)
-        lines << RemovedTag + '\t' + name.toUtf8();
-    for (auto it = p.renamed.cbegin(); it != p.renamed.cend(); ++it)
-        lines << RenamedTag + '\t' + it.key().toUtf8() + '\t' + it.value().toUtf8();
+    for (auto it = p.changed.cbegin(); it != p.changed.cend(); ++it) {
+        lines << ChangedTag + '\t' + it.key().toUtf8();
+        addTakenLines(lines, ChangedTag, it.key(), it.value());
+    }
+    for (auto it = p.removed.cbegin(); it != p.removed.cend(); ++it) {
+        lines << RemovedTag + '\t' + it.key().toUtf8();
+        addTakenLines(lines, RemovedTag, it.key(), it.value());
+    }
+    for (auto it = p.renamed.cbegin(); it != p.renamed.cend(); ++it) {
+        lines << RenamedTag + '\t' + it.key().toUtf8() + '\t' + it.value().to.toUtf8();
+        addTakenLines(lines, RenamedTag, it.key(), it.value().done);
+    }
     // In a fixed order, so that the same names always give the same file.
     std::sort(lines.begin(), lines.end());
     QByteArray bytes;
@@ -56,12 +85,31 @@ QByteArray format(const Pending &p)
     return bytes;
 }
 
-// A line of another shape, or naming what no macro can be called, is left out.
+// The mice of the entry `tag` of `name`; nothing when there is no such entry.
+Mice *doneOf(Pending &p, const QByteArray &tag, const QString &name)
+{
+    if (tag == ChangedTag && p.changed.contains(name))
+        return &p.changed[name];
+    if (tag == RemovedTag && p.removed.contains(name))
+        return &p.removed[name];
+    if (tag == RenamedTag && p.renamed.contains(name))
+        return &p.renamed[name].done;
+    return nullptr;
+}
+
+// A line of another shape, or naming what no macro can be called, is left out; so is a taken
+// line of no entry.
 Pending parse(const QByteArray &bytes)
 {
     Pending p;
+    QList<QList<QByteArray>> taken;
     for (const QByteArray &line : bytes.split('\n')) {
         const QList<QByteArray> parts = line.split('\t');
+        if (parts.first() == TakenTag) {
+            if (parts.size() == 4 && !parts.at(2).isEmpty())
+                taken << parts;
+            continue;
+        }
         QStringList names;
         for (int i = 1; i < parts.size(); ++i)
             names << QString::fromUtf8(parts.at(i));
@@ -71,11 +119,15 @@ Pending parse(const QByteArray &bytes)
         if (!allowed)
             continue;
         if (parts.first() == ChangedTag && names.size() == 1)
-            p.changed.insert(names.first());
+            p.changed.insert(names.first(), {});
         else if (parts.first() == RemovedTag && names.size() == 1)
-            p.removed.insert(names.first());
+            p.removed.insert(names.first(), {});
         else if (parts.first() == RenamedTag && names.size() == 2)
-            p.renamed.insert(names.first(), names.last());
+            p.renamed.insert(names.first(), {names.last(), {}});
+    }
+    for (const QList<QByteArray> &parts : qAsConst(taken)) {
+        if (Mice *done = doneOf(p, parts.at(1), QString::fromUtf8(parts.at(3))))
+            done->insert(QString::fromUtf8(parts.at(2)));
     }
     return p;
 }
@@ -122,6 +174,12 @@ bool keep(const Pending &before)
     return !h.unwritten;
 }
 
+bool waits(const QHash<QString, Mice> &entries, const QString &name, const QString &device)
+{
+    const auto it = entries.constFind(name);
+    return it != entries.constEnd() && !it.value().contains(device);
+}
+
 } // namespace
 
 namespace MacroSync {
@@ -130,7 +188,8 @@ bool Changed(const QString &name)
 {
     Pending &p = pending();
     const Pending before = p;
-    p.changed.insert(name);
+    // A new version: no mouse holds it yet.
+    p.changed.insert(name, {});
     p.removed.remove(name);
     return keep(before);
 }
@@ -139,18 +198,21 @@ bool Renamed(const QString &from, const QString &to)
 {
     Pending &p = pending();
     const Pending before = p;
-    // A macro renamed twice is renamed once on the mouse, from its name there to the last one.
+    // A macro renamed twice is renamed once on a mouse, from its name there to the last one; a
+    // mouse that took the first rename holds `from` and is renamed from there.
     bool chained = false;
+    bool chainTaken = false;
     for (auto it = p.renamed.begin(); it != p.renamed.end(); ++it) {
-        if (it.value() == from) {
-            it.value() = to;
+        if (it.value().to == from) {
+            it.value().to = to;
             chained = true;
+            chainTaken = chainTaken || !it.value().done.isEmpty();
         }
     }
-    if (!chained)
-        p.renamed.insert(from, to);
-    if (p.changed.remove(from))
-        p.changed.insert(to);
+    if (!chained || chainTaken)
+        p.renamed.insert(from, {to, {}});
+    if (p.changed.contains(from))
+        p.changed.insert(to, p.changed.take(from));
     p.removed.remove(to);
     return keep(before);
 }
@@ -160,55 +222,65 @@ bool Removed(const QString &name)
     Pending &p = pending();
     const Pending before = p;
     p.changed.remove(name);
-    // A macro renamed and then deleted is deleted under its name on the mouse.
+    // A macro renamed and then deleted is deleted under its name on a mouse; a mouse that took
+    // the rename holds it under `name` and is done with the old one.
     for (auto it = p.renamed.begin(); it != p.renamed.end();) {
-        if (it.value() == name) {
-            p.removed.insert(it.key());
+        if (it.value().to == name) {
+            p.removed.insert(it.key(), it.value().done);
             it = p.renamed.erase(it);
         } else {
             ++it;
         }
     }
-    // The mouse's macro of this name is renamed, not deleted: the deleted one was a newer macro.
+    // The mice's macro of this name is renamed, not deleted: the deleted one was a newer macro.
     if (!p.renamed.contains(name))
-        p.removed.insert(name);
+        p.removed.insert(name, {});
     return keep(before);
 }
 
-bool IsChanged(const QString &name)
+bool IsChanged(const QString &name, const QString &device)
 {
-    return pending().changed.contains(name);
+    return waits(pending().changed, name, device);
 }
 
-bool IsRemoved(const QString &name)
+bool IsRemoved(const QString &name, const QString &device)
 {
-    return pending().removed.contains(name);
+    return waits(pending().removed, name, device);
 }
 
-std::optional<QString> RenamedTo(const QString &name)
+std::optional<QString> RenamedTo(const QString &name, const QString &device)
 {
     const auto it = pending().renamed.constFind(name);
-    if (it == pending().renamed.constEnd())
+    if (it == pending().renamed.constEnd() || it.value().done.contains(device))
         return std::nullopt;
-    return it.value();
+    return it.value().to;
 }
 
-QStringList Names()
+QStringList Names(const QString &device)
 {
     const Pending &p = pending();
-    QSet<QString> names = p.changed + p.removed;
-    for (auto it = p.renamed.cbegin(); it != p.renamed.cend(); ++it)
-        names.insert(it.key());
+    QSet<QString> names;
+    for (const QHash<QString, Mice> *entries : {&p.changed, &p.removed}) {
+        for (auto it = entries->cbegin(); it != entries->cend(); ++it) {
+            if (!it.value().contains(device))
+                names.insert(it.key());
+        }
+    }
+    for (auto it = p.renamed.cbegin(); it != p.renamed.cend(); ++it) {
+        if (!it.value().done.contains(device))
+            names.insert(it.key());
+    }
     return names.values();
 }
 
-bool Taken(const QString &name)
+bool Taken(const QString &name, const QString &device)
 {
     Pending &p = pending();
     const Pending before = p;
-    p.changed.remove(name);
-    p.removed.remove(name);
-    p.renamed.remove(name);
+    for (const QByteArray &tag : {ChangedTag, RemovedTag, RenamedTag}) {
+        if (Mice *done = doneOf(p, tag, name))
+            done->insert(device);
+    }
     return keep(before);
 }
 

@@ -5,35 +5,41 @@
 
 #include <optional>
 
-// What the user did to saved macros that the mouse may not have taken yet: a macro saved (or
-// imported over a binding), renamed or deleted while the mouse slept, or in the moments before the
-// button page sent it. The macro files are the user's newest word; the mouse's copy of a macro
-// named here is older, so a record read from the mouse never brings such a macro's file back, and
-// the button page brings the mouse in step the next time it answers.
+// What the user did to saved macros that the mice may not have taken yet: a macro saved (or
+// imported over a binding), renamed or deleted while a mouse slept, or in the moments before the
+// button page sent it. The macro files are the user's newest word; a mouse's copy of a macro named
+// here is older, so a record read from that mouse never brings such a macro's file back, and the
+// button page brings the mouse in step the next time it answers.
 //
-// Kept across runs in MacroWaiting.txt of the user folder, beside Macro.ini: the mouse may sleep
+// Every mouse that binds a name gets what waits for it: a mouse taking it ends the wait for that
+// mouse only. A mouse is told apart by its device cache's name (DeviceCacheFileName), as the
+// program tells devices apart everywhere else, so two mice of one model count as one.
+//
+// Kept across runs in MacroWaiting.txt of the user folder, beside Macro.ini: a mouse may sleep
 // until after the program was closed. The file is read on first use and written whole after every
 // change; the run keeps what it holds even when the file cannot be written, and the changes that
 // report false are then lost only to a later run. GUI thread only.
 namespace MacroSync {
 
-// The file of `name` was written by the user: the mouse should get its version.
+// The file of `name` was written by the user: every mouse should get its version.
 bool Changed(const QString &name);
 // The macro `from` is now `to`: rows bound to `from` should be renamed.
 bool Renamed(const QString &from, const QString &to);
 // The macro `name` was deleted: rows bound to it should go back to their factory function.
 bool Removed(const QString &name);
 
-bool IsChanged(const QString &name);
-bool IsRemoved(const QString &name);
-// The name a macro bound as `name` on the mouse has now, when it was renamed.
-std::optional<QString> RenamedTo(const QString &name);
+// What waits for `name` on the mouse `device`.
+bool IsChanged(const QString &name, const QString &device);
+bool IsRemoved(const QString &name, const QString &device);
+// The name a macro bound as `name` on `device` has now, when it was renamed.
+std::optional<QString> RenamedTo(const QString &name, const QString &device);
 
-// Every name something is pending for (changed, removed, or renamed from).
-QStringList Names();
+// Every name something waits for on `device` (changed, removed, or renamed from).
+QStringList Names(const QString &device);
 
-// The mouse holds what the user did to `name` (or nothing of it is left to do).
-bool Taken(const QString &name);
+// The mouse `device` holds what the user did to `name` (or nothing of it is left to do there);
+// the other mice still wait for it.
+bool Taken(const QString &name, const QString &device);
 
 // Tests: nothing pending, in the run and in the file.
 void Clear();

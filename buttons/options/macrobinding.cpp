@@ -11,12 +11,14 @@
 #include "buttons/page/ui_buttoninterface.h"
 #include "core/configini.h"
 #include "core/deviceanswers.h"
+#include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "macro/keynumberlimit.h"
+#include "macro/macroimportmark.h"
 #include "macro/macrosync.h"
 #include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
@@ -27,6 +29,7 @@
 #include <QDebug>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -175,10 +178,13 @@ bool Buttoninterface::SendMacroFile(int slot, const QString &name)
 
 void Buttoninterface::BringMacrosInStep()
 {
+    const QString device = SelectedDeviceCacheName();
     // Only while the mouse answers with a record read from it: that record says what it holds.
-    if (MacroSync::Names().isEmpty() || State().WriteEnabled.load() == 0 ||
-        !SelectedDeviceAnswers() || !DeviceLink::RecordIsRead())
+    if ((MacroSync::Names(device).isEmpty() && !MacroImportMark::Waits(device)) ||
+        State().WriteEnabled.load() == 0 || !SelectedDeviceAnswers() || !DeviceLink::RecordIsRead())
         return;
+    // Before anything is sent: an import the mouse took is newer than what waited before it.
+    FinishStoppedImport(device);
     QStringList removed;
     bool sent = true;
     for (int row = 0; row < RowCount && sent; ++row) {
@@ -187,13 +193,13 @@ void Buttoninterface::BringMacrosInStep()
         if (stored.ButtonFunctions[slot].Category != FunctionCategory::Macro)
             continue;
         const QString name = MacroNameOfSlot(stored, slot);
-        if (MacroSync::IsRemoved(name)) {
+        if (MacroSync::IsRemoved(name, device)) {
             if (!removed.contains(name))
                 removed.append(name);
-        } else if (const std::optional<QString> now = MacroSync::RenamedTo(name)) {
+        } else if (const std::optional<QString> now = MacroSync::RenamedTo(name, device)) {
             // The renamed file is the user's newest word on the macro, events and all.
             sent = SendMacroFile(slot, *now);
-        } else if (MacroSync::IsChanged(name)) {
+        } else if (MacroSync::IsChanged(name, device)) {
             sent = SendMacroFile(slot, name);
         }
     }
@@ -206,38 +212,95 @@ void Buttoninterface::BringMacrosInStep()
     QStringList bound;
     for (int slot : macroSlots(stored))
         bound << MacroNameOfSlot(stored, slot);
-    for (const QString &name : MacroSync::Names()) {
-        const bool waiting = bound.contains(name) && (!sent || MacroSync::IsRemoved(name) ||
-                                                      MacroSync::RenamedTo(name).has_value());
+    for (const QString &name : MacroSync::Names(device)) {
+        const bool waiting =
+            bound.contains(name) && (!sent || MacroSync::IsRemoved(name, device) ||
+                                     MacroSync::RenamedTo(name, device).has_value());
         if (!waiting)
-            MacroSync::Taken(name);
+            MacroSync::Taken(name, device);
     }
 }
 
-void Buttoninterface::SlotSettingsImported(const FlashDataMap &record)
+QVector<int> Buttoninterface::WriteImportedMacros(const FlashDataMap &record, const QString &device,
+                                                  const MacroImportMark::Mark *mark,
+                                                  bool *allWritten)
 {
-    // The fill that follows writes only the files of macros the folder lacks; the import replaces
-    // them, so that the macro page shows what the buttons run.
-    bool allWritten = true;
+    *allWritten = true;
+    QVector<int> written;
     for (int slot : macroSlots(record)) {
-        bool written = false;
-        const std::optional<TakenOverMacro> macro = ReplaceMacroFromRecord(
-            record.Macros[slot], record.ButtonFunctions[slot].Param, &written);
-        // A name no macro file can have labels the row and reaches no file.
-        if (!macro)
+        const std::optional<TakenOverMacro> macro = MacroFromRecord(record.Macros[slot]);
+        // A name no macro file can have labels the row and reaches no file; a file the user
+        // wrote after the import was marked is newer than the import.
+        if (!macro || (mark && !MacroImportMark::FileAsMarked(*mark, macro->name)))
             continue;
-        allWritten = allWritten && written;
-        // Sent with the import: a version waiting under this name would undo it.
-        MacroSync::Taken(macro->name);
+        bool done = false;
+        ReplaceMacroFromRecord(record.Macros[slot], record.ButtonFunctions[slot].Param, &done);
+        *allWritten = *allWritten && done;
+        // The file's new version is the mouse's; every other mouse that binds the name gets it.
+        if (done) {
+            MacroSync::Changed(macro->name);
+            written << slot;
+        }
+        MacroSync::Taken(macro->name, device);
     }
-    if (allWritten)
-        return;
+    return written;
+}
+
+void Buttoninterface::TellImportedMacrosNotWritten()
+{
     qWarning() << "the imported macros could not all be written to their files";
     UpDateWarning notice;
     notice.SetText(MacroTexts.text(State().CurrentLanguage.load(), MacroNotWrittenText,
                                    QStringLiteral("The macro file could not be written.")));
     PlaceOverPage(&notice);
     notice.exec();
+}
+
+void Buttoninterface::FinishStoppedImport(const QString &device)
+{
+    const std::optional<MacroImportMark::Mark> mark = MacroImportMark::Read(device);
+    if (!mark)
+        return;
+    // The mouse took the import when every macro binding of it is there as imported; a mouse that
+    // holds anything else never took it, or has been given something newer since.
+    const FlashDataMap stored = State().CurrentFlashData.get();
+    const QVector<int> bound = macroSlots(mark->record);
+    const bool taken = std::all_of(bound.cbegin(), bound.cend(), [&](int slot) {
+        return std::memcmp(&stored.ButtonFunctions[slot], &mark->record.ButtonFunctions[slot],
+                           sizeof(ButtonFunction)) == 0 &&
+               std::memcmp(&stored.Macros[slot], &mark->record.Macros[slot], sizeof(MacroRecord)) ==
+                   0;
+    });
+    bool allWritten = true;
+    if (taken) {
+        // The macro page shows the files as written, as after an import that ran to its end.
+        for (int slot : WriteImportedMacros(mark->record, device, &*mark, &allWritten))
+            emit PostMsg::GetInstance()->SigButtonToMacro(stored, slot);
+    }
+    MacroImportMark::Drop(device);
+    if (!allWritten)
+        TellImportedMacrosNotWritten();
+}
+
+void Buttoninterface::SlotSettingsImporting(const FlashDataMap &record)
+{
+    // A mark the next answer of the mouse finishes, should the run stop before the files are
+    // written. One that cannot be written is warned of, and the import still goes on: only such a
+    // stop needs it.
+    MacroImportMark::Keep(SelectedDeviceCacheName(), record, macroSlots(record));
+}
+
+void Buttoninterface::SlotSettingsImported(const FlashDataMap &record)
+{
+    // The fill that follows writes only the files of macros the folder lacks; the import replaces
+    // them, so that the macro page shows what the buttons run. Sent with the import: a version
+    // waiting under one of these names for this mouse would undo it.
+    const QString device = SelectedDeviceCacheName();
+    bool allWritten = true;
+    WriteImportedMacros(record, device, nullptr, &allWritten);
+    MacroImportMark::Drop(device);
+    if (!allWritten)
+        TellImportedMacrosNotWritten();
 }
 
 void Buttoninterface::SlotMacroRename(const QString &oldName, const QString &newName)

@@ -194,7 +194,9 @@ void Buttoninterface::ShowButtonFunction(int slot, int category, int code, int p
         // and a macro the user deleted or renamed since the mouse last took it stays gone. The
         // mouse is brought in step with them once it answers (BringMacrosInStep).
         bool written = false;
-        if (!MacroSync::IsRemoved(choice.Text) && !MacroSync::RenamedTo(choice.Text))
+        const QString device = SelectedDeviceCacheName();
+        if (!MacroSync::IsRemoved(choice.Text, device) &&
+            !MacroSync::RenamedTo(choice.Text, device))
             TakeOverMacroRecord(record.Macros[slot], param, &written);
         emit PostMsg::GetInstance()->SigButtonToMacro(record, slot);
         return;

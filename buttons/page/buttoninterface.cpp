@@ -77,6 +77,7 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui_B
     connect(hub, SIGNAL(SigMacroRename(QString, QString)), this,
             SLOT(SlotMacroRename(QString, QString)));
     connect(hub, SIGNAL(SigUpDataMacro(QString, int)), this, SLOT(SlotUpDataMacro(QString, int)));
+    connect(hub, &PostMsg::SigSettingsImporting, this, &Buttoninterface::SlotSettingsImporting);
     connect(hub, SIGNAL(SigSettingsImported(FlashDataMap)), this,
             SLOT(SlotSettingsImported(FlashDataMap)));
 

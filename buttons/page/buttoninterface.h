@@ -15,6 +15,9 @@ class QFont;
 class QToolButton;
 class QVBoxLayout;
 class Ui_Buttoninterface;
+namespace MacroImportMark {
+struct Mark;
+}
 
 // The button page. It lists the mouse's buttons as rows labelled with each button's stored
 // function, keeps the page's copy of those functions (Mirrors), and opens a chooser of functions
@@ -185,8 +188,11 @@ private slots:
     void SlotDeleteMacroButton(const QString &label);
     void SlotMacroRename(const QString &oldName, const QString &newName);
     void SlotUpDataMacro(const QString &name, int mode);
+    // An imported record is about to be sent to the mouse: it is marked for the mouse, so that the
+    // next answer of the mouse finishes a run stopped before the macro files were written.
+    void SlotSettingsImporting(const FlashDataMap &record);
     // The mouse took an imported record: the macro files of the macros it binds are written from
-    // it, and nothing of those names waits for the mouse any more.
+    // it, nothing of those names waits for this mouse any more, and the mark is dropped.
     void SlotSettingsImported(const FlashDataMap &record);
 
 private:
@@ -228,6 +234,14 @@ private:
     // them (macro/macrosync.h) is sent to the rows bound to them. The first send the mouse does
     // not take ends the pass with the offline notice; the rest waits for its next answer.
     void BringMacrosInStep();
+    // A mark of an import for `device` (macro/macroimportmark.h): when the mouse holds the import,
+    // the macro files it binds are written as that import would have written them; the mark goes.
+    void FinishStoppedImport(const QString &device);
+    // Writes the file of each macro `record` binds, which the mouse `device` took, and returns the
+    // slots whose file was written; with a mark, only files still as the mark found them.
+    QVector<int> WriteImportedMacros(const FlashDataMap &record, const QString &device,
+                                     const MacroImportMark::Mark *mark, bool *allWritten);
+    void TellImportedMacrosNotWritten();
     // Sends the macro file of `name` (its events and repeat) to slot `slot`, relabelling the row;
     // true when the mouse took it or already held it, or there is no such file to send.
     bool SendMacroFile(int slot, const QString &name);

@@ -32,6 +32,7 @@ constexpr int WaitLingerMs = 2000;
 constexpr int ImportLingerMs = 2500;
 
 double DelayScale = 1.0;
+UpDataParam::ImportStop StopImportAt = UpDataParam::ImportStop::Nowhere;
 
 int scaled(int ms)
 {
@@ -104,6 +105,11 @@ void UpDataParam::SetDelayScaleForTests(double scale)
     DelayScale = scale;
 }
 
+void UpDataParam::StopImportForTests(ImportStop where)
+{
+    StopImportAt = where;
+}
+
 int UpDataParam::ReadImportFile(const QString &path, FlashDataMap *record)
 {
     const SettingsFile::Result result = SettingsFile::Read(
@@ -172,29 +178,45 @@ void UpDataParam::RunWait()
 
 void UpDataParam::RunImport()
 {
-    DeviceState *state = DeviceState::instance();
     FlashDataMap record{};
     const int result = ReadImportFile(ImportPath, &record);
-    state->ImportResult = result;
+    DeviceState::instance()->ImportResult = result;
     if (result != SettingsFile::Accepted) {
         InportFail notice;
         NoticeFrame::place(&notice, this, NoticeOffset::InportFail);
         notice.exec();
-    } else if (WriteWholeRecord(record)) {
-        // Before the pages show it: their fill reads the macro files this brings in step.
-        emit PostMsg::GetInstance()->SigSettingsImported(record);
-        EmitRecordToPages(record);
-        DelayMs(scaled(ImportLingerMs));
     } else {
-        // The device did not take the record (it does not answer, or has not been read yet): the
-        // program keeps the record the device has, the user has been told, and the device is
-        // read again once it answers.
-        state->ImportResult = ImportNotTaken;
-        state->RecheckOnline = 1;
-        state->RereadWhenOnline = 1;
+        ApplyImport(record);
     }
     ImportMode = 0;
     close();
+}
+
+void UpDataParam::ApplyImport(const FlashDataMap &record)
+{
+    PostMsg *hub = PostMsg::GetInstance();
+    // The macro files are written only once the device has taken the record. What a stop in
+    // between would leave undone is marked before the device is written, so that the device's
+    // next answer finishes it.
+    emit hub->SigSettingsImporting(record);
+    if (StopImportAt == ImportStop::BeforeTheDevice)
+        return;
+    if (!WriteWholeRecord(record)) {
+        // The device did not take the record (it does not answer, or has not been read yet): the
+        // program keeps the record the device has, the user has been told, and the device is
+        // read again once it answers.
+        DeviceState *state = DeviceState::instance();
+        state->ImportResult = ImportNotTaken;
+        state->RecheckOnline = 1;
+        state->RereadWhenOnline = 1;
+        return;
+    }
+    if (StopImportAt == ImportStop::BeforeTheFiles)
+        return;
+    // Before the pages show it: their fill reads the macro files this brings in step.
+    emit hub->SigSettingsImported(record);
+    EmitRecordToPages(record);
+    DelayMs(scaled(ImportLingerMs));
 }
 
 void UpDataParam::RunReload()

@@ -52,6 +52,16 @@ public:
     // pages, the lingering after) is multiplied by `scale`; 1 in the program, where the user is
     // meant to see them. Tests shorten them instead of waiting real seconds. GUI thread.
     static void SetDelayScaleForTests(double scale);
+    // Tests only: where an accepted import stops, as when the program is killed there: before the
+    // device is written, or after the device took the record and before the macro files are
+    // written. Nowhere in the program. GUI thread.
+    enum class ImportStop
+    {
+        Nowhere,
+        BeforeTheDevice,
+        BeforeTheFiles,
+    };
+    static void StopImportForTests(ImportStop where);
 
     QString ImportPath;
     quint8 ImportMode = 0; // cleared by each import
@@ -65,6 +75,9 @@ private:
     bool WaitForPagesRefreshed();
     void RunWait();
     void RunImport();
+    // An accepted import: marked, stored and sent as one write, then its macro files and the
+    // pages.
+    void ApplyImport(const FlashDataMap &record);
     void RunReload();
     void RunRefresh();
 

@@ -1,3 +1,4 @@
+#include "core/devicecache.h"
 #include "core/devicestate.h"
 #include "core/postmsg.h"
 #include "macro/macro.h"
@@ -394,7 +395,7 @@ private slots:
             emit PostMsg::GetInstance()->SigSetMacroPage();
             QCOMPARE(changed.size(), 0);
             QCOMPARE(macroFile(QStringLiteral("Kept.ini")), expected);
-            QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept")));
+            QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), SelectedDeviceCacheName()));
             QVERIFY(!button(page, "Save")->isEnabled());
             // The device opened again: the page shows the file.
             QCOMPARE(events(page), shown);

@@ -3,6 +3,7 @@
 #include "buttons/options/macrolist.h"
 #include "buttons/page/buttoninterface.h"
 #include "core/configini.h"
+#include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
@@ -11,6 +12,7 @@
 #include "core/postmsg.h"
 #include "core/settingsfile.h"
 #include "macro/macro.h"
+#include "macro/macroimportmark.h"
 #include "macro/macrosync.h"
 #include "macro/model/macroevents.h"
 #include "macro/model/macroname.h"
@@ -21,7 +23,9 @@
 #include "shell/widgets/myconmbobox.h"
 #include "tests/buttons/page/pagewidgets.h"
 #include "tests/buttons/simulatedmouse.h"
+#include "tests/linksupport/readdevice.h"
 #include "tests/support/child.h"
+#include "tests/support/devicesetbench.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
@@ -37,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -71,9 +76,9 @@ QString prefix()
     return true;
 }
 
-QByteArray storedTriple(int slot)
+QByteArray storedTriple(int slot, const QString &mouse = Mouse)
 {
-    return SimulationControl::storedRecord(Mouse).mid(
+    return SimulationControl::storedRecord(mouse).mid(
         int(offsetof(FlashDataMap, ButtonFunctions)) + 3 * slot, 3);
 }
 
@@ -82,9 +87,9 @@ QByteArray triple(int category, int code, int param)
     return QByteArray() + char(category) + char(code) + char(param);
 }
 
-QByteArray storedMacro(int slot)
+QByteArray storedMacro(int slot, const QString &mouse = Mouse)
 {
-    return SimulationControl::storedRecord(Mouse).mid(
+    return SimulationControl::storedRecord(mouse).mid(
         int(offsetof(FlashDataMap, Macros) + sizeof(MacroRecord) * std::size_t(slot)),
         int(sizeof(MacroRecord)));
 }
@@ -133,6 +138,64 @@ QToolButton *macroButton(const Buttoninterface &page, const QString &name)
 }
 
 const QByteArray TwoEvents = "255\n0x04 1 0\n10ms\n0x04 1 1\n";
+// TwoEvents saved again with repeat until another button and a left click added after the events.
+const QByteArray SavedAgain = "253\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x01 4 0\n10ms\n0x01 4 1\n";
+
+// The built-in mouse and a second one, of the second model, on a receiver of its own.
+const QByteArray TwoMice = "[Receiver1]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n"
+                           "ReceiverId=0x5A, 0x35, 0x01\nVersion=0x0102\nLedMode=2\n"
+                           "[Mouse1]\nType=Mouse\nCid=12\nMid=10\nReceiver=Receiver1\nBattery=80\n"
+                           "Version=0x0105\nCableVID=0x3D7A\nCablePID=0x1201\n"
+                           "[Receiver2]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n"
+                           "ReceiverId=0x11, 0x22, 0x33\nVersion=0x0102\n"
+                           "[Mouse2]\nType=Mouse\nCid=12\nMid=11\nReceiver=Receiver2\n"
+                           "Version=0x0105\n";
+
+// What a tile click on a mouse of TwoMice does, with the mouse described as discovery describes
+// it: model 0 is Mouse1, model 1 Mouse2.
+[[nodiscard]] bool selectMouseOfModel(int model)
+{
+    DeviceAllInfo device;
+    device.Path = QString::fromLatin1(SimulationControl::receiverPath(
+        model == 0 ? QStringLiteral("Receiver1") : QStringLiteral("Receiver2")));
+    device.DriveIndex = model;
+    device.Cid = 12;
+    device.Mid = quint8(10 + model);
+    ZR35_VERIFY(SelectAndReadDevice(device));
+    SimulationControl::clearLog();
+    return true;
+}
+
+// What the user does on `macroPage` to the macro Greeting it shows (TwoEvents): "save" it as
+// SavedAgain, "rename" it Hello, or "delete" it.
+[[nodiscard]] bool actOnGreeting(Macro &macroPage, const QString &action)
+{
+    if (action == QLatin1String("save")) {
+        child<QCheckBox>(macroPage, "ReUntil")->click();
+        child<QListWidget>(macroPage, "listWidgetKey")->setCurrentRow(2);
+        emit child<QComboBox>(macroPage, "ChooseEvent")->activated(4);
+        toolButton(macroPage, "Save")->click();
+        ZR35_COMPARE(macroFile(QStringLiteral("Greeting")), SavedAgain);
+    } else if (action == QLatin1String("rename")) {
+        ModalDriver answer(
+            [](QWidget *modal) {
+                if (!modal->inherits("QuestionDialog"))
+                    return false;
+                child<QLineEdit>(modal, QStringLiteral("lineEdit"))
+                    ->setText(QStringLiteral("Hello"));
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        QMetaObject::invokeMethod(&macroPage, "RenameMacro");
+        ZR35_VERIFY(answer.fired());
+    } else {
+        ModalDriver confirm(ModalDriver::named(QStringLiteral("DeleteConfirm")),
+                            QStringLiteral("NewHong"));
+        toolButton(macroPage, "DeleteHong")->click();
+        ZR35_VERIFY(confirm.fired());
+    }
+    return true;
+}
 
 } // namespace
 
@@ -145,11 +208,12 @@ private:
     QTemporaryDir dir;
     QByteArray mousePath;
 
-    // A page showing the mouse's record, in English.
-    bool showMouse(Buttoninterface &page)
+    // A page showing the mouse's record, in English; with a model, the mouse of that model of
+    // TwoMice.
+    bool showMouse(Buttoninterface &page, int model = -1)
     {
         page.SlotAllLanguage(0);
-        if (!SimulatedMouse::select(mousePath))
+        if (!(model < 0 ? SimulatedMouse::select(mousePath) : selectMouseOfModel(model)))
             return false;
         // Slot 3 back on its factory function: a row showing a macro opens with its button
         // checked, and a click would uncheck it.
@@ -161,9 +225,9 @@ private:
     }
 
     // The macro Greeting (TwoEvents) bound to the fifth row, slot 3, of a page showing the mouse.
-    bool bindGreeting(Buttoninterface &page)
+    bool bindGreeting(Buttoninterface &page, int model = -1)
     {
-        if (!showMouse(page))
+        if (!showMouse(page, model))
             return false;
         // Written after the fill, which writes the files of macros the mouse holds.
         if (!macroFiles({{QStringLiteral("Greeting.ini"), TwoEvents}}))
@@ -172,7 +236,7 @@ private:
         toolButton(page, "TopMusic")->click();
         toolButton(page, "DPI_10")->click();
         macroButton(page, QStringLiteral("Greeting"))->click();
-        return storedTriple(3) == triple(6, 3, 255);
+        return storedTriple(3, model == 1 ? QStringLiteral("Mouse2") : Mouse) == triple(6, 3, 255);
     }
 
 private slots:
@@ -563,7 +627,6 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(bool, asleep);
-        const QByteArray saved = "253\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x01 4 0\n10ms\n0x01 4 1\n";
         Buttoninterface page;
         page.show();
         QVERIFY(bindGreeting(page));
@@ -576,33 +639,9 @@ private slots:
         list->setCurrentItem(list->findItems(QStringLiteral("Greeting"), Qt::MatchExactly).first());
         QVERIFY(SimulationControl::setOnline(Mouse, !asleep));
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        QString name = QStringLiteral("Greeting");
-        if (action == QLatin1String("save")) {
-            // Repeat until another button, and a left click added after the events.
-            child<QCheckBox>(macroPage, "ReUntil")->click();
-            child<QListWidget>(macroPage, "listWidgetKey")->setCurrentRow(2);
-            emit child<QComboBox>(macroPage, "ChooseEvent")->activated(4);
-            toolButton(macroPage, "Save")->click();
-            QCOMPARE(macroFile(name), saved);
-        } else if (action == QLatin1String("rename")) {
-            name = QStringLiteral("Hello");
-            ModalDriver answer(
-                [](QWidget *modal) {
-                    if (!modal->inherits("QuestionDialog"))
-                        return false;
-                    child<QLineEdit>(modal, QStringLiteral("lineEdit"))
-                        ->setText(QStringLiteral("Hello"));
-                    return true;
-                },
-                QStringLiteral("NewHong"));
-            QMetaObject::invokeMethod(&macroPage, "RenameMacro");
-            QVERIFY(answer.fired());
-        } else {
-            ModalDriver confirm(ModalDriver::named(QStringLiteral("DeleteConfirm")),
-                                QStringLiteral("NewHong"));
-            toolButton(macroPage, "DeleteHong")->click();
-            QVERIFY(confirm.fired());
-        }
+        QVERIFY(actOnGreeting(macroPage, action));
+        const QString name = action == QLatin1String("rename") ? QStringLiteral("Hello")
+                                                               : QStringLiteral("Greeting");
         QCOMPARE(offline.isEmpty(), !asleep);
         if (asleep)
             QCOMPARE(storedMacro(3), boundBefore);
@@ -625,7 +664,7 @@ private slots:
             QVERIFY(macroFiles().contains(name + QStringLiteral(".ini")));
             QCOMPARE(name == QLatin1String("Hello"),
                      !macroFiles().contains(QStringLiteral("Greeting.ini")));
-            QCOMPARE(macroFile(name), action == QLatin1String("save") ? saved : TwoEvents);
+            QCOMPARE(macroFile(name), action == QLatin1String("save") ? SavedAgain : TwoEvents);
         }
         QVERIFY(offline.isEmpty());
         // Once taken, nothing is left to send: a further read sends the mouse only the record it
@@ -640,7 +679,6 @@ private slots:
     // started again: once the mouse answers, it holds the file's version, and nothing waits.
     void savedAsleepReachesTheMouseAfterARestart()
     {
-        const QByteArray saved = "253\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x01 4 0\n10ms\n0x01 4 1\n";
         {
             Buttoninterface page;
             page.show();
@@ -653,11 +691,7 @@ private slots:
                 list->findItems(QStringLiteral("Greeting"), Qt::MatchExactly).first());
             QVERIFY(SimulationControl::setOnline(Mouse, false));
             QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-            child<QCheckBox>(macroPage, "ReUntil")->click();
-            child<QListWidget>(macroPage, "listWidgetKey")->setCurrentRow(2);
-            emit child<QComboBox>(macroPage, "ChooseEvent")->activated(4);
-            toolButton(macroPage, "Save")->click();
-            QCOMPARE(macroFile(QStringLiteral("Greeting")), saved);
+            QVERIFY(actOnGreeting(macroPage, QStringLiteral("save")));
             QVERIFY(!offline.isEmpty());
             QCOMPARE(storedMacro(3), boundBefore);
         }
@@ -673,10 +707,60 @@ private slots:
         QVERIFY(LoadMacroRecord(QStringLiteral("Greeting"), &expected));
         QTRY_COMPARE(storedMacro(3), bytesOf(expected));
         QCOMPARE(storedTriple(3), triple(6, 3, 253));
-        QCOMPARE(macroFile(QStringLiteral("Greeting")), saved);
-        QVERIFY(MacroSync::Names().isEmpty());
+        QCOMPARE(macroFile(QStringLiteral("Greeting")), SavedAgain);
+        QVERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
         MacroSync::Reload();
-        QVERIFY(MacroSync::Names().isEmpty());
+        QVERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
+    }
+
+    // Two mice bind Greeting; the user saves, renames or deletes it while the first sleeps. The
+    // second, awake, takes the file's doing when it is opened, and the first still takes it once
+    // it answers: both end with what the macro folder holds.
+    void aWaitingMacroReachesEveryMouseThatBindsIt_data()
+    {
+        QTest::addColumn<QString>("action"); // "save", "rename" or "delete"
+        for (const char *action : {"save", "rename", "delete"})
+            QTest::newRow(action) << action;
+    }
+    void aWaitingMacroReachesEveryMouseThatBindsIt()
+    {
+        QFETCH(QString, action);
+        QVERIFY(loadDeviceSet(TwoMice));
+        const auto builtIn = qScopeGuard([] { loadDeviceSet(QByteArray()); });
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page, 1));
+        QVERIFY(bindGreeting(page, 0));
+        Macro macroPage;
+        macroPage.show();
+        auto *list = child<QListWidget>(macroPage, "listWidgetHong");
+        list->setCurrentItem(list->findItems(QStringLiteral("Greeting"), Qt::MatchExactly).first());
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        QVERIFY(actOnGreeting(macroPage, action));
+        QVERIFY(!offline.isEmpty());
+
+        MacroRecord expected;
+        if (action != QLatin1String("delete")) {
+            const QString name = action == QLatin1String("rename") ? QStringLiteral("Hello")
+                                                                   : QStringLiteral("Greeting");
+            QVERIFY(LoadMacroRecord(name, &expected));
+        }
+        const QByteArray function = action == QLatin1String("delete")
+                                        ? triple(1, 8, 0)
+                                        : triple(6, 3, action == QLatin1String("save") ? 253 : 255);
+        // The second mouse answers first, then the first wakes up and is opened again.
+        QVERIFY(selectMouseOfModel(1));
+        QTRY_COMPARE(storedTriple(3, QStringLiteral("Mouse2")), function);
+        QVERIFY(SimulationControl::setOnline(Mouse, true));
+        QVERIFY(selectMouseOfModel(0));
+        QTRY_COMPARE(storedTriple(3), function);
+        for (const QString &mouse : {Mouse, QStringLiteral("Mouse2")}) {
+            if (action != QLatin1String("delete"))
+                QCOMPARE(storedMacro(3, mouse), bytesOf(expected));
+        }
+        QCOMPARE(macroFiles().contains(QStringLiteral("Greeting.ini")),
+                 action == QLatin1String("save"));
     }
 
     // An import the mouse takes is the user's newest word on its macros: a file of the same name
@@ -718,7 +802,7 @@ private slots:
         QCOMPARE(macroPage.ShownEvents(), imported);
         QCOMPARE(macroPage.RepeatValue(), 3);
         QCOMPARE(list->findItems(QStringLiteral("Fresh"), Qt::MatchExactly).size(), 1);
-        QVERIFY(!MacroSync::IsChanged(QStringLiteral("Greeting")));
+        QVERIFY(!MacroSync::IsChanged(QStringLiteral("Greeting"), SelectedDeviceCacheName()));
 
         // The mouse answers again: nothing older is sent over the import, only the record read
         // is sent back.
@@ -727,6 +811,81 @@ private slots:
         QVERIFY(SimulatedMouse::select(mousePath, &sentAfterImport));
         QCOMPARE(sentAfterImport, echo);
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+    }
+
+    // An import stopped midway, as by a kill, over a macro saved while the mouse slept: once the
+    // mouse answers in the next run, the macro file and the mouse agree, both as before (and the
+    // saved version, which waited, reaches the mouse) or both as imported. A save made in the next
+    // run before the mouse answered is newer than the import, and is what both end with.
+    void stoppedImportAgreesAfterARestart_data()
+    {
+        QTest::addColumn<int>("stop"); // UpDataParam::ImportStop
+        QTest::addColumn<bool>("savedMeanwhile");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("repeat");
+        const QByteArray waiting = QByteArray(TwoEvents).replace("255", "3");
+        const QByteArray imported = "254\n0x05 1 0\n40ms\n0x05 1 1\n";
+        QTest::newRow("before the mouse took it")
+            << int(UpDataParam::ImportStop::BeforeTheDevice) << false << waiting << 3;
+        QTest::newRow("before the macro files were written")
+            << int(UpDataParam::ImportStop::BeforeTheFiles) << false << imported << 254;
+        QTest::newRow("before the macro files were written, saved while asleep")
+            << int(UpDataParam::ImportStop::BeforeTheFiles) << true << SavedAgain << 253;
+    }
+    void stoppedImportAgreesAfterARestart()
+    {
+        QFETCH(int, stop);
+        QFETCH(bool, savedMeanwhile);
+        QFETCH(QByteArray, file);
+        QFETCH(int, repeat);
+        const QByteArray waiting = QByteArray(TwoEvents).replace("255", "3");
+        const MacroRecord imported = BuildMacroRecord(
+            QStringLiteral("Greeting"), {MacroEvent::Key(0x05, 1, true), MacroEvent::Pause(40),
+                                         MacroEvent::Key(0x05, 1, false)});
+        {
+            Buttoninterface page;
+            page.show();
+            QVERIFY(bindGreeting(page));
+            QVERIFY(macroFiles({{QStringLiteral("Greeting.ini"), waiting}}));
+            QVERIFY(MacroSync::Changed(QStringLiteral("Greeting")));
+            FlashDataMap record = state().CurrentFlashData.get();
+            record.Macros[3] = imported;
+            record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 254};
+            const QString path = dir.filePath(QStringLiteral("imported.bin"));
+            QVERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
+            FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
+            UpDataParam::SetDelayScaleForTests(0.1);
+            UpDataParam::StopImportForTests(UpDataParam::ImportStop(stop));
+            toolButton(page, "ImportData")->click();
+            UpDataParam::StopImportForTests(UpDataParam::ImportStop::Nowhere);
+            UpDataParam::SetDelayScaleForTests(1.0);
+            FileDialogs::setHandler(nullptr);
+            QCOMPARE(storedMacro(3) == bytesOf(imported),
+                     stop == int(UpDataParam::ImportStop::BeforeTheFiles));
+            QCOMPARE(macroFile(QStringLiteral("Greeting")), waiting);
+        }
+        // The next run: its pages, what waits read from the user folder, the mouse read again.
+        MacroSync::Reload();
+        Buttoninterface page;
+        page.show();
+        page.SlotAllLanguage(0);
+        Macro macroPage;
+        if (savedMeanwhile) {
+            auto *list = child<QListWidget>(macroPage, "listWidgetHong");
+            list->setCurrentItem(
+                list->findItems(QStringLiteral("Greeting"), Qt::MatchExactly).first());
+            QVERIFY(SimulationControl::setOnline(Mouse, false));
+            QVERIFY(actOnGreeting(macroPage, QStringLiteral("save")));
+            QVERIFY(SimulationControl::setOnline(Mouse, true));
+        }
+        QVERIFY(SimulatedMouse::select(mousePath));
+        QTRY_COMPARE(macroFile(QStringLiteral("Greeting")), file);
+        MacroRecord expected;
+        QVERIFY(LoadMacroRecord(QStringLiteral("Greeting"), &expected));
+        QTRY_COMPARE(storedMacro(3), bytesOf(expected));
+        QCOMPARE(storedTriple(3), triple(6, 3, repeat));
+        QTRY_VERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
+        QVERIFY(!MacroImportMark::Waits(SelectedDeviceCacheName()));
     }
 
     // An import the mouse took whose macro files cannot be written says so over the button page;
@@ -784,7 +943,7 @@ private slots:
         QVERIFY(SimulatedMouse::select(mousePath));
         QTRY_COMPARE(offline.size(), 1);
         QCOMPARE(storedTriple(3), triple(6, 3, 255));
-        QVERIFY(MacroSync::IsChanged(QStringLiteral("Greeting")));
+        QVERIFY(MacroSync::IsChanged(QStringLiteral("Greeting"), SelectedDeviceCacheName()));
         SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), 0);
         QVERIFY(SimulatedMouse::select(mousePath));
         QTRY_COMPARE(storedTriple(3), triple(6, 3, 3));

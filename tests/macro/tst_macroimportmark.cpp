@@ -1,0 +1,112 @@
+#include "macro/macroimportmark.h"
+#include "macro/model/macroevents.h"
+#include "platform/appdir.h"
+#include "tests/macro/macrobench.h"
+#include "tests/support/testmain.h"
+
+#include <QFile>
+
+namespace {
+
+const QString Device = QStringLiteral("Device_CID0C_MID0A.bin");
+
+// A record binding the macro "Kept" in slot 0 and "New" in slot 3.
+FlashDataMap importedRecord()
+{
+    FlashDataMap record{};
+    record.ButtonFunctions[0] = {FunctionCategory::Macro, 0, 2};
+    record.Macros[0] = BuildMacroRecord(QStringLiteral("Kept"), {MacroEvent::Key(0x04, 1, true)});
+    record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 254};
+    record.Macros[3] = BuildMacroRecord(QStringLiteral("New"), {MacroEvent::Key(0x05, 1, true)});
+    return record;
+}
+
+QString markPath()
+{
+    return UserDir::filePath(QStringLiteral("MacroImport/") + Device);
+}
+
+} // namespace
+
+// The mark of an import a mouse may have taken before its macro files were written: it keeps the
+// record and the files as they were, for the mouse's next answer, even in a later run.
+class TestMacroImportMark : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        clearMacroFolder();
+        MacroImportMark::Drop(Device);
+    }
+
+    // What the files were when the import was marked tells a file the user wrote since.
+    void markKeepsTheRecordAndTheFiles()
+    {
+        QVERIFY(writeMacro(QStringLiteral("Kept.ini"), "1\n0x04 1 0\n"));
+        const FlashDataMap record = importedRecord();
+        QVERIFY(MacroImportMark::Keep(Device, record, {0, 3}));
+        QVERIFY(MacroImportMark::Waits(Device));
+        QVERIFY(!MacroImportMark::Waits(QStringLiteral("Device_CID0C_MID0B.bin")));
+
+        const std::optional<MacroImportMark::Mark> mark = MacroImportMark::Read(Device);
+        QVERIFY(mark);
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(mark->record.bytes()),
+                       int(FlashDataMap::Size)),
+            QByteArray(reinterpret_cast<const char *>(record.bytes()), int(FlashDataMap::Size)));
+        QVERIFY(MacroImportMark::FileAsMarked(*mark, QStringLiteral("Kept")));
+        QVERIFY(MacroImportMark::FileAsMarked(*mark, QStringLiteral("New")));
+        QVERIFY(writeMacro(QStringLiteral("Kept.ini"), "3\n0x04 1 0\n"));
+        QVERIFY(writeMacro(QStringLiteral("New.ini"), "1\n"));
+        QVERIFY(!MacroImportMark::FileAsMarked(*mark, QStringLiteral("Kept")));
+        QVERIFY(!MacroImportMark::FileAsMarked(*mark, QStringLiteral("New")));
+
+        MacroImportMark::Drop(Device);
+        QVERIFY(!MacroImportMark::Waits(Device));
+        QVERIFY(!MacroImportMark::Read(Device));
+    }
+
+    // An import that binds no macro leaves nothing to finish: an older mark goes too.
+    void importWithoutMacrosDropsTheMark()
+    {
+        QVERIFY(MacroImportMark::Keep(Device, importedRecord(), {0}));
+        QVERIFY(MacroImportMark::Keep(Device, FlashDataMap{}, {}));
+        QVERIFY(!MacroImportMark::Waits(Device));
+    }
+
+    // A mark cut short or grown, or of another version, is not taken for an import: it is
+    // dropped with a warning.
+    void damagedMarkIsDropped_data()
+    {
+        QTest::addColumn<int>("keep"); // bytes of a good mark kept; -1: all, then one more byte
+        QTest::addColumn<int>("version");
+        QTest::newRow("cut in the record") << 100 << 1;
+        QTest::newRow("cut in the files") << 10460 << 1;
+        QTest::newRow("a byte more") << -1 << 1;
+        QTest::newRow("another version") << -2 << 2;
+    }
+    void damagedMarkIsDropped()
+    {
+        QFETCH(int, keep);
+        QFETCH(int, version);
+        QVERIFY(writeMacro(QStringLiteral("Kept.ini"), "1\n0x04 1 0\n"));
+        QVERIFY(MacroImportMark::Keep(Device, importedRecord(), {0, 3}));
+        QFile file(markPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        if (keep >= 0)
+            bytes.truncate(keep);
+        else if (keep == -1)
+            bytes += '\0';
+        bytes[3] = char(version);
+        QVERIFY(writeFile(markPath(), bytes));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is damaged; it is dropped"));
+        QVERIFY(!MacroImportMark::Read(Device));
+        QVERIFY(!MacroImportMark::Waits(Device));
+    }
+};
+
+ZR35_TEST_MAIN(TestMacroImportMark)
+#include "tst_macroimportmark.moc"
