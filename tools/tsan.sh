@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # tools/tsan.sh [test...]
-# ThreadSanitizer run of every test that starts the device link, the simulated device library or
-# the program: builds them with clang and -fsanitize=thread in build/tsan and runs each once (or
-# the tests named), with tools/tsan/qtlocks preloaded so that the sanitizer sees what Qt's locks
-# and queued calls do (Debian's Qt is not built for it). tools/tsan/qt.supp names the reports that
-# lie wholly inside Qt. Each test's reports go to build/tsan/logs/<test>.log.*; a test that fails,
-# or whose run reports a race, fails the run. Not part of ./test.sh.
+# ThreadSanitizer run of every test that starts the device link, the simulated device library, the
+# program or a thread of its own: builds them with clang and -fsanitize=thread in build/tsan and
+# runs each once (or only the tests named), with tools/tsan/qtlocks preloaded so that the sanitizer
+# sees what Qt's locks and queued calls do (Debian's Qt is not built for it). tools/tsan/qt.supp
+# names the reports that lie wholly inside Qt or the libraries below it. Each test's reports go to
+# build/tsan/logs/<test>.log.*; a test that fails, or whose run reports a race, fails the run. Not
+# part of ./test.sh (README.md says when to run it).
 #
 # First the shim is checked on a program of its own (tools/tsan/selftest.cpp): its races (one
 # across an unrelated queued call, one across an unrelated thread's end) must be reported and its
@@ -17,18 +18,32 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-# A test counts when its source reaches the simulated library or the device link, or starts the
-# program, itself or through a helper of tests/ whose source does (it includes that helper's
-# header). The device state's and the hub's own tests count too: they drive them from threads.
-threaded=(tst_devicestate tst_postmsg)
+# A test counts when its source, or a helper of tests/ that it includes (itself or through another
+# helper), reaches the simulated library or the device link, starts the program, or starts a thread
+# of its own. The time limit in every test's main (tests/support/timelimit.h) is left out: its
+# watch starts only under ctest, and nothing here sets its limit.
 reaches='SimulationControl|SelectAndReadDevice|DeviceLink::|StartServer|UsbFinderC_|UsbServer|Worker|LinkFixture|waitForLibraryCallbacks|AppProcess'
+starts='std::j?thread|std::async|QThread::create|new QThread|public QThread|QThread [a-z][A-Za-z0-9_]*[;({]|moveToThread|QtConcurrent|QThreadPool'
+# counting <helpers counted, as a|b> <source...>: the names of the sources that count, as a|b. A
+# line that starts with a comment does not count.
+counting() {
+  local counted=$1
+  shift
+  local code="^[[:space:]]*([^/[:space:]].*)?"
+  { grep -lE "$code($reaches|$starts|#include \"tests/.*/($counted)\.h\")" "$@" || true; } |
+    sed -E 's#.*/([^/]+)\.(cpp|h)$#\1#' | sort -u | paste -sd '|'
+}
 discover() {
-  local helpers
-  helpers=$(grep -lE "$reaches" $(find tests -name '*.cpp' ! -name 'tst_*') |
-            sed -E 's#.*/([^/]+)\.cpp$#\1#' | paste -sd '|')
-  grep -lE "$reaches|#include \"tests/.*/($helpers)\.h\"" $(find tests -name 'tst_*.cpp') |
-    sed -E 's#.*/([^/]+)\.cpp$#\1#'
-  printf '%s\n' "${threaded[@]}"
+  local helpers=() counted='' previous
+  mapfile -t helpers < <(find tests \( -name '*.cpp' -o -name '*.h' \) ! -name 'tst_*' \
+                           ! -name 'timelimit.*')
+  # A helper that includes one that counts counts too: grown until none is added.
+  while :; do
+    previous=$counted
+    counted=$(counting "$counted" "${helpers[@]}")
+    [ "$counted" = "$previous" ] && break
+  done
+  counting "$counted" $(find tests -name 'tst_*.cpp') | tr '|' '\n'
 }
 
 if [ $# -gt 0 ]; then
@@ -48,7 +63,11 @@ rm -rf "$logs"
 mkdir -p "$logs"
 export QT_QPA_PLATFORM=offscreen
 export ZR35_DEVICES=
+# A child forked from a process with threads may start a thread of its own: the crash handler's
+# test forks one to crash on another thread. Without die_after_fork=0 the sanitizer ends such a
+# child before it gets there.
 options="suppressions=$root/tools/tsan/qt.supp second_deadlock_stack=1 history_size=7 exitcode=66"
+options+=" die_after_fork=0"
 preload="$root/build/tsan/tools/libzr35_tsan_qtlocks.so"
 
 # run <name> <binary> [arguments...]: writes <name>.out, <name>.log.* and <name>.status.

@@ -10,35 +10,23 @@
 // invokeMethod, the receiver): an emission releases them and the delivery of that signal's queued
 // call acquires them; a blocking call's slot, once run, releases a second one that its emitter
 // acquires. That orders what Qt orders and no more, so a race between two threads that only share
-// some unrelated emission is still reported (tools/tsan/selftest.cpp checks it).
-//
-// A call queued to one of Qt's own objects (the application object, an event loop), whose event()
-// cannot be taken over from here, is seen arriving through Qt's notification hook instead.
+// some unrelated emission is still reported (tools/tsan/selftest.cpp checks it). The deliveries are
+// seen through Qt's notification hook, which every event passes whatever class receives it, Qt's
+// own included.
 //
 // A QThread's end is the third kind: QThread::wait returns once the thread has run, which Qt
 // orders through a wait condition of its own. Each thread releases an address of its own QThread
 // object as it ends, and a wait() that saw it end, or the thread's next run, acquires it.
-#include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMetaObject>
 #include <QMutex>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QReadWriteLock>
 #include <QSemaphore>
-#include <QSlider>
 #include <QThread>
 #include <QThreadStorage>
-#include <QToolButton>
 #include <QWaitCondition>
-#include <QWidget>
 
 // Qt's queued call (QAbstractMetaCallEvent) and the signal numbering it uses are not public.
 #include <QtCore/private/qmetaobject_p.h>
@@ -599,44 +587,42 @@ HandOver &handOverOf(QObject *receiver, const QAbstractMetaCallEvent *call)
                           : handOver(receiver, InvokedCalls);
 }
 
-// A queued call is delivered as a MetaCall event: the slot runs after the emission that posted it
-// (Qt orders the two through its event queue's lock), and a blocking emitter goes on only after
-// the slot has run (through a semaphore inside Qt). Other events carry nothing across threads here.
-template <typename Event>
-bool delivered(QObject *receiver, QEvent *event, Event qt)
+// The MetaCall event each thread is delivering through the hook below, so that the hook lets Qt
+// deliver it when it passes the hook a second time.
+thread_local const QEvent *deliveringHere = nullptr;
+
+// Every event Qt delivers passes Qt's notification hook first, whatever class receives it (the
+// program's, or Qt's own: the application object, an event loop). A queued call arrives as a
+// MetaCall event: its slot runs after the emission that posted it (Qt orders the two through its
+// event queue's lock), and a blocking emitter goes on only after the slot has run (through a
+// semaphore inside Qt). The hook delivers the call itself, through Qt's own notification, so that
+// it knows when the slot has run; Qt then takes the hook's answer as the delivery's. Other events
+// carry nothing across threads here.
+bool delivering(void **notification)
 {
-    if (event->type() != QEvent::MetaCall)
-        return qt(receiver, event);
+    auto *receiver = static_cast<QObject *>(notification[0]);
+    const QEvent *event = static_cast<const QEvent *>(notification[1]);
+    if (event->type() != QEvent::MetaCall || event == deliveringHere)
+        return false; // Qt goes on to deliver the event
     const auto *call = static_cast<const QAbstractMetaCallEvent *>(event);
     HandOver &edge = handOverOf(receiver, call);
     // A blocking emitter reads what the slot did; invokeMethod's caller may delete the slot
-    // object the call ran (see QMetaObject::invokeMethodImpl below).
+    // object the call ran (see QMetaObject::invokeMethodImpl below). Read before the slot runs,
+    // which may delete the receiver.
     const bool answered = blocking(call) || !call->sender();
     acquired(&edge.delivered);
-    const bool handled = qt(receiver, event);
+    const QEvent *outer = deliveringHere;
+    deliveringHere = event;
+    *static_cast<bool *>(notification[2]) =
+        QCoreApplication::sendEvent(receiver, const_cast<QEvent *>(event));
+    deliveringHere = outer;
     if (answered)
         released(&edge.returned);
-    return handled;
+    return true;
 }
 
-// Every event Qt delivers passes Qt's notification hook first, the receivers of Qt's own classes
-// too (the application object, an event loop), whose event() this library cannot take the place
-// of: a queued call to one of them is seen to arrive here. What such a slot did stays unseen by a
-// blocking emitter; the program's blocking receivers are its own classes.
-bool arriving(void **notification)
-{
-    auto *receiver = static_cast<QObject *>(notification[0]);
-    const auto *event = static_cast<const QEvent *>(notification[1]);
-    if (event->type() == QEvent::MetaCall)
-        acquired(
-            &handOverOf(receiver, static_cast<const QAbstractMetaCallEvent *>(event)).delivered);
-    return false; // Qt goes on to deliver the event
-}
-
-const bool ArrivalsSeen =
-    Sanitized && QInternal::registerCallback(QInternal::EventNotifyCallback, arriving);
-
-using EventFunction = bool (*)(QObject *, QEvent *);
+const bool DeliveriesSeen =
+    Sanitized && QInternal::registerCallback(QInternal::EventNotifyCallback, delivering);
 
 } // namespace
 
@@ -678,29 +664,6 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
     }
     return invoked;
 }
-
-// The receiver's event(): every class of the program inherits one of these, and its vtable names
-// it, so the call reaches the definitions below (Qt's classes call their own directly).
-#define ZR35_DELIVERY(Class, mangled)                                                              \
-    bool Class::event(QEvent *event)                                                               \
-    {                                                                                              \
-        QT_REAL(EventFunction, mangled);                                                           \
-        return delivered(this, event, qt);                                                         \
-    }
-
-ZR35_DELIVERY(QObject, "_ZN7QObject5eventEP6QEvent")
-ZR35_DELIVERY(QThread, "_ZN7QThread5eventEP6QEvent")
-ZR35_DELIVERY(QWidget, "_ZN7QWidget5eventEP6QEvent")
-ZR35_DELIVERY(QFrame, "_ZN6QFrame5eventEP6QEvent")
-ZR35_DELIVERY(QLabel, "_ZN6QLabel5eventEP6QEvent")
-ZR35_DELIVERY(QAbstractButton, "_ZN15QAbstractButton5eventEP6QEvent")
-ZR35_DELIVERY(QPushButton, "_ZN11QPushButton5eventEP6QEvent")
-ZR35_DELIVERY(QToolButton, "_ZN11QToolButton5eventEP6QEvent")
-ZR35_DELIVERY(QAbstractSlider, "_ZN15QAbstractSlider5eventEP6QEvent")
-ZR35_DELIVERY(QSlider, "_ZN7QSlider5eventEP6QEvent")
-ZR35_DELIVERY(QProgressBar, "_ZN12QProgressBar5eventEP6QEvent")
-ZR35_DELIVERY(QComboBox, "_ZN9QComboBox5eventEP6QEvent")
-ZR35_DELIVERY(QLineEdit, "_ZN9QLineEdit5eventEP6QEvent")
 
 // --- A QThread's end ---
 

@@ -14,8 +14,9 @@
 // `ordered`: the same int handed over properly: written before a queued emission and read in the
 // slot it reaches, then written in the slot of a blocking emission and read by its emitter after
 // it returns, then written by a QThread and read after wait() has seen that thread end, before a
-// call queued to the application object that reads it there, and by a QThread's run that its
-// next run reads. The sanitizer must report nothing: the shim sees each of Qt's real hand-overs.
+// call queued to the application object that reads it there, in the slot of a blocking call to
+// the application object and read by its caller, and by a QThread's run that its next run reads.
+// The sanitizer must report nothing: the shim sees each of Qt's real hand-overs.
 #include "core/blockingconnect.h"
 #include "core/postmsg.h"
 
@@ -155,6 +156,22 @@ int ordered()
     serveUntil(applicationRan);
     caller.join();
 
+    // A blocking call to it: what its slot wrote is the caller's to read once the call returns.
+    int afterApplication = -1;
+    bool applicationAnswered = false;
+    std::thread asker([&] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                unlocked = 6;
+                applicationAnswered = true;
+            },
+            Qt::BlockingQueuedConnection);
+        afterApplication = unlocked;
+    });
+    serveUntil(applicationAnswered);
+    asker.join();
+
     // A thread started again: its new run follows the last one, though nobody waited for it.
     Rerun rerun;
     rerun.start();
@@ -163,7 +180,7 @@ int ordered()
     rerun.start();
     rerun.wait();
     return receiver.seen == 1 && afterBlocking == 2 && afterEnd == 3 && seenByApplication == 5 &&
-                   rerun.seenByLastRun == 1
+                   afterApplication == 6 && rerun.seenByLastRun == 1
                ? 0
                : 1;
 }
