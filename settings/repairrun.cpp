@@ -7,6 +7,7 @@
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
 #include "platform/devicelib/devicelib.h"
+#include "settings/devicefirmware.h"
 #include "settings/upgradewatchdog.h"
 
 namespace {
@@ -107,6 +108,9 @@ StageStart startStage(const QByteArray &image)
     QString replaced;
     if (!ArmUpdateFailInfo(failureRecord(RepairRun::Shared().get()), &replaced))
         return StageStart::RecordNotWritten;
+    // A record of a device that is already current would offer a repair of nothing once the
+    // stage ended well.
+    replaced = DeviceFirmware::RecordToRestore(replaced);
     RepairRun::Shared().with([&replaced](RepairRun::State &s) { s.ReplacedRecord = replaced; });
     if (UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs))
         return StageStart::Started;
