@@ -105,6 +105,8 @@ public:
     // With the file's name for %1.
     QString NotStartedText;
     QString MouseNotWrittenText;
+    // The receiver was repaired and the mouse needed nothing.
+    QString MouseCurrentText;
     QString OkText;
 
 public slots:

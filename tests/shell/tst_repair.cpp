@@ -613,6 +613,54 @@ private slots:
         QVERIFY(closesWithOk(dialog));
     }
 
+    // The mouse's cable is pulled while the receiver is written, and the mouse already has its
+    // image's version: asked through its receiver, it ends the repair at once, long before the
+    // wait for its cable would have, saying the receiver was repaired. Nothing is written to the
+    // mouse. Asleep, it cannot be asked: once the wait is over the dialog says it was not written.
+    void mouseOffItsCableAskedThroughItsReceiver_data()
+    {
+        QTest::addColumn<bool>("awake");
+        QTest::newRow("awake") << true;
+        QTest::newRow("asleep") << false;
+    }
+    void mouseOffItsCableAskedThroughItsReceiver()
+    {
+        QFETCH(bool, awake);
+        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
+        HomeBench bench(Receiver + "BootMode=true\n" + CurrentMouse + "Cable=true\n" +
+                        (awake ? "" : "Online=false\n"));
+        QVERIFY(bench.ok());
+        bench.useShippedFirmware();
+        SimulationControl::setUpgradeStepDelay(250);
+        // Waiting for the cable this long would outlast the wait below.
+        RepairRun::SetSilenceLimitMsForTest(awake ? 60000 : 2000);
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        QCOMPARE(message(dialog), dialog->ReadyText);
+
+        Ends ends;
+        button(dialog, "NewHong_2")->click();
+        QTRY_VERIFY(child<QProgressBar>(dialog, "progressBar_2")->value() >= 10);
+        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
+        QTRY_VERIFY_WITH_TIMEOUT(RepairRun::Shared().get().AwaitingMouse || !RepairRun::Busy(),
+                                 20000);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+
+        QTRY_VERIFY_WITH_TIMEOUT(button(dialog, "CloseButton")->isEnabled(), 20000);
+        QVERIFY(flagsRestored());
+        QCOMPARE(message(dialog), awake ? dialog->MouseCurrentText : dialog->MouseNotWrittenText);
+        QCOMPARE(ends.repaired(),
+                 QList<int>{awake ? RepairRun::MouseCurrent : RepairRun::MouseNotWritten});
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 1);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0105);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
+        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
+        QTRY_VERIFY(!repairButton(window)->isVisible());
+        QVERIFY(closesWithOk(dialog));
+    }
+
     // The receiver is pulled out in the middle of its image: the repair fails, never reports
     // success, writes the record again and the home page offers Repair. Plugged back in, it waits
     // in boot mode: the open dialog's check finds it and the repair completes.
