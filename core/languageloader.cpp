@@ -94,7 +94,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
         {"Progress",
          &ProgressTexts,
          {"UpdateNotMove", "UpDateSuccess", "UpDateFail", "NotStarted", "MouseNotWritten",
-          "CloseWaits"}},
+          "CloseWaits", "MouseCurrent"}},
         {"Question", &QuestionTexts, {"label", "label_2", "NewHong", "NewHong_2"}},
         {"QuestionB", &QuestionBTexts, {"label"}},
         {"RePair", &RePairTexts, {"label"}},

@@ -7,6 +7,7 @@
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
 #include "platform/devicelib/devicelib.h"
+#include "settings/devicefirmware.h"
 #include "settings/upgradewatchdog.h"
 
 namespace {
@@ -107,6 +108,9 @@ StageStart startStage(const QByteArray &image)
     QString replaced;
     if (!ArmUpdateFailInfo(failureRecord(RepairRun::Shared().get()), &replaced))
         return StageStart::RecordNotWritten;
+    // A record of a device that is already current would offer a repair of nothing once the
+    // stage ended well.
+    replaced = DeviceFirmware::RecordToRestore(replaced);
     RepairRun::Shared().with([&replaced](RepairRun::State &s) { s.ReplacedRecord = replaced; });
     if (UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs))
         return StageStart::Started;
@@ -158,46 +162,22 @@ void stageFailed(const RepairRun::State &s)
     showFailure();
 }
 
-enum class MouseNeeds
-{
-    Image,
-    Nothing,
-    NotFound,
-};
-
-// Asked of the mouse itself: the home page's list may not have been rebuilt yet when the receiver
-// comes back, and a list being rebuilt holds nothing for a moment. GUI thread.
-MouseNeeds mouseNeeds(const QByteArray &image, int mid)
-{
-    int waiting = 0;
-    UsbUpgradeC_FindBootDevices(bytesOf(image), image.size(), &waiting);
-    if (waiting > 0)
-        return MouseNeeds::Image;
-    FirmwareHeader header;
-    FirmwareImages::ReadFirmwareHeader(image, &header);
-    const QString imageVersion = FirmwareImages::FirmwareVersionText(header.Version);
-    for (const DeviceAllInfo &device : FindHomeDevices()) {
-        if (device.Wired == 0 || device.Mid != quint8(mid))
-            continue;
-        // 0 while the mouse does not answer yet.
-        const int version = UsbFinderC_GetVersion(device.Path.toLatin1().constData());
-        if (version == 0)
-            continue;
-        return FirmwareImages::FirmwareVersionText(quint32(version)) == imageVersion
-                   ? MouseNeeds::Nothing
-                   : MouseNeeds::Image;
-    }
-    return MouseNeeds::NotFound;
-}
-
 // After the receiver's stage. True while the repair still runs. GUI thread.
 bool followWithMouse(const RepairRun::State &s)
 {
+    using DeviceFirmware::MouseAnswer;
     QByteArray image;
     const bool found = FirmwareImages::TakeFirmwareImage(
         FirmwareImages::MouseTarget, QString(), s.MouseImageName, s.RepairCid, s.RepairMid, &image);
-    const MouseNeeds needs = found ? mouseNeeds(image, s.RepairMid) : MouseNeeds::Nothing;
-    if (needs == MouseNeeds::NotFound && !watchdog.expired())
+    // Asked of the mouse itself: the home page's list may not have been rebuilt yet when the
+    // receiver comes back, and a list being rebuilt holds nothing for a moment. Without its image
+    // there is nothing to wait for.
+    const MouseAnswer answer = found
+                                   ? DeviceFirmware::AskMouse(image, s.RepairMid, FindHomeDevices())
+                                   : MouseAnswer::Current;
+    // Its image is written on its cable only; one that does not answer at all may be plugged in.
+    const bool awaited = answer == MouseAnswer::DiffersOffItsCable || answer == MouseAnswer::Silent;
+    if (awaited && !watchdog.expired())
         return true;
     RepairRun::Shared().with([](RepairRun::State &shared) {
         shared.AwaitingMouse = false;
@@ -209,12 +189,16 @@ bool followWithMouse(const RepairRun::State &s)
         showFailure();
         return false;
     }
-    if (needs == MouseNeeds::NotFound) {
+    if (awaited) {
         showEnd(RepairRun::MouseNotWritten);
         return false;
     }
-    if (needs == MouseNeeds::Nothing) {
+    if (!found) {
         showDone();
+        return false;
+    }
+    if (answer == MouseAnswer::Current) {
+        showEnd(RepairRun::MouseCurrent);
         return false;
     }
     return beginStage(image);

@@ -23,6 +23,9 @@ enum Result
     MouseNotWritten = 2,
     // A stage did not start, as its failure record could not be written; its device is untouched.
     NotStarted = 3,
+    // The receiver was written; the mouse, asked on its cable or through the receiver, already
+    // has its image's version.
+    MouseCurrent = 4,
 };
 
 struct State
@@ -72,8 +75,10 @@ bool Start(int stage, const QByteArray &image);
 // heard nothing from the library for longer than the limit fails, with the failure record, as the
 // device may be half-written; messages of that stage that come later change nothing. After the
 // receiver's stage the mouse's follows when the mouse itself needs its image: it waits in boot
-// mode for it, or answers on its cable with another version. The mouse is looked for until the
-// same limit has passed since the receiver's end; a mouse not found by then was not written.
+// mode for it, or answers on its cable with another version. A mouse that answers with the
+// image's version, on its cable or through its receiver, ends the repair at once. One that does
+// not answer, or answers with another version only through its receiver, is waited for until the
+// same limit has passed since the receiver's end; not written by then, it was not written.
 // False once the repair has ended (or none ran). GUI thread.
 bool Poll();
 

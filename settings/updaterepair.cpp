@@ -56,6 +56,7 @@ enum ProgressEntry
     FailEntry = 2,
     NotStartedEntry = 3,
     MouseNotWrittenEntry = 4,
+    MouseCurrentEntry = 6,
 };
 // The OK caption is shared with the home page (its notice panel's button).
 constexpr int OkEntry = 4;
@@ -339,6 +340,11 @@ void UpDateRepair::SlotAutoRepair(int result)
         ShowEnded(MouseNotWrittenText, true);
         return;
     }
+    if (result == RepairRun::MouseCurrent) {
+        ShowEnded(MouseCurrentText, true);
+        ui->progressBar_2->setValue(100);
+        return;
+    }
     RunShown = false;
     ui->ToolText_2->setText(result == RepairRun::Repaired ? RepairDoneText : RepairFailText);
     ui->NewHong_2->setText(OkText);
@@ -465,5 +471,6 @@ void UpDateRepair::SlotAllLanguage(int language)
     RepairFailText = progressText(FailEntry, RepairFailText);
     NotStartedText = progressText(NotStartedEntry, NotStartedText);
     MouseNotWrittenText = progressText(MouseNotWrittenEntry, MouseNotWrittenText);
+    MouseCurrentText = progressText(MouseCurrentEntry, MouseCurrentText);
     OkText = DialogChangeTexts.text(language, OkEntry, OkText);
 }

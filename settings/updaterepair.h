@@ -64,7 +64,8 @@ public:
 
     // The repair flow (updaterepairflow.cpp). True when the devices fit the failure record and its
     // image waits: the ready layout is to be shown. Otherwise a notice says why, or nothing is
-    // shown when there is no record.
+    // shown when there is no record; a record whose device is already current is removed, and
+    // the dialog shows the repair done.
     bool RepairCheck();
     // Writes the pending image: the receiver's first, then the mouse's.
     void StartUpgrade();
@@ -104,6 +105,8 @@ public:
     // With the file's name for %1.
     QString NotStartedText;
     QString MouseNotWrittenText;
+    // The receiver was repaired and the mouse needed nothing.
+    QString MouseCurrentText;
     QString OkText;
 
 public slots:

@@ -6,8 +6,10 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/postmsg.h"
 #include "core/updatefailinfo.h"
 #include "platform/devicelib/devicelib.h"
+#include "settings/devicefirmware.h"
 #include "settings/repairrun.h"
 #include "settings/updaterepair.h"
 
@@ -113,6 +115,15 @@ bool UpDateRepair::RepairCheck()
             Notice(WirelessConflictText);
             return false;
         }
+    }
+
+    if (DeviceFirmware::RecordedDeviceCurrent(record)) {
+        // Written well, but its record outlived it (the registry refused the removal then):
+        // nothing is left to repair. A record that still cannot be removed keeps Repair offered.
+        RemoveUpdateFailInfoOf(record.Target);
+        ShowEnded(RepairDoneText, true);
+        emit PostMsg::GetInstance()->SigUpDateButton(!HasUpdateFailRecord());
+        return false;
     }
 
     // A receiver of the failed class that answers in normal mode counts beside the devices in

@@ -8,6 +8,7 @@
 #include "platform/appdir.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/wholefile.h"
+#include "settings/devicefirmware.h"
 #include "settings/upgradewatchdog.h"
 
 #include <QDir>
@@ -56,7 +57,8 @@ void succeeded()
     const UpdateRun::Run run = currentRun().get();
     PostMsg *hub = PostMsg::GetInstance();
     // Settled before the target's state says it ended: the engine's next stage, started once it
-    // does, writes its own record.
+    // does, writes its own record. A record that could not be removed keeps Repair offered; the
+    // next stage and the repair find its device current and let it go.
     UpgradeSucceeded(run.FailRecord, run.ReplacedRecord);
     if (endRunning(s.ReceiverUpdateState, 2)) {
         // With a mouse stage to follow, the dialog shows the end only after it.
@@ -80,6 +82,9 @@ bool Begin(const Run &run)
     Run begun = run;
     if (!ArmUpdateFailInfo(run.FailRecord, &begun.ReplacedRecord))
         return false;
+    // A record of a device that is already current would offer a repair of nothing once the
+    // upgrade ended well.
+    begun.ReplacedRecord = DeviceFirmware::RecordToRestore(begun.ReplacedRecord);
     currentRun().set(begun);
     watchdog.feed();
     return true;

@@ -18,14 +18,15 @@ struct Run
     QString MouseVerName;
     // UpdateFailInfo for this run: target, receiver class, customer and model id.
     QString FailRecord;
-    // What the record replaced when the run began (Begin fills it in).
+    // What the record replaced when the run began, unless its device was current then (Begin
+    // fills it in).
     QString ReplacedRecord;
 };
 
 // Just before UsbUpgrade_Start: writes the run's failure record, which only a success removes, as
 // the device may be cut off in boot mode at any moment from now on. Also starts the silence clock.
 // False when the record could not be written: the upgrade must not start then, as nothing could
-// repair a device cut off in the middle of it.
+// repair a device cut off in the middle of it. GUI thread: it asks the devices.
 bool Begin(const Run &run);
 // Nothing from the library for UpgradeWatchdog::LimitMs since its last upgrade message, or since
 // Begin.

@@ -10,6 +10,7 @@
 #include "tests/settings/updatebench.h"
 #include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/testmain.h"
 
@@ -72,6 +73,22 @@ bool openOlderDevices(UpdateBench &b)
 {
     return b.bench.ok() && b.open(mouseCable(), CableKind) &&
            QTest::qWaitFor([] { return dialog()->isVisible(); }, 5000);
+}
+
+// After the end of a run: OK closes the dialog, the page's update button opens it again ready,
+// and its start runs the update to its end.
+[[nodiscard]] bool updateAgain(const FormSetting &page)
+{
+    ZR35_COMPARE(button("NewHong_2")->text(), dialog()->OkText);
+    button("NewHong_2")->click();
+    ZR35_VERIFY(!dialog()->isVisible());
+    child<QToolButton>(page, QStringLiteral("Receive_2"))->click();
+    ZR35_VERIFY(dialog()->isVisible());
+    ZR35_COMPARE(message(), dialog()->ReadyText);
+    button("NewHong_2")->click();
+    static_cast<void>(QTest::qWaitFor([] { return message() == dialog()->RepairDoneText; }, 40000));
+    ZR35_COMPARE(message(), dialog()->RepairDoneText);
+    return true;
 }
 
 } // namespace
@@ -224,18 +241,42 @@ private slots:
         QCOMPARE(b.hub->count(1), 0);
         QCOMPARE(b.hub->count(2), 0);
         QVERIFY(button("CloseButton")->isEnabled());
-        QCOMPARE(button("NewHong_2")->text(), dialog()->OkText);
-        button("NewHong_2")->click();
-        QVERIFY(!dialog()->isVisible());
-
-        child<QToolButton>(b.page.get(), "Receive_2")->click();
-        QVERIFY(dialog()->isVisible());
-        QCOMPARE(message(), dialog()->ReadyText);
-        button("NewHong_2")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(message(), dialog()->RepairDoneText, 40000);
+        QVERIFY(updateAgain(*b.page));
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Receiver1")), 0x0102);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0105);
         QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
+    }
+
+    // The registry turns read-only while the receiver is written: the receiver ends current, but
+    // its record cannot be removed, and the mouse's stage does not start without its own. Once
+    // the registry can be written again, the next update of the mouse ends with no record left:
+    // its stage does not bring back the record of a receiver that is already current.
+    void recordOfACurrentReceiverGoesWithTheNextUpdate()
+    {
+        UpdateBench b(exampleSet("older-firmware.ini"), true, 100);
+        QVERIFY(openOlderDevices(b));
+        const QString receiverRecord = QStringLiteral("211,4,12,10");
+        {
+            button("NewHong_2")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(state().ReceiverUpdateState.load(), 1, 10000);
+            const ReadOnlyFolder folder(
+                QFileInfo(RegistryValues::UpdateFailInfoFile()).absolutePath());
+            QVERIFY2(folder.failure().isEmpty(), qPrintable(folder.failure()));
+            QTRY_VERIFY_WITH_TIMEOUT(message() != dialog()->RunningText, 20000);
+            QVERIFY(b.waitForEnd());
+        }
+        QCOMPARE(message(), dialog()->NotStartedText.arg(
+                                QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini")));
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Receiver1")), 0x0102);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("Receiver1")), 0);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0104);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), receiverRecord);
+        QVERIFY(RepairOffered());
+        QVERIFY(updateAgain(*b.page));
+        QVERIFY(b.waitForEnd());
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0105);
+        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
+        QVERIFY(!RepairOffered());
     }
 
     // The receiver's upgrade stops at 40 %: the dialog says the update failed and can be closed,

@@ -328,7 +328,8 @@ private slots:
                                 dialog.NoImageText,           dialog.WiredConflictText,
                                 dialog.WirelessConflictText,  dialog.ReadyText,
                                 dialog.RunningText,           dialog.RepairDoneText,
-                                dialog.RepairFailText,        dialog.MouseNotWrittenText};
+                                dialog.RepairFailText,        dialog.MouseNotWrittenText,
+                                dialog.MouseCurrentText};
         // The file of the failure record, as a user's home folder shows it.
         messages << dialog.NotStartedText.arg(
             QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini"));

@@ -11,6 +11,7 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/readonlyfolder.h"
@@ -29,6 +30,8 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -50,6 +53,9 @@ const QByteArray Mouse = "[M]\nType=Mouse\nCid=12\nMid=10\nReceiver=R\nVersion=0
 const QByteArray MouseFailed = Receiver + Mouse + "Cable=true\nBootMode=true\n";
 // The receiver's update failed: it waits in boot mode; the mouse is listed on its cable.
 const QByteArray ReceiverFailed = Receiver + "BootMode=true\n" + Mouse + "Cable=true\n";
+// The devices at the versions of the shipped images.
+const QByteArray CurrentReceiver = QByteArray(Receiver).replace("0x0101", "0x0102");
+const QByteArray CurrentMouse = QByteArray(Mouse).replace("0x0104", "0x0105");
 const QString MouseRecord = QStringLiteral("210,4,12,10");
 const QString ReceiverRecord = QStringLiteral("211,4,12,10");
 
@@ -142,6 +148,16 @@ QWidget *closingNotice()
             return widget;
     }
     return nullptr;
+}
+
+// The end of a run shows: the dialog can be closed, and its OK closes it.
+[[nodiscard]] bool closesWithOk(UpDateRepair *dialog)
+{
+    ZR35_VERIFY(button(dialog, "CloseButton")->isEnabled());
+    ZR35_COMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
+    button(dialog, "NewHong_2")->click();
+    ZR35_VERIFY(!dialog->isVisible());
+    return true;
 }
 
 bool flagsRestored()
@@ -548,6 +564,101 @@ private slots:
         QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
         button(dialog, "NewHong_2")->click();
         QVERIFY(!dialog->isVisible());
+    }
+
+    // A record whose device was written well but outlived it (the registry refused its removal
+    // then): the device listed, out of boot mode and at its image's version. Repair removes the
+    // record and says the repair is done, and Repair is no longer offered, with nothing written.
+    // A record that still cannot be removed keeps Repair offered.
+    void recordOfACurrentDevice_data()
+    {
+        QTest::addColumn<QByteArray>("devices");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("the receiver current") << CurrentReceiver + Mouse + "Cable=true\n"
+                                              << ReceiverRecord << false;
+        QTest::newRow("the mouse current on its cable") << Receiver + CurrentMouse + "Cable=true\n"
+                                                        << MouseRecord << false;
+        QTest::newRow("the mouse current behind its receiver")
+            << Receiver + CurrentMouse << MouseRecord << false;
+        QTest::newRow("the receiver current, the registry still read-only")
+            << CurrentReceiver + Mouse + "Cable=true\n"
+            << ReceiverRecord << true;
+    }
+    void recordOfACurrentDevice()
+    {
+        QFETCH(QByteArray, devices);
+        QFETCH(QString, record);
+        QFETCH(bool, readOnly);
+        RegistryValues::SetUpdateFailInfo(record);
+        HomeBench bench(devices);
+        QVERIFY(bench.ok());
+        bench.useShippedFirmware();
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = nullptr;
+        {
+            std::unique_ptr<ReadOnlyFolder> folder;
+            if (readOnly) {
+                folder = std::make_unique<ReadOnlyFolder>(recordFolder());
+                QVERIFY2(folder->failure().isEmpty(), qPrintable(folder->failure()));
+            }
+            dialog = openRepair(window);
+            QVERIFY(dialog);
+        }
+        QCOMPARE(message(dialog), dialog->RepairDoneText);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), readOnly ? record : QString());
+        QTRY_COMPARE(repairButton(window)->isVisible(), readOnly);
+        QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
+        QVERIFY(closesWithOk(dialog));
+    }
+
+    // The mouse's cable is pulled while the receiver is written, and the mouse already has its
+    // image's version: asked through its receiver, it ends the repair at once, long before the
+    // wait for its cable would have, saying the receiver was repaired. Nothing is written to the
+    // mouse. Asleep, it cannot be asked: once the wait is over the dialog says it was not written.
+    void mouseOffItsCableAskedThroughItsReceiver_data()
+    {
+        QTest::addColumn<bool>("awake");
+        QTest::newRow("awake") << true;
+        QTest::newRow("asleep") << false;
+    }
+    void mouseOffItsCableAskedThroughItsReceiver()
+    {
+        QFETCH(bool, awake);
+        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
+        HomeBench bench(Receiver + "BootMode=true\n" + CurrentMouse + "Cable=true\n" +
+                        (awake ? "" : "Online=false\n"));
+        QVERIFY(bench.ok());
+        bench.useShippedFirmware();
+        SimulationControl::setUpgradeStepDelay(250);
+        // Waiting for the cable this long would outlast the wait below.
+        RepairRun::SetSilenceLimitMsForTest(awake ? 60000 : 2000);
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        QCOMPARE(message(dialog), dialog->ReadyText);
+
+        Ends ends;
+        button(dialog, "NewHong_2")->click();
+        QTRY_VERIFY(child<QProgressBar>(dialog, "progressBar_2")->value() >= 10);
+        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
+        QTRY_VERIFY_WITH_TIMEOUT(RepairRun::Shared().get().AwaitingMouse || !RepairRun::Busy(),
+                                 20000);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+
+        QTRY_VERIFY_WITH_TIMEOUT(button(dialog, "CloseButton")->isEnabled(), 20000);
+        QVERIFY(flagsRestored());
+        QCOMPARE(message(dialog), awake ? dialog->MouseCurrentText : dialog->MouseNotWrittenText);
+        QCOMPARE(ends.repaired(),
+                 QList<int>{awake ? RepairRun::MouseCurrent : RepairRun::MouseNotWritten});
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 1);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0105);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
+        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
+        QTRY_VERIFY(!repairButton(window)->isVisible());
+        QVERIFY(closesWithOk(dialog));
     }
 
     // The receiver is pulled out in the middle of its image: the repair fails, never reports
