@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
 constexpr auto &state = State;
@@ -272,13 +274,17 @@ private slots:
             QVERIFY(writeMacro(QStringLiteral("Recorded.ini"), QByteArray()));
             r.start();
             const int clicks = atTheLimit ? 35 : 1;
-            ModalDriver limit(ModalDriver::named(QStringLiteral("KeyNumberLimit")),
-                              QStringLiteral("NewHong"));
+            // Made for the last key only: on a loaded machine the keys before it may take longer
+            // than the driver's limit.
+            std::optional<ModalDriver> limit;
             for (int i = 0; i < clicks; ++i) {
+                if (i == clicks - 1)
+                    limit.emplace(ModalDriver::named(QStringLiteral("KeyNumberLimit")),
+                                  QStringLiteral("NewHong"));
                 r.click(Qt::Key_Q);
                 expected += i == 0 ? "0x14 1 0\n0ms\n0x14 1 1\n" : "0ms\n0x14 1 0\n0ms\n0x14 1 1\n";
             }
-            QCOMPARE(limit.fired(), atTheLimit);
+            QCOMPARE(limit->fired(), atTheLimit);
             QSignalSpy changed(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
             emit PostMsg::GetInstance()->SigSetMacroPage();
             QCOMPARE(changed.size(), 0);

@@ -14,10 +14,17 @@ ModalDriver::Match ModalDriver::named(const QString &classOrObjectName)
     };
 }
 
+QList<ModalDriver *> &ModalDriver::liveDrivers()
+{
+    static QList<ModalDriver *> drivers;
+    return drivers;
+}
+
 ModalDriver::ModalDriver(Match dialog, const QString &buttonObjectName, int timeoutMs)
     : m_match(std::move(dialog)), m_button(buttonObjectName),
       m_failure(QStringLiteral("no modal dialog was shown")), m_timeoutMs(timeoutMs)
 {
+    liveDrivers().append(this);
     m_closeLimit.setSingleShot(true);
     connect(&m_closeLimit, &QTimer::timeout, this, &ModalDriver::checkClosed);
     m_poll.setInterval(10);
@@ -26,6 +33,11 @@ ModalDriver::ModalDriver(Match dialog, const QString &buttonObjectName, int time
     connect(&m_limit, &QTimer::timeout, this, &ModalDriver::giveUp);
     m_poll.start();
     m_limit.start(timeoutMs);
+}
+
+ModalDriver::~ModalDriver()
+{
+    liveDrivers().removeOne(this);
 }
 
 ModalDriver::ModalDriver(Match dialog, int key, int timeoutMs)
@@ -39,6 +51,18 @@ void ModalDriver::poll()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal)
         return;
+    if (m_late) {
+        // Nobody would answer it any more: rejected at once, so that exec() returns and the test
+        // fails on fired() instead of hanging until the runner's own timeout. A driver made since
+        // is the one waiting for it.
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (dialog && m_match(modal) && liveDrivers().last() == this) {
+            m_failure =
+                QStringLiteral("the dialog showed only after the %1 ms limit").arg(m_timeoutMs);
+            dialog->reject();
+        }
+        return;
+    }
     if (!m_match(modal)) {
         m_failure = QStringLiteral("another modal dialog is showing: %1 \"%2\"")
                         .arg(QLatin1String(modal->metaObject()->className()), modal->objectName());
@@ -75,7 +99,8 @@ void ModalDriver::answer(QWidget *modal)
 
 void ModalDriver::giveUp()
 {
-    m_poll.stop();
+    // The poll goes on for the driver's life, to turn away the dialog should it still come.
+    m_late = true;
     if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
         dialog->reject();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,7 +14,8 @@ class QWidget;
 // while that modal loop runs, a timer on the GUI thread watches the active modal widget and,
 // when it is the expected dialog, presses the named child button or sends the key, once.
 // When the time limit passes first, a modal dialog still open is rejected so the test does not
-// hang, and fired() stays false. A pressed button or a sent key that leaves its dialog open past
+// hang, and fired() stays false; so is the expected dialog if it shows later, while the driver
+// lives and no newer driver does. A pressed button or a sent key that leaves its dialog open past
 // the same limit again gets the dialog rejected, and fired() turns false with "pressed, but the
 // dialog stayed open": a broken button or key fails its test within seconds instead of blocking
 // exec() until the test runner's own timeout.
@@ -28,6 +30,7 @@ public:
 
     ModalDriver(Match dialog, const QString &buttonObjectName, int timeoutMs = 5000);
     ModalDriver(Match dialog, int key, int timeoutMs = 5000);
+    ~ModalDriver() override;
 
     bool fired() const { return m_fired; }
     // Why it did not fire (no dialog, another dialog, no such button); empty once it fired.
@@ -39,11 +42,15 @@ private:
     void answer(QWidget *modal);
     void giveUp();
     void checkClosed();
+    // The drivers alive, oldest first.
+    static QList<ModalDriver *> &liveDrivers();
 
     Match m_match;
     QString m_button;
     int m_key = 0;
     bool m_fired = false;
+    // The time limit passed before the dialog showed.
+    bool m_late = false;
     QString m_failure;
     QTimer m_poll;
     QTimer m_limit;

@@ -114,6 +114,29 @@ private slots:
         QCOMPARE(driver->failure(), failure);
     }
 
+    // The dialog comes after the limit (the code before it was slow): it is turned away at once,
+    // and the test fails on fired() instead of hanging in exec(). A driver made since is left to
+    // answer it.
+    void dialogAfterTheLimit()
+    {
+        ModalDriver late(ModalDriver::named(QStringLiteral("NoticeDialog")), QStringLiteral("OK"),
+                         50);
+        // The limit itself is what passes here.
+        QTest::qWait(200);
+        QElapsedTimer clock;
+        clock.start();
+        OkDialog first;
+        QCOMPARE(first.exec(), int(QDialog::Rejected));
+        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY(!late.fired());
+        QCOMPARE(late.failure(), QStringLiteral("the dialog showed only after the 50 ms limit"));
+
+        ModalDriver newer(ModalDriver::named(QStringLiteral("NoticeDialog")), QStringLiteral("OK"));
+        OkDialog second;
+        QCOMPARE(second.exec(), int(QDialog::Accepted));
+        QVERIFY(newer.fired());
+    }
+
     void predicateSeesTheDialog()
     {
         QString seen;
