@@ -378,8 +378,8 @@ private slots:
             QVERIFY(deliver(eventHeader(8, 0, 6912), payload));
         }
         if (fault != QLatin1String("lost")) {
-            QCOMPARE(int(state().RecheckOnline.load()), 1);
-            QCOMPARE(int(state().RereadWhenOnline.load()), 1);
+            QCOMPARE(state().RecheckOnline.load(), state().Selection.generation());
+            QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         }
 
         QVERIFY(DeviceLink::StartServerForSelection());
@@ -513,7 +513,7 @@ private slots:
         state().ConfigRereadTimer.with([](ThrottleClock &timer) { timer.invalidate(); });
         QVERIFY(deliver(eventHeader(10), profileChanged));
         QCOMPARE(int(state().RereadRequested.exchange(0)), 1);
-        QCOMPARE(int(state().RereadWhenOnline.exchange(0)), 1);
+        QCOMPARE(state().RereadWhenOnline.exchange(0), state().Selection.generation());
 
         advanceThrottleClock(1000);
         QVERIFY(deliver(eventHeader(10), profileChanged));
@@ -522,7 +522,7 @@ private slots:
         advanceThrottleClock(2100); // 3.1 s after the accepted one
         QVERIFY(deliver(eventHeader(10), profileChanged));
         QCOMPARE(int(state().RereadRequested.load()), 1);
-        QCOMPARE(int(state().RereadWhenOnline.load()), 1);
+        QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         QVERIFY(LinkFixture::operations({"UsbServer_ReadAllFlashData"}).isEmpty());
     }
 

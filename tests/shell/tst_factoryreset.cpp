@@ -2,6 +2,7 @@
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/postmsg.h"
+#include "core/worker.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
@@ -15,7 +16,10 @@
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -62,8 +66,10 @@ FlashDataMap storeKeysAndMacros(const QString &receiver, const QString &mouse, i
 }
 
 // Clicks the tile of the device behind `receiver` and waits until its record has been read and
-// the parameter update of the page is over.
-bool openDevice(DialogMain &window, const QString &receiver)
+// the parameter update of the page is over. `whileOpening`, when given, runs once the service
+// pass that opens the device has ended, while the page still takes the device in.
+bool openDevice(DialogMain &window, const QString &receiver,
+                const std::function<void()> &whileOpening = nullptr)
 {
     const QString path = QString::fromLatin1(LinkFixture::receiverPath(receiver));
     const QList<DeviceAllInfo> listed = DeviceLists::instance()->HomeDeviceList.get();
@@ -75,10 +81,17 @@ bool openDevice(DialogMain &window, const QString &receiver)
     if (tile < 0)
         return false;
     clickTile(window, tile);
+    const auto noPassAsked = [] { return !state().ReadAllPending.pending(); };
+    if (whileOpening) {
+        if (!QTest::qWaitFor(noPassAsked, 5000))
+            return false;
+        whileOpening();
+    }
     Dialog *page = window.devicePage();
+    // A pass asked for meanwhile has made its read before the fence of the follow-up reads.
     return currentPage(window) == 1 &&
            QTest::qWaitFor([] { return DeviceLink::RecordIsRead(); }, 5000) &&
-           followUpReadsHandled() &&
+           QTest::qWaitFor(noPassAsked, 5000) && followUpReadsHandled() &&
            QTest::qWaitFor([page] { return !page->parameterDialog()->isVisible(); }, 10000);
 }
 
@@ -127,16 +140,23 @@ private slots:
         QVERIFY(everySlotUsed(second));
         DialogMain window;
         QVERIFY(resetFirstMouseWithoutItsRecord(window, asleep));
+        // The online check ticks just once from here, while the other device opens: as it does
+        // whenever the way there takes longer than its interval.
+        Worker *service = state().WorkerThread.load();
+        QVERIFY(service && state().OnlineCheckTimer.load());
+        state().OnlineCheckTimer.load()->stop();
 
         // The user gives up on it and opens the other device.
         child<QToolButton>(window.devicePage(), "UpArrow")->click();
         QCOMPARE(currentPage(window), 0);
         QVERIFY(waitForTiles(window.homePage(), 2));
         SimulationControl::clearLog();
-        QVERIFY(openDevice(window, QStringLiteral("R2")));
+        QVERIFY(
+            openDevice(window, QStringLiteral("R2"), [service] { service->SlotCheckOnline(); }));
 
         // Its keys and macros are what it stored, on the mouse and on the pages, and its
-        // receiver's LED and long-range mode were read.
+        // receiver's LED and long-range mode were read, once: what the first mouse's offline
+        // notice asked of the online check was not done for it.
         COMPARE_RECORDS(mouseRecord(SecondMouse), second);
         COMPARE_RECORDS(state().CurrentFlashData.get(), second);
         const QString r2 = QString::fromLatin1(LinkFixture::receiverPath(QStringLiteral("R2")));
