@@ -135,9 +135,9 @@ void clearKeysAndMacros(FlashDataMap &record, const QList<qint32> &kept)
     }
 }
 
-// The whole read a reset waits for was not made, or its answer was damaged: the device is read
-// again once the online check finds it answering, so that the reset still finishes while the same
-// device stays selected.
+// The whole read a reset waits for was not made, its answer was damaged, or the device did not
+// take the cleared record: the device is read again once the online check finds it answering, so
+// that the reset still finishes while the same device stays selected.
 void readAgainForReset(const Ticket &ticket)
 {
     DeviceState &s = State();
@@ -145,6 +145,26 @@ void readAgainForReset(const Ticket &ticket)
         !SelectionMark::isFor(s.ResetSkipReceiverRead, ticket.Selection))
         return;
     RereadOnceItAnswers(ticket.Selection);
+}
+
+// Clears the keys and macros of the record the device has just sent, except the slots of the
+// model's key-sequence defaults, and writes it to the device. A write the device does not take
+// puts the record back as the device holds it and leaves the reset waiting, so that the reset is
+// done only once the device has the cleared record. False when the reset is not done.
+// Runs on a device-library thread.
+bool clearKeysAndMacrosOnDevice(const Ticket &ticket, const DeviceAllInfo &device)
+{
+    DeviceState &s = State();
+    s.KeptKeySlots.set(keySequenceSlots(device));
+    const QList<qint32> kept = s.KeptKeySlots.get();
+    const Write written =
+        WriteRecordFor(ticket, [&](FlashDataMap &record) { clearKeysAndMacros(record, kept); });
+    if (written == Write::Sent)
+        return true;
+    s.KeptKeySlots.set({});
+    if (written == Write::Refused)
+        readAgainForReset(ticket);
+    return false;
 }
 
 // Runs on a device-library thread.
@@ -190,20 +210,19 @@ void handleFullRecord(const Ticket &ticket, const unsigned char *payload)
         return;
     if (!IsCurrent(ticket))
         return;
-    SelectionMark::take(s.ResetSkipReceiverRead, ticket.Selection);
 
     // Sent back after every whole record; after a factory reset with the keys and macros cleared,
     // which is a change of the device's record, otherwise as the device sent it.
-    const bool clearing = SelectionMark::isFor(s.ResetClearPending, ticket.Selection);
-    if (clearing) {
-        s.KeptKeySlots.set(keySequenceSlots(device));
-        const QList<qint32> kept = s.KeptKeySlots.get();
-        if (!StoreFromDevice(ticket,
-                             [&](FlashDataMap &record) { clearKeysAndMacros(record, kept); }))
+    if (SelectionMark::isFor(s.ResetClearPending, ticket.Selection)) {
+        if (!clearKeysAndMacrosOnDevice(ticket, device))
             return;
         SelectionMark::take(s.ResetClearPending, ticket.Selection);
+    } else {
+        SendBack(ticket, true);
     }
-    SendBack(ticket, !clearing);
+    // Only once the reset is done: the read that is to finish it does not read the receiver back
+    // either.
+    SelectionMark::take(s.ResetSkipReceiverRead, ticket.Selection);
     if (!IsCurrent(ticket))
         return;
     const FlashDataMap record = s.CurrentFlashData.get();
