@@ -7,6 +7,8 @@
 #include "core/firmwareimages.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
+#include "core/selectionmark.h"
+#include "core/worker.h"
 #include "platform/devicelib/devicelib.h"
 
 #include <QByteArray>
@@ -14,7 +16,6 @@
 #include <QThread>
 #include <QtGlobal>
 
-#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -134,41 +135,36 @@ void clearKeysAndMacros(FlashDataMap &record, const QList<qint32> &kept)
     }
 }
 
-// A factory reset's two marks hold the selection generation of the reset that set them: only a
-// whole record read under that selection is the one the reset waits for. Any other device, or the
-// same device opened again, keeps its keys and macros and has its receiver read.
-bool resetWaitsFor(const std::atomic<quint64> &mark, const Ticket &ticket)
-{
-    return mark.load() == ticket.Selection;
-}
-
-// Clears the mark unless a newer reset has set it meanwhile.
-void resetDone(std::atomic<quint64> &mark, const Ticket &ticket)
-{
-    quint64 armed = ticket.Selection;
-    mark.compare_exchange_strong(armed, 0);
-}
-
-// A mark that a reset of another selection left waits for nothing any more: the whole record of
-// this selection consumes it without acting on it.
-void dropOtherReset(std::atomic<quint64> &mark, const Ticket &ticket)
-{
-    quint64 armed = mark.load();
-    if (armed != ticket.Selection)
-        mark.compare_exchange_strong(armed, 0);
-}
-
-// The whole read a reset waits for was not made, or its answer was damaged: the device is read
-// again once the online check finds it answering, so that the reset still finishes while the same
-// device stays selected.
+// The whole read a reset waits for was not made, its answer was damaged, or the device did not
+// take the cleared record: the device is read again once the online check finds it answering, so
+// that the reset still finishes while the same device stays selected.
 void readAgainForReset(const Ticket &ticket)
 {
     DeviceState &s = State();
-    if (!resetWaitsFor(s.ResetClearPending, ticket) &&
-        !resetWaitsFor(s.ResetSkipReceiverRead, ticket))
+    if (!SelectionMark::isFor(s.ResetClearPending, ticket.Selection) &&
+        !SelectionMark::isFor(s.ResetSkipReceiverRead, ticket.Selection))
         return;
-    s.RecheckOnline = 1;
-    s.RereadWhenOnline = 1;
+    RereadOnceItAnswers(ticket.Selection);
+}
+
+// Clears the keys and macros of the record the device has just sent, except the slots of the
+// model's key-sequence defaults, and writes it to the device. A write the device does not take
+// puts the record back as the device holds it and leaves the reset waiting, so that the reset is
+// done only once the device has the cleared record. False when the reset is not done.
+// Runs on a device-library thread.
+bool clearKeysAndMacrosOnDevice(const Ticket &ticket, const DeviceAllInfo &device)
+{
+    DeviceState &s = State();
+    s.KeptKeySlots.set(keySequenceSlots(device));
+    const QList<qint32> kept = s.KeptKeySlots.get();
+    const Write written =
+        WriteRecordFor(ticket, [&](FlashDataMap &record) { clearKeysAndMacros(record, kept); });
+    if (written == Write::Sent)
+        return true;
+    s.KeptKeySlots.set({});
+    if (written == Write::Refused)
+        readAgainForReset(ticket);
+    return false;
 }
 
 // Runs on a device-library thread.
@@ -190,8 +186,12 @@ void handleFullRecord(const Ticket &ticket, const unsigned char *payload)
         return;
     }
 
-    dropOtherReset(s.ResetClearPending, ticket);
-    dropOtherReset(s.ResetSkipReceiverRead, ticket);
+    // A factory reset's marks hold the selection of the reset (core/selectionmark.h). One that
+    // another selection left (another device, or this one before it was opened again) waits for
+    // nothing any more: this record consumes it without acting on it, keeps its keys and macros
+    // and has its receiver read.
+    SelectionMark::dropOther(s.ResetClearPending, ticket.Selection);
+    SelectionMark::dropOther(s.ResetSkipReceiverRead, ticket.Selection);
     const DeviceAllInfo device = s.CurrentDeviceInfo.get();
     if (!IsCurrent(ticket))
         return;
@@ -205,25 +205,24 @@ void handleFullRecord(const Ticket &ticket, const unsigned char *payload)
     UsbServer_ReadVersion();
     UsbServer_ReadConfig();
 
-    const bool receiverJustReset = resetWaitsFor(s.ResetSkipReceiverRead, ticket);
+    const bool receiverJustReset = SelectionMark::isFor(s.ResetSkipReceiverRead, ticket.Selection);
     if (!receiverJustReset && !readReceiverSettings(ticket, device))
         return;
     if (!IsCurrent(ticket))
         return;
-    resetDone(s.ResetSkipReceiverRead, ticket);
 
     // Sent back after every whole record; after a factory reset with the keys and macros cleared,
     // which is a change of the device's record, otherwise as the device sent it.
-    const bool clearing = resetWaitsFor(s.ResetClearPending, ticket);
-    if (clearing) {
-        s.KeptKeySlots.set(keySequenceSlots(device));
-        const QList<qint32> kept = s.KeptKeySlots.get();
-        if (!StoreFromDevice(ticket,
-                             [&](FlashDataMap &record) { clearKeysAndMacros(record, kept); }))
+    if (SelectionMark::isFor(s.ResetClearPending, ticket.Selection)) {
+        if (!clearKeysAndMacrosOnDevice(ticket, device))
             return;
-        resetDone(s.ResetClearPending, ticket);
+        SelectionMark::take(s.ResetClearPending, ticket.Selection);
+    } else {
+        SendBack(ticket, true);
     }
-    SendBack(ticket, !clearing);
+    // Only once the reset is done: the read that is to finish it does not read the receiver back
+    // either.
+    SelectionMark::take(s.ResetSkipReceiverRead, ticket.Selection);
     if (!IsCurrent(ticket))
         return;
     const FlashDataMap record = s.CurrentFlashData.get();
@@ -417,7 +416,7 @@ void DeviceEventCallback(const unsigned char *header, int headerLength,
             break;
         State().StatusChangedCell.with(
             [&](StatusChangedFlags &cell) { GetDeviceStatusChanged(bytesOf(data), cell.Changed); });
-        ReadChangedStatus();
+        ReadChangedStatus(ticket.Selection);
         break;
     case int(DeviceEventType::ConfigReply):
         if (!IsCurrent(ticket))
@@ -444,7 +443,7 @@ void DeviceEventCallback(const unsigned char *header, int headerLength,
 }
 
 // Runs on a device-library thread.
-void ReadChangedStatus()
+void ReadChangedStatus(quint64 selection)
 {
     DeviceState &s = State();
     const StatusChangedFlags flags = s.StatusChangedCell.get();
@@ -468,7 +467,7 @@ void ReadChangedStatus()
             return true;
         });
         if (accepted) {
-            s.RereadWhenOnline = 1;
+            s.RereadWhenOnline = selection;
             s.RereadRequested = 1;
         }
     }

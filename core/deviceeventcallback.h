@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // The device server's event callback: handed to the device library with UsbServerC_Start, called
 // on the library's event thread for every reply and notice of the selected device. It keeps the
 // current record and device description in step with the device, asks for the follow-up reads,
@@ -27,5 +29,6 @@ void DeviceEventCallback(const unsigned char *header, int headerLength,
 
 // Requests a read of every item that the last status-change event flagged, in the order DPI
 // stage, report rate, battery, LED bar, DPI light; a configuration change asks for a full re-read
-// at most once per 3000 ms. May run on a device-library thread.
-void ReadChangedStatus();
+// of the selection of generation `selection` (the event's) at most once per 3000 ms. May run on a
+// device-library thread.
+void ReadChangedStatus(quint64 selection);

@@ -251,13 +251,18 @@ bool RecordIsRead()
     });
 }
 
-Write WriteRecord(const std::function<void(FlashDataMap &)> &store)
+namespace {
+
+// Stores and sends as one write while mayWrite (called with the Link lock held) lets the record be
+// written; see WriteRecord.
+Write writeWhile(const std::function<bool(const DeviceLinkBook &)> &mayWrite,
+                 const std::function<void(FlashDataMap &)> &store)
 {
     DeviceState &s = State();
     FlashDataMap before{};
     FlashDataMap after{};
     const bool read = s.Link.with([&](DeviceLinkBook &book) {
-        if (book.RecordReadFrom == 0 || book.RecordReadFrom != s.Selection.generation())
+        if (!mayWrite(book))
             return false;
         s.CurrentFlashData.with([&](FlashDataMap &record) {
             before = record;
@@ -289,6 +294,27 @@ Write WriteRecord(const std::function<void(FlashDataMap &)> &store)
         ++book.RecordVersion;
     });
     return sent ? Write::Sent : Write::Refused;
+}
+
+} // namespace
+
+Write WriteRecord(const std::function<void(FlashDataMap &)> &store)
+{
+    return writeWhile(
+        [](const DeviceLinkBook &book) {
+            return book.RecordReadFrom != 0 &&
+                   book.RecordReadFrom == State().Selection.generation();
+        },
+        store);
+}
+
+Write WriteRecordFor(const Ticket &ticket, const std::function<void(FlashDataMap &)> &store)
+{
+    return writeWhile(
+        [&](const DeviceLinkBook &book) {
+            return current(book, ticket) && book.RecordReadFrom == ticket.Selection;
+        },
+        store);
 }
 
 bool StoreFromDevice(const Ticket &ticket, const std::function<void(FlashDataMap &)> &store,

@@ -89,6 +89,11 @@ enum class Write
 // store changes the current record; the record is then sent as one write.
 Write WriteRecord(const std::function<void(FlashDataMap &)> &store);
 
+// The same write on an event of the ticket's server (a factory reset clearing the keys and macros
+// of the record the device has just sent): made only while the ticket is current and the record
+// was read under its selection (NotRead otherwise).
+Write WriteRecordFor(const Ticket &ticket, const std::function<void(FlashDataMap &)> &store);
+
 // A change the device reported of itself (one of its replies): stored into the record while the
 // ticket is current. Returns false (nothing stored) otherwise; *after gets the record as stored.
 bool StoreFromDevice(const Ticket &ticket, const std::function<void(FlashDataMap &)> &store,

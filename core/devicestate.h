@@ -245,8 +245,13 @@ public:
     std::atomic<quint8> DeviceOnline{0};
     std::atomic<quint8> OnlineAtLastRead{0};
     std::atomic<quint8> LastPassOnline{0};
-    std::atomic<quint8> RecheckOnline{0};
-    std::atomic<quint8> RereadWhenOnline{0};
+    // Requests of the online check (core/worker.h): poll the device until it answers, then close
+    // the offline notice (RecheckOnline); read it again once it answers (RereadWhenOnline). Each
+    // holds the selection generation that raised it, 0 when none waits (core/selectionmark.h): a
+    // new selection or leaving the page drops it, and a device that does not answer raises its
+    // own.
+    std::atomic<quint64> RecheckOnline{0};
+    std::atomic<quint64> RereadWhenOnline{0};
     // Set while the offline notice shown is about a write the device answered for but did not
     // take: its answering again is no news, so the online check leaves that notice to the user.
     // Cleared when the notice closes.

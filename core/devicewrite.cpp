@@ -4,6 +4,7 @@
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/postmsg.h"
+#include "core/worker.h"
 
 #include <cstring>
 
@@ -48,8 +49,7 @@ bool deviceAnswers()
 // well answer the next online check: the notice stays until the user has read it.
 void ReportWriteRefused()
 {
-    State().RecheckOnline = 1;
-    State().RereadWhenOnline = 1;
+    RereadOnceItAnswers(State().Selection.generation());
     if (!pagesFilling())
         State().KeepOfflineNotice = 1;
     raiseOfflineNotice();

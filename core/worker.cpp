@@ -7,6 +7,7 @@
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/postmsg.h"
+#include "core/selectionmark.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
 
@@ -117,10 +118,15 @@ void Worker::SlotMainPageChange()
 void Worker::SlotCheckOnline()
 {
     DeviceState &s = State();
-    if (s.RecheckOnline.load()) {
+    const quint64 selection = s.Selection.generation();
+    // A request of a device the user has left, or of the same device before it was opened again,
+    // is not done for the selection now.
+    SelectionMark::dropOther(s.RecheckOnline, selection);
+    SelectionMark::dropOther(s.RereadWhenOnline, selection);
+    if (SelectionMark::isFor(s.RecheckOnline, selection)) {
         if (s.OnDevicePage.load() == 0) {
             if (s.CurrentDeviceInfo.get().Kind != 0)
-                s.RecheckOnline = 0;
+                SelectionMark::take(s.RecheckOnline, selection);
         } else if (s.UpdateIdle.load() == 1) {
             const bool online = SelectedDeviceAnswers();
             s.DeviceOnline = online ? 1 : 0;
@@ -130,13 +136,18 @@ void Worker::SlotCheckOnline()
             // A notice about a refused write is not about the device being away.
             if (!s.KeepOfflineNotice.load())
                 emit PostMsg::GetInstance()->SigCloseOffOnline();
-            s.RecheckOnline = 0;
+            SelectionMark::take(s.RecheckOnline, selection);
         }
     }
-    if (s.DeviceOnline.load() && s.RereadWhenOnline.load()) {
-        s.RereadWhenOnline = 0;
+    if (s.DeviceOnline.load() && SelectionMark::take(s.RereadWhenOnline, selection))
         StartWorkerPass();
-    }
+}
+
+void RereadOnceItAnswers(quint64 selection)
+{
+    DeviceState &s = State();
+    s.RecheckOnline = selection;
+    s.RereadWhenOnline = selection;
 }
 
 // Runs on the worker's own thread.
@@ -183,10 +194,9 @@ void Worker::Pass()
             emit hub->SigUpDataParam(0);
         }
     } else {
-        s.RecheckOnline = 1;
         // Nothing is read from a device that sleeps: once it answers, a pass reads it, so that
         // what is written to it is its own record.
-        s.RereadWhenOnline = 1;
+        RereadOnceItAnswers(selection.Generation);
         s.Selection.updateIf(selection.Generation, [](DeviceAllInfo &info) { info.Online = 0; });
         // The pages show what the device held when it was last seen; the current record is left
         // alone.

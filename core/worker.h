@@ -55,6 +55,10 @@ private:
     QString LastPassPath;
 };
 
+// Asks the online check, for the selection of generation `selection` only, to wait until the
+// device answers (then to close the offline notice) and to read it again. Any thread.
+void RereadOnceItAnswers(quint64 selection);
+
 // Every pass requested so far counts as served, so that a start that is still to come does
 // nothing.
 void ClearReadAllPending();

@@ -12,6 +12,7 @@
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
+#include "core/worker.h"
 #include "macro/containreset.h"
 #include "platform/appdir.h"
 #include "platform/appinfo.h"
@@ -332,8 +333,7 @@ void DialogMain::SlotMouseOffLine(int mode)
     s.MouseOffLineMode = mode;
     MouseOffLine notice;
     NoticeFrame::place(&notice, this, NoticeOffset::MouseOffLine);
-    s.RecheckOnline = 1;
-    s.RereadWhenOnline = 1;
+    RereadOnceItAnswers(s.Selection.generation());
     notice.exec();
     s.KeepOfflineNotice = 0;
 }

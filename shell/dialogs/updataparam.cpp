@@ -7,6 +7,7 @@
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/settingsfile.h"
+#include "core/worker.h"
 #include "platform/delayms.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
@@ -207,8 +208,7 @@ void UpDataParam::ApplyImport(const FlashDataMap &record)
         // read again once it answers.
         DeviceState *state = DeviceState::instance();
         state->ImportResult = ImportNotTaken;
-        state->RecheckOnline = 1;
-        state->RereadWhenOnline = 1;
+        RereadOnceItAnswers(state->Selection.generation());
         return;
     }
     if (StopImportAt == ImportStop::BeforeTheFiles)

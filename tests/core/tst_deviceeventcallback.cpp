@@ -350,10 +350,11 @@ private slots:
         QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
     }
 
-    // The whole read after the reset is refused, answered damaged or lost. While the mouse stays
-    // selected the reset is not given up: a refused or damaged read is asked again once the online
-    // check finds the mouse answering (a lost one once the reset's wait has said the mouse is
-    // offline), and that read, on the next server of the same selection as the service pass
+    // The whole read after the reset is refused, answered damaged or lost, or the mouse does not
+    // take the record with its keys and macros cleared. While the mouse stays selected the reset
+    // is not given up: a refused or damaged read, or a refused write, is asked again once the
+    // online check finds the mouse answering (a lost one once the reset's wait has said the mouse
+    // is offline), and that read, on the next server of the same selection as the service pass
     // starts it, finishes the reset.
     void resetFinishesWhenItsDeviceAnswersAgain_data()
     {
@@ -361,6 +362,7 @@ private slots:
         QTest::newRow("read refused") << "refused";
         QTest::newRow("reply damaged") << "damaged";
         QTest::newRow("reply lost") << "lost";
+        QTest::newRow("cleared record refused") << "write refused";
     }
     void resetFinishesWhenItsDeviceAnswersAgain()
     {
@@ -369,17 +371,28 @@ private slots:
         const FlashDataMap before = state().CurrentFlashData.get();
         if (fault == QLatin1String("refused"))
             UsbServer_Exit(); // the program still counts its server as running
+        else if (fault == QLatin1String("write refused"))
+            SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), 1);
         else
             SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
+        m_recorder->clear();
         QVERIFY(deliver(eventHeader(9), QByteArray()));
         if (fault == QLatin1String("damaged")) {
             QByteArray payload = fullRecordPayload(LinkFixture::storedRecord());
             payload[0x10] = char(payload.at(0x10) ^ 0x55);
             QVERIFY(deliver(eventHeader(8, 0, 6912), payload));
         }
+        if (fault == QLatin1String("write refused")) {
+            // The mouse's answer has come and its cleared record was sent back: the program holds
+            // and shows nothing the mouse did not take.
+            QVERIFY(waitForLibraryCallbacks());
+            COMPARE_RECORDS(LinkFixture::storedRecord(), before);
+            COMPARE_RECORDS(state().CurrentFlashData.get(), before);
+            QCOMPARE(m_recorder->count("Button"), 0);
+        }
         if (fault != QLatin1String("lost")) {
-            QCOMPARE(int(state().RecheckOnline.load()), 1);
-            QCOMPARE(int(state().RereadWhenOnline.load()), 1);
+            QCOMPARE(state().RecheckOnline.load(), state().Selection.generation());
+            QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         }
 
         QVERIFY(DeviceLink::StartServerForSelection());
@@ -513,7 +526,7 @@ private slots:
         state().ConfigRereadTimer.with([](ThrottleClock &timer) { timer.invalidate(); });
         QVERIFY(deliver(eventHeader(10), profileChanged));
         QCOMPARE(int(state().RereadRequested.exchange(0)), 1);
-        QCOMPARE(int(state().RereadWhenOnline.exchange(0)), 1);
+        QCOMPARE(state().RereadWhenOnline.exchange(0), state().Selection.generation());
 
         advanceThrottleClock(1000);
         QVERIFY(deliver(eventHeader(10), profileChanged));
@@ -522,7 +535,7 @@ private slots:
         advanceThrottleClock(2100); // 3.1 s after the accepted one
         QVERIFY(deliver(eventHeader(10), profileChanged));
         QCOMPARE(int(state().RereadRequested.load()), 1);
-        QCOMPARE(int(state().RereadWhenOnline.load()), 1);
+        QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         QVERIFY(LinkFixture::operations({"UsbServer_ReadAllFlashData"}).isEmpty());
     }
 

@@ -250,7 +250,7 @@ private slots:
         COMPARE_RECORDS(current(), before);
         QCOMPARE(LinkFixture::calls("ProtocolDataUpdate"), 0);
         QCOMPARE(m_recorder->count("OffLine(0)"), 2);
-        QCOMPARE(int(state().RereadWhenOnline.load()), 1);
+        QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
     }
 
     void noDeviceSelectedIsOffline()

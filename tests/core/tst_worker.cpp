@@ -46,6 +46,11 @@ bool passEnded()
     return !worker->isRunning();
 }
 
+// Beside receiverWithMouse(): a second receiver with its mouse awake.
+const QString SecondReceiverWithMouse = QStringLiteral(
+    "[R2]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\nReceiverId=0x5A, 0x35, 0x02\n"
+    "[M2]\nType=Mouse\nCid=12\nMid=10\nReceiver=R2\n");
+
 const QStringList passCalls = {"UsbServerC_Start", "UsbServer_SetPCDriverStatus",
                                "UsbServer_ReadAllFlashData"};
 
@@ -262,7 +267,7 @@ private slots:
         QVERIFY(waitForLibraryCallbacks()); // what the pass started or posted has come
 
         // Nothing was read from the mouse: once it answers, a pass reads it.
-        QCOMPARE(int(state().RereadWhenOnline.load()), 1);
+        QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         if (cached) {
             QCOMPARE(m_recorder->events(), QStringList({"Button", "Light", "Sensor", "Form"}));
             for (const FlashDataMap &record : m_recorder->records())
@@ -274,7 +279,7 @@ private slots:
         COMPARE_RECORDS(state().CurrentFlashData.get(), before);
         // The server runs all the same: the device's events come once it answers.
         QCOMPARE(LinkFixture::operations(passCalls), passCalls);
-        QCOMPARE(int(state().RecheckOnline.load()), 1);
+        QCOMPARE(state().RecheckOnline.load(), state().Selection.generation());
         QCOMPARE(int(state().CurrentDeviceInfo.get().Online), 0);
         QCOMPARE(int(state().OnlineAtLastRead.load()), 0);
     }
@@ -287,35 +292,81 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_recorder->events(), QStringList({"FormReset", "OffLine(0)"}),
                                   5000);
         // The pass that found the mouse asleep asked for the read itself.
-        QCOMPARE(int(state().RereadWhenOnline.load()), 1);
+        QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         Worker *worker = state().WorkerThread.load();
 
         worker->SlotCheckOnline(); // still offline: nothing
         QCOMPARE(m_recorder->count("CloseOffOnline"), 0);
-        QCOMPARE(int(state().RecheckOnline.load()), 1);
+        QCOMPARE(state().RecheckOnline.load(), state().Selection.generation());
 
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), true));
         m_recorder->clear();
         worker->SlotCheckOnline();
-        QCOMPARE(int(state().RecheckOnline.load()), 0);
-        QCOMPARE(int(state().RereadWhenOnline.load()), 0);
+        QCOMPARE(state().RecheckOnline.load(), quint64(0));
+        QCOMPARE(state().RereadWhenOnline.load(), quint64(0));
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
         QCOMPARE(m_recorder->events().mid(0, 2), QStringList({"CloseOffOnline", "Param(0)"}));
     }
 
+    // What the online check was asked for one selection is not done for the next: the other
+    // device opened, or the same one opened again, answers for itself, and on the home page the
+    // request goes whatever the receiver's kind.
+    void requestOfALeftSelectionIsDropped_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("another device opened") << "other";
+        QTest::newRow("same device opened again") << "same";
+        QTest::newRow("home page, receiver of kind 0") << "home";
+    }
+    void requestOfALeftSelectionIsDropped()
+    {
+        QFETCH(QString, then);
+        QVERIFY(
+            LinkFixture::loadDevices(LinkFixture::receiverWithMouse() + SecondReceiverWithMouse));
+        PostMsg *hub = PostMsg::GetInstance();
+        if (then == QLatin1String("home")) {
+            m_device.Kind = 0;
+            emit hub->SigSelectMouseInfo(m_device);
+        }
+        // The device's offline notice asked for a re-check and a re-read; the page is left.
+        RereadOnceItAnswers(state().Selection.generation());
+        DeviceLink::PageLeft();
+        state().OnDevicePage = 0;
+        emit hub->SigMainPageChange();
+        ClearReadAllPending();
+        if (then != QLatin1String("home")) {
+            const DeviceAllInfo next =
+                then == QLatin1String("other")
+                    ? LinkFixture::deviceInfo(LinkFixture::receiverPath(QStringLiteral("R2")), 1)
+                    : m_device;
+            emit hub->SigSelectMouseInfo(next);
+            state().DevicePath.set(next.Path.toLatin1());
+            state().OnDevicePage = 1;
+        }
+        SimulationControl::clearLog();
+
+        state().WorkerThread.load()->SlotCheckOnline();
+        QVERIFY(passEnded());
+        QVERIFY(waitForLibraryCallbacks()); // what a pass started or posted has come
+        QCOMPARE(state().RecheckOnline.load(), quint64(0));
+        QCOMPARE(state().RereadWhenOnline.load(), quint64(0));
+        QVERIFY(m_recorder->events().isEmpty());
+        QVERIFY(LinkFixture::operations(passCalls).isEmpty());
+    }
+
     void onlineCheckWaitsDuringFirmwareUpdate()
     {
-        state().RecheckOnline = 1;
+        state().RecheckOnline = state().Selection.generation();
         state().UpdateIdle = 0;
         state().DeviceOnline = 1;
-        state().RereadWhenOnline = 1;
+        state().RereadWhenOnline = state().Selection.generation();
         Worker *worker = state().WorkerThread.load();
         worker->SlotCheckOnline();
         // No poll and no notice closing, but the due re-read starts.
         QVERIFY(SimulationControl::calls("UsbFinderC_GetDeviceOnLine").isEmpty());
-        QCOMPARE(int(state().RecheckOnline.load()), 1);
+        QCOMPARE(state().RecheckOnline.load(), state().Selection.generation());
         QVERIFY(passEnded());
-        QCOMPARE(int(state().RereadWhenOnline.load()), 0);
+        QCOMPARE(state().RereadWhenOnline.load(), quint64(0));
         QVERIFY(!LinkFixture::operations(passCalls).isEmpty());
         state().UpdateIdle = 1;
     }

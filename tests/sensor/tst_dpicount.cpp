@@ -203,7 +203,7 @@ private slots:
         QVERIFY(chooseCount(editor.get(), 2));
         SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), 0);
         QCOMPARE(offline->count(), 1);
-        QCOMPARE(int(state().RereadWhenOnline.load()), 1);
+        QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         COMPARE_RECORDS(LinkFixture::storedRecord(), before);
         state().KeepOfflineNotice = 0;
     }

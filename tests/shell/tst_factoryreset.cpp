@@ -2,6 +2,7 @@
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/postmsg.h"
+#include "core/worker.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
@@ -15,7 +16,10 @@
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -34,6 +38,11 @@ const QByteArray TwoReceiversSet =
 
 const QString FirstMouse = QStringLiteral("M1");
 const QString SecondMouse = QStringLiteral("M2");
+
+// How the reset goes wrong.
+const QString Asleep = QStringLiteral("asleep");
+const QString ReplyLost = QStringLiteral("reply lost");
+const QString ClearedRecordRefused = QStringLiteral("cleared record refused");
 
 bool everySlotUsed(const FlashDataMap &record)
 {
@@ -62,8 +71,10 @@ FlashDataMap storeKeysAndMacros(const QString &receiver, const QString &mouse, i
 }
 
 // Clicks the tile of the device behind `receiver` and waits until its record has been read and
-// the parameter update of the page is over.
-bool openDevice(DialogMain &window, const QString &receiver)
+// the parameter update of the page is over. `whileOpening`, when given, runs once the service
+// pass that opens the device has ended, while the page still takes the device in.
+bool openDevice(DialogMain &window, const QString &receiver,
+                const std::function<void()> &whileOpening = nullptr)
 {
     const QString path = QString::fromLatin1(LinkFixture::receiverPath(receiver));
     const QList<DeviceAllInfo> listed = DeviceLists::instance()->HomeDeviceList.get();
@@ -75,10 +86,17 @@ bool openDevice(DialogMain &window, const QString &receiver)
     if (tile < 0)
         return false;
     clickTile(window, tile);
+    const auto noPassAsked = [] { return !state().ReadAllPending.pending(); };
+    if (whileOpening) {
+        if (!QTest::qWaitFor(noPassAsked, 5000))
+            return false;
+        whileOpening();
+    }
     Dialog *page = window.devicePage();
+    // A pass asked for meanwhile has made its read before the fence of the follow-up reads.
     return currentPage(window) == 1 &&
            QTest::qWaitFor([] { return DeviceLink::RecordIsRead(); }, 5000) &&
-           followUpReadsHandled() &&
+           QTest::qWaitFor(noPassAsked, 5000) && followUpReadsHandled() &&
            QTest::qWaitFor([page] { return !page->parameterDialog()->isVisible(); }, 10000);
 }
 
@@ -97,8 +115,9 @@ QStringList receiverReadPaths()
 } // namespace
 
 // The factory reset of the button page when the mouse's record that should finish it never
-// comes: the mouse falls asleep just before it, or the reply is lost. The real main window and
-// pages, the simulated library at zero latency.
+// comes (the mouse falls asleep just before it, or the reply is lost) or the mouse does not take
+// that record back with its keys and macros cleared. The real main window and pages, the simulated
+// library at zero latency.
 class TestFactoryReset : public QObject
 {
     Q_OBJECT
@@ -120,23 +139,30 @@ private slots:
     void unfinishedResetLeavesTheNextDeviceAlone_data() { faults(); }
     void unfinishedResetLeavesTheNextDeviceAlone()
     {
-        QFETCH(bool, asleep);
+        QFETCH(QString, fault);
         HomeBench bench(TwoReceiversSet);
         QVERIFY(bench.ok());
         const FlashDataMap second = storeKeysAndMacros(QStringLiteral("R2"), SecondMouse, 12, 2, 9);
         QVERIFY(everySlotUsed(second));
         DialogMain window;
-        QVERIFY(resetFirstMouseWithoutItsRecord(window, asleep));
+        QVERIFY(resetFirstMouseWithoutItsRecord(window, fault));
+        // The online check ticks just once from here, while the other device opens: as it does
+        // whenever the way there takes longer than its interval.
+        Worker *service = state().WorkerThread.load();
+        QVERIFY(service && state().OnlineCheckTimer.load());
+        state().OnlineCheckTimer.load()->stop();
 
         // The user gives up on it and opens the other device.
         child<QToolButton>(window.devicePage(), "UpArrow")->click();
         QCOMPARE(currentPage(window), 0);
         QVERIFY(waitForTiles(window.homePage(), 2));
         SimulationControl::clearLog();
-        QVERIFY(openDevice(window, QStringLiteral("R2")));
+        QVERIFY(
+            openDevice(window, QStringLiteral("R2"), [service] { service->SlotCheckOnline(); }));
 
         // Its keys and macros are what it stored, on the mouse and on the pages, and its
-        // receiver's LED and long-range mode were read.
+        // receiver's LED and long-range mode were read, once: what the first mouse's offline
+        // notice asked of the online check was not done for it.
         COMPARE_RECORDS(mouseRecord(SecondMouse), second);
         COMPARE_RECORDS(state().CurrentFlashData.get(), second);
         const QString r2 = QString::fromLatin1(LinkFixture::receiverPath(QStringLiteral("R2")));
@@ -147,18 +173,18 @@ private slots:
     void unfinishedResetFinishesWhenTheMouseAnswers_data() { faults(); }
     void unfinishedResetFinishesWhenTheMouseAnswers()
     {
-        QFETCH(bool, asleep);
+        QFETCH(QString, fault);
         HomeBench bench(TwoReceiversSet);
         QVERIFY(bench.ok());
         const FlashDataMap first = storeKeysAndMacros(QStringLiteral("R1"), FirstMouse, 10, 0, 5);
         QVERIFY(everySlotUsed(first));
         DialogMain window;
-        QVERIFY(resetFirstMouseWithoutItsRecord(window, asleep));
+        QVERIFY(resetFirstMouseWithoutItsRecord(window, fault));
 
         // The user stays on the page. Once the mouse answers (woken, or still awake) the online
         // check reads it again, and that record finishes the reset.
         SimulationControl::clearLog();
-        if (asleep)
+        if (fault == Asleep)
             QVERIFY(SimulationControl::setOnline(FirstMouse, true));
         // The first model keeps slot 5 (its key-sequence default, which the mouse has restored).
         QTRY_VERIFY_WITH_TIMEOUT(resetKeptOnly(mouseRecord(FirstMouse), 5), 15000);
@@ -179,29 +205,38 @@ private slots:
 private:
     static void faults()
     {
-        QTest::addColumn<bool>("asleep");
-        QTest::newRow("mouse falls asleep") << true;
-        QTest::newRow("reply lost") << false;
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("mouse falls asleep") << Asleep;
+        QTest::newRow("reply lost") << ReplyLost;
+        QTest::newRow("cleared record refused") << ClearedRecordRefused;
     }
 
     // The user opens the first mouse from the home page and resets it from the button page; the
-    // mouse resets and reports it, but the whole record that should follow never comes. The
-    // reset's wait gives up and says that the mouse is offline; the user closes that notice.
-    // False when it does not go so.
-    bool resetFirstMouseWithoutItsRecord(DialogMain &window, bool asleep)
+    // mouse resets and reports it, but the whole record that should follow never comes, or the
+    // mouse does not take the record with its keys and macros cleared. The reset's wait gives up
+    // and says that the mouse is offline; the user closes that notice. False when it does not go
+    // so.
+    bool resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault)
     {
         window.show();
         if (!waitForTiles(window.homePage(), 2) || !openDevice(window, QStringLiteral("R1")))
             return false;
         QMetaObject::Connection sleeps;
-        if (asleep) {
+        if (fault == ReplyLost) {
+            SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
+        } else {
             // The model's long-range default is set last before the read: the mouse falls asleep
-            // there.
+            // there, or its next write (the cleared record) gets lost.
+            const bool asleep = fault == Asleep;
             sleeps = connect(
                 PostMsg::GetInstance(), &PostMsg::SigLongRangeMode, this,
-                [] { SimulationControl::setOnline(FirstMouse, false); }, Qt::DirectConnection);
-        } else {
-            SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
+                [asleep] {
+                    if (asleep)
+                        SimulationControl::setOnline(FirstMouse, false);
+                    else
+                        SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), 1);
+                },
+                Qt::DirectConnection);
         }
         ModalDriver question(ModalDriver::named(QStringLiteral("ContainReset")),
                              QStringLiteral("OK"));

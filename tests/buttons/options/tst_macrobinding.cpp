@@ -1051,7 +1051,8 @@ private slots:
         QCOMPARE(box->currentIndex(), 1);
         QCOMPARE(offline.size(), 2);
         QCOMPARE(SimulationControl::profile(Mouse), 1);
-        QCOMPARE(int(DeviceState::instance()->RereadWhenOnline.load()), 1);
+        QCOMPARE(DeviceState::instance()->RereadWhenOnline.load(),
+                 DeviceState::instance()->Selection.generation());
         DeviceState::instance()->KeepOfflineNotice = 0;
     }
 };

@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(SimulationControl::storedRecord(Mouse), onMouse);
         QCOMPARE(offline.size(), 1);
         QCOMPARE(offline.at(0).at(0).toInt(), 0);
-        QCOMPARE(state().RereadWhenOnline.load(), quint8(1));
+        QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         QCOMPARE(state().ImportBusy.load(), quint8(0));
         QVERIFY(SimulationControl::batteryOptimize(Mouse));
     }

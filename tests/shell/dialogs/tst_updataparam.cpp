@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(spies.offline.size(), 1);
         QCOMPARE(spies.offline.at(0).at(0).toInt(), 0);
         QCOMPARE(state->ImportResult.load(), UpDataParam::ImportNotTaken);
-        QCOMPARE(state->RereadWhenOnline.load(), quint8(1));
+        QCOMPARE(state->RereadWhenOnline.load(), state->Selection.generation());
     }
 
     void refusedImportTellsWhyAndSendsNothing_data()
