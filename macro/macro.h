@@ -65,6 +65,8 @@ public:
     // The context menu of the macro list at `position` (a macro's actions over one, new and
     // import over empty space); the caller runs it.
     QMenu *MacroListMenu(const QPoint &position);
+    // Whether the macro shown differs from its file (Save is active).
+    bool HasUnsavedChange() const;
 
 public slots:
     // The button page: the device record of the macro `name` for button `slot`, built from the
@@ -75,6 +77,9 @@ public slots:
     // the macro's file if there was none): a macro the list does not show yet joins it. What the
     // page shows, the selection and unsaved edits stay as they are.
     void SlotButtonToMacro(const FlashDataMap &record, int slot);
+    // The mouse took an imported `record`: an unsaved edit of a macro it binds is dropped, and the
+    // page shows the macro's file with Save inactive.
+    void SlotSettingsImported(const FlashDataMap &record);
     // The device page is left: a recording ends as Stop ends it, what was recorded or edited and
     // not saved yet is saved as Save saves it, and Save goes back to inactive.
     void SlotSetMacroPage();
