@@ -92,6 +92,7 @@ Macro::Macro(QWidget *parent) : QWidget(parent), ui(new Ui_Macro), DelayClock(Mo
     ui->listWidgetKey->setStyleSheet(listStyle(ImageFolder));
     LoadMacroList();
     connect(ui->listWidgetHong, &QListWidget::currentRowChanged, this, &Macro::MacroChosen);
+    connect(hub, &PostMsg::SigSettingsImported, this, &Macro::SlotSettingsImported);
 
     DelayModeGroup = new QButtonGroup(this);
     DelayModeGroup->setExclusive(true);
@@ -143,6 +144,11 @@ void Macro::ApplyTheme()
             .arg(Theme::Rgb(QStringLiteral("LinEditColorSecond")));
     ui->DelayTime->setStyleSheet(spinBox);
     ui->NumberEdit->setStyleSheet(spinBox);
+}
+
+bool Macro::HasUnsavedChange() const
+{
+    return ui->Save->isEnabled();
 }
 
 void Macro::SetSaveActive(bool active)

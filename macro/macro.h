@@ -25,10 +25,10 @@ class Ui_Macro;
 // that fills the event list from the keyboard.
 //
 // Each macro is a file of the macro folder (macro/model/macrofile.h); the list shows them by name,
-// and the events of the one selected stay on the page until Save, or leaving the device page,
-// writes them whole. The button page asks for a macro's device record by name
-// (SigMacroDownLoadData) and hands back macros it finds in a device record (SigButtonToMacro);
-// both go through the one record builder.
+// and the events of the one selected stay on the page until Save, or leaving the device page (the
+// program's end included), writes them whole. The button page asks for a macro's device record by
+// name (SigMacroDownLoadData) and hands back macros it finds in a device record
+// (SigButtonToMacro); both go through the one record builder.
 //
 // While a recording runs, MacroRecording is 1 (the main window then ignores keys), the device
 // page's tabs are locked (SigStartRecord 0, unlocked by SigStartRecord 1), and the page itself
@@ -65,6 +65,9 @@ public:
     // The context menu of the macro list at `position` (a macro's actions over one, new and
     // import over empty space); the caller runs it.
     QMenu *MacroListMenu(const QPoint &position);
+    // Whether the macro shown differs from its file (Save is active). Right after the device
+    // page was left, only when its edit could not be written.
+    bool HasUnsavedChange() const;
 
 public slots:
     // The button page: the device record of the macro `name` for button `slot`, built from the
@@ -75,8 +78,12 @@ public slots:
     // the macro's file if there was none): a macro the list does not show yet joins it. What the
     // page shows, the selection and unsaved edits stay as they are.
     void SlotButtonToMacro(const FlashDataMap &record, int slot);
-    // The device page is left: a recording ends as Stop ends it, what was recorded or edited and
-    // not saved yet is saved as Save saves it, and Save goes back to inactive.
+    // The mouse took an imported `record`: an unsaved edit of a macro it binds is dropped, and the
+    // page shows the macro's file with Save inactive.
+    void SlotSettingsImported(const FlashDataMap &record);
+    // The device page is left, or the program ends from it: a recording ends as Stop ends it,
+    // what was recorded or edited and not saved yet is saved as Save saves it, and Save goes back
+    // to inactive (unless the file could not be written).
     void SlotSetMacroPage();
     void SlotAllLanguage(int language);
 

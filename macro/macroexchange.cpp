@@ -1,11 +1,13 @@
 // The macro page and the button page: a macro's device record built for a button, and a macro
 // found in a device record taken back as a macro file. Both go through the one record builder and
-// reader (macro/model/macroevents.h), so a macro reaches the device alike however it got there.
+// reader (macro/model/macroevents.h), so a macro reaches the device alike however it got there. An
+// import the mouse took replaces what the page shows of its macros, unsaved edits included.
 #include "macro/macro.h"
 
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "core/postmsg.h"
+#include "core/record/recordcodes.h"
 #include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
 #include "macro/ui_macro.h"
@@ -49,9 +51,10 @@ void Macro::SlotButtonToMacro(const FlashDataMap &record, int slot)
         return;
     }
     // The button page has written the macro's file if it had none, and replaced it only with an
-    // import the mouse took. So the selection and any edit not saved yet stay as they are: a
-    // macro the list does not show yet joins it, when its file is there, and the macro shown
-    // with nothing unsaved shows its file as it is now.
+    // import the mouse took (whose arrival dropped an edit of it, SlotSettingsImported). So the
+    // selection and any edit not saved yet stay as they are: a macro the list does not show yet
+    // joins it, when its file is there, and the macro shown with nothing unsaved shows its file
+    // as it is now.
     QListWidget *list = ui->listWidgetHong;
     if (!list->findItems(macro->name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) {
         if (macro->name == CurrentMacroName())
@@ -67,4 +70,26 @@ void Macro::SlotButtonToMacro(const FlashDataMap &record, int slot)
         list->insertItem(current >= 0 ? current + 1 : list->count(), macro->name);
     }
     emit PostMsg::GetInstance()->SigAddMacroButton();
+}
+
+void Macro::SlotSettingsImported(const FlashDataMap &record)
+{
+    if (!HasUnsavedChange())
+        return;
+    // The import the mouse took is the user's newest word on every macro it binds: an edit of
+    // the one shown, made before it, must reach neither its file nor the mouse. The page shows
+    // the file, which the button page replaces on the same signal; should it come later, the
+    // refill that follows shows it (SlotButtonToMacro).
+    const QString shown = CurrentMacroName();
+    for (std::size_t slot = 0; slot < FlashDataMap::ButtonSlots; ++slot) {
+        if (record.ButtonFunctions[slot].Category != FunctionCategory::Macro)
+            continue;
+        const std::optional<TakenOverMacro> macro = MacroFromRecord(record.Macros[slot]);
+        if (macro && macro->name == shown) {
+            EventsChanged = false;
+            RepeatChanged = false;
+            SelectMacro();
+            return;
+        }
+    }
 }

@@ -329,6 +329,12 @@ void Dialog::on_CloseButton_clicked()
     emit PostMsg::GetInstance()->SigChangeSize(1);
 }
 
+bool Dialog::KeepMacroEdit()
+{
+    emit PostMsg::GetInstance()->SigSetMacroPage();
+    return !macroPage->HasUnsavedChange();
+}
+
 void Dialog::SlotSecondDialog()
 {
     ui->ButtonMain->setChecked(true);

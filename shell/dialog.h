@@ -71,6 +71,11 @@ public:
     static QString BackgroundPicture();
     PageBackground &background() const { return *Background; }
 
+    // The program ends from this page: the macro page keeps an edit or a recording not saved yet
+    // as going home does. False when it could not be written: the macro page has told the user
+    // and still shows the edit, Save active.
+    bool KeepMacroEdit();
+
 public slots:
     void WindowClosed();
     void WindowMin();

@@ -212,24 +212,26 @@ void DialogMain::SlotChangeSize(int code)
 {
     if (code < 0 || code > 3)
         return;
-    if ((code == 1 || code == 3) && FirmwareRunUnderWay()) {
-        tellClosingWaits();
+    if (code == 1 || code == 3) {
+        // The device is let go in closeEvent, which every way out passes through.
+        close();
         return;
     }
-    // Closing: nothing may tell the device it is attached again on the way out.
-    if (code == 1 || code == 3)
-        DeviceLink::PageLeft();
-    if (code == 0 || code == 1)
+    if (code == 0)
         UsbServer_SetPCDriverStatus(0);
-    if (code == 0 || code == 2) {
-        minimise();
-        return;
-    }
+    minimise();
+}
+
+void DialogMain::letDeviceGo()
+{
+    // Nothing may tell the device it is attached again on the way out.
+    DeviceLink::PageLeft();
+    if (onDevicePage())
+        UsbServer_SetPCDriverStatus(0);
     qCDebug(lcDiagnostics) << "close";
     StopUsbChanged();
     DelayMs(200);
     DeviceLink::StopServer();
-    close();
 }
 
 void DialogMain::minimise()
@@ -308,15 +310,13 @@ void DialogMain::slotActionExitApp()
         return;
     }
     // Leave as the page's own close button does, so the device is told, its record is cached
-    // and the device library's threads are stopped before the process ends.
-    if (onDevicePage()) {
-        // Nothing is kept for a device that never sent its configuration.
+    // and the device library's threads are stopped before the process ends. Nothing is kept for
+    // a device that never sent its configuration.
+    if (onDevicePage())
         DeviceLink::SaveRecordToCache();
-        SlotChangeSize(1);
-    } else {
-        SlotChangeSize(3);
-    }
-    QCoreApplication::exit(0);
+    // A close refused for a macro edit that could not be kept leaves the program running.
+    if (close())
+        QCoreApplication::exit(0);
 }
 
 void DialogMain::SlotUpPageLight() {}
@@ -350,14 +350,25 @@ void DialogMain::changeEvent(QEvent *event)
 
 void DialogMain::closeEvent(QCloseEvent *event)
 {
-    // The program runs as long as this window: hidden in the notification area it must not end
-    // when a notice closes, so the toolkit's quit on the last window is off and closing here ends
-    // the event loop instead. Not while an update or repair runs.
+    // Every way out passes here: the close buttons, the notification area's Exit, and the end of
+    // the desktop session, which the toolkit turns into a close of this window. The program runs
+    // as long as this window: hidden in the notification area it must not end when a notice
+    // closes, so the toolkit's quit on the last window is off and closing here ends the event
+    // loop instead. Not while an update or repair runs.
     if (FirmwareRunUnderWay()) {
         event->ignore();
         tellClosingWaits();
         return;
     }
+    // An edit of the shown macro not saved yet is kept as going home keeps it, before the device
+    // is let go: when it cannot be written, the program stays as it was, the edit on its page to
+    // be saved, rather than end with it. The macro page has told the user why.
+    if (onDevicePage() && !DevicePage->KeepMacroEdit()) {
+        event->ignore();
+        showAgain();
+        return;
+    }
+    letDeviceGo();
     QDialog::closeEvent(event);
     if (event->isAccepted())
         QCoreApplication::quit();

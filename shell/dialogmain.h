@@ -78,6 +78,9 @@ private:
     void spaceOnHomePage();
     // A way out refused while firmware is written: the user is told why.
     void tellClosingWaits();
+    // The program ends: the device is told the program is gone (from the device page), and the
+    // hot-plug reports and the device server are stopped.
+    void letDeviceGo();
 
     QMenu *TrayMenu = nullptr;
     QSystemTrayIcon *SysTrayIcon = nullptr;

@@ -224,6 +224,19 @@ private:
         return true;
     }
 
+    // `record` as a settings file, imported from the button page as the user does.
+    [[nodiscard]] bool importRecord(Buttoninterface &page, const FlashDataMap &record)
+    {
+        const QString path = dir.filePath(QStringLiteral("imported.bin"));
+        ZR35_VERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
+        FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
+        UpDataParam::SetDelayScaleForTests(0.1);
+        toolButton(page, "ImportData")->click();
+        UpDataParam::SetDelayScaleForTests(1.0);
+        FileDialogs::setHandler(nullptr);
+        return true;
+    }
+
     // The macro Greeting (TwoEvents) bound to the fifth row, slot 3, of a page showing the mouse.
     bool bindGreeting(Buttoninterface &page, int model = -1)
     {
@@ -886,6 +899,62 @@ private slots:
         QCOMPARE(storedTriple(3), triple(6, 3, repeat));
         QTRY_VERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
         QVERIFY(!MacroImportMark::Waits(SelectedDeviceCacheName()));
+    }
+
+    // An edit of a bound macro not saved before an import that holds the macro is older than the
+    // import: the macro page shows the imported macro with Save inactive, and leaving the device
+    // page writes nothing over it. The page built again, the file and the mouse, once it answers
+    // again, hold the import.
+    void importReplacesAnUnsavedEdit()
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page));
+        const MacroEvents imported{MacroEvent::Key(0x05, 1, true), MacroEvent::Pause(40),
+                                   MacroEvent::Key(0x05, 1, false)};
+        FlashDataMap record = state().CurrentFlashData.get();
+        record.Macros[3] = BuildMacroRecord(QStringLiteral("Greeting"), imported);
+        record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 3};
+        const QByteArray importedFile = "3\n0x05 1 0\n40ms\n0x05 1 1\n";
+        {
+            Macro macroPage;
+            macroPage.show();
+            auto *list = child<QListWidget>(macroPage, "listWidgetHong");
+            list->setCurrentItem(
+                list->findItems(QStringLiteral("Greeting"), Qt::MatchExactly).value(0));
+            // A's press (with the delay after it) and release deleted, not saved.
+            auto *events = child<QListWidget>(macroPage, "listWidgetKey");
+            for (int i = 0; i < 2; ++i) {
+                events->setCurrentRow(0);
+                toolButton(macroPage, "DeleteKey")->click();
+            }
+            QCOMPARE(macroPage.ShownEvents(), MacroEvents());
+            QVERIFY(toolButton(macroPage, "Save")->isEnabled());
+
+            QVERIFY(importRecord(page, record));
+            QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+            QCOMPARE(macroPage.ShownEvents(), imported);
+            QCOMPARE(macroPage.RepeatValue(), 3);
+            QVERIFY(!toolButton(macroPage, "Save")->isEnabled());
+
+            emit PostMsg::GetInstance()->SigSetMacroPage();
+            QCOMPARE(macroFile(QStringLiteral("Greeting")), importedFile);
+            QVERIFY(!MacroSync::IsChanged(QStringLiteral("Greeting"), SelectedDeviceCacheName()));
+        }
+        Macro again;
+        again.show();
+        auto *list = child<QListWidget>(again, "listWidgetHong");
+        list->setCurrentItem(
+            list->findItems(QStringLiteral("Greeting"), Qt::MatchExactly).value(0));
+        QCOMPARE(again.ShownEvents(), imported);
+
+        // The mouse answers again: nothing older is sent over the import, only the record read
+        // is sent back.
+        const QVector<QByteArray> echo{SimulationControl::storedRecord(Mouse)};
+        QVector<QByteArray> sentAgain;
+        QVERIFY(SimulatedMouse::select(mousePath, &sentAgain));
+        QCOMPARE(sentAgain, echo);
+        QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
     }
 
     // An import the mouse took whose macro files cannot be written says so over the button page;

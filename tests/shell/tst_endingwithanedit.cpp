@@ -1,0 +1,233 @@
+#include "core/devicecache.h"
+#include "core/languagetables.h"
+#include "core/postmsg.h"
+#include "core/startup.h"
+#include "macro/macro.h"
+#include "macro/macrosync.h"
+#include "macro/model/macroevents.h"
+#include "macro/model/macroname.h"
+#include "platform/devicelib/simulationcontrol.h"
+#include "shell/dialog.h"
+#include "shell/dialogmain.h"
+#include "tests/shell/homebench.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/refusedwrites.h"
+#include "tests/support/testmain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+// The ways the program ends from the device page.
+enum class Ending
+{
+    CloseButton,
+    TrayExit,
+    // As the end of the desktop session does.
+    WindowClosedByTheDesktop
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+namespace {
+
+// The macro page's text that a macro file could not be written.
+constexpr int NotWrittenText = 27;
+
+// The macro "Kept" (A and B clicked) and what deleting A's press and release makes of it.
+const QByteArray KeptMacro = "5\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n";
+const QByteArray KeptEdit = "5\n0x05 1 0\n10ms\n0x05 1 1\n";
+const MacroEvents KeptEditEvents{MacroEvent::Key(0x05, 1, true), MacroEvent::Pause(10),
+                                 MacroEvent::Key(0x05, 1, false)};
+
+QString keptMacroPath()
+{
+    return QDir(MacroFolder()).filePath(QStringLiteral("Kept.ini"));
+}
+
+QByteArray keptMacroFile()
+{
+    QFile file(keptMacroPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Before the window is built: its macro page lists the folder once.
+[[nodiscard]] bool writeKeptMacro()
+{
+    QDir(MacroFolder()).removeRecursively();
+    ZR35_VERIFY(QDir().mkpath(MacroFolder()));
+    QFile file(keptMacroPath());
+    ZR35_VERIFY(file.open(QIODevice::WriteOnly));
+    ZR35_COMPARE(file.write(KeptMacro), qint64(KeptMacro.size()));
+    return true;
+}
+
+Macro *macroPage(const DialogMain &window)
+{
+    return child<Macro>(window.devicePage(), QString());
+}
+
+// The window shown on the device page's macro tab, "Kept" chosen and A's press and release
+// deleted, not saved; the library's log cleared.
+[[nodiscard]] bool openWithAnEdit(DialogMain &window)
+{
+    ZR35_VERIFY(openDevicePage(window));
+    child<QToolButton>(window.devicePage(), QStringLiteral("MacroButton"))->click();
+    Macro *page = macroPage(window);
+    auto *macros = child<QListWidget>(page, QStringLiteral("listWidgetHong"));
+    const QList<QListWidgetItem *> kept =
+        macros->findItems(QStringLiteral("Kept"), Qt::MatchExactly);
+    ZR35_COMPARE(kept.size(), 1);
+    macros->setCurrentItem(kept.first());
+    auto *events = child<QListWidget>(page, QStringLiteral("listWidgetKey"));
+    for (int i = 0; i < 2; ++i) {
+        events->setCurrentRow(0);
+        child<QToolButton>(page, QStringLiteral("DeleteKey"))->click();
+    }
+    ZR35_COMPARE(page->ShownEvents(), KeptEditEvents);
+    ZR35_VERIFY(page->HasUnsavedChange());
+    SimulationControl::clearLog();
+    return true;
+}
+
+// The way out, as the first event of the program's loop runs it. The notification area's needs
+// the window hidden there: that is done at once.
+std::function<void()> ending(DialogMain &window, Ending way)
+{
+    switch (way) {
+    case Ending::CloseButton:
+        return [&window] {
+            child<QToolButton>(window.devicePage(), QStringLiteral("CloseButton"))->click();
+        };
+    case Ending::TrayExit:
+        emit PostMsg::GetInstance()->SigChangeSize(0);
+        return [&window] { window.trayMenu()->actions().last()->trigger(); };
+    case Ending::WindowClosedByTheDesktop:
+        break;
+    }
+    return [&window] { window.windowHandle()->close(); };
+}
+
+void addEndingRows()
+{
+    QTest::addColumn<Ending>("way");
+    QTest::newRow("close button") << Ending::CloseButton;
+    QTest::newRow("Exit of the notification area") << Ending::TrayExit;
+    QTest::newRow("the window closed by the desktop") << Ending::WindowClosedByTheDesktop;
+}
+
+// Runs the program's event loop with the way out as its first event: 0 when it ended the loop,
+// 7 when the loop ran on after it.
+int runEnding(const std::function<void()> &way)
+{
+    QTimer ranOn;
+    ranOn.setSingleShot(true);
+    QObject::connect(&ranOn, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    return runEventLoop([&] {
+        way();
+        ranOn.start(1);
+    });
+}
+
+} // namespace
+
+// The program ended from the device page while the macro page shows an edit not saved yet.
+class TestEndingWithAnEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        DialogMain::TrayAvailable = [] { return true; };
+        PrepareUserFolder();
+        QVERIFY(writeKeptMacro());
+        MacroSync::Clear();
+    }
+
+    // An edit of the shown macro not saved when the program ends from the device page is kept as
+    // going home keeps it: the macro's file holds it, the mouse is to get it when it next answers,
+    // and the next run's macro page shows it.
+    void endingKeepsAnUnsavedMacroEdit_data() { addEndingRows(); }
+    void endingKeepsAnUnsavedMacroEdit()
+    {
+        QFETCH(Ending, way);
+        HomeBench bench(OneReceiverSet);
+        QString mouse;
+        {
+            DialogMain window;
+            QVERIFY(openWithAnEdit(window));
+            mouse = SelectedDeviceCacheName();
+            QCOMPARE(runEnding(ending(window, way)), 0);
+            QCOMPARE(keptMacroFile(), KeptEdit);
+            QCOMPARE(SimulationControl::driverStatus(), 0);
+        }
+        MacroSync::Reload();
+        QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+        Macro again;
+        again.show();
+        auto *macros = child<QListWidget>(&again, QStringLiteral("listWidgetHong"));
+        macros->setCurrentItem(
+            macros->findItems(QStringLiteral("Kept"), Qt::MatchExactly).value(0));
+        QCOMPARE(again.ShownEvents(), KeptEditEvents);
+        QVERIFY(!again.HasUnsavedChange());
+    }
+
+    // An edit that cannot be written as the program ends is not lost with it: the user is told,
+    // the program stays on the device page with the edit and Save active, and the device is not
+    // let go. Ending again once the file can be written keeps the edit.
+    void endingWithAnEditThatCannotBeWrittenStays_data() { addEndingRows(); }
+    void endingWithAnEditThatCannotBeWrittenStays()
+    {
+        QFETCH(Ending, way);
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        QVERIFY(openWithAnEdit(window));
+        const QString mouse = SelectedDeviceCacheName();
+        QString told;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!ModalDriver::named(QStringLiteral("SameMacro"))(modal))
+                    return false;
+                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot save the macro"));
+        {
+            RefusedWrites refused(MacroFolder());
+            QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+            QCOMPARE(runEnding(ending(window, way)), 7);
+        }
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QCOMPARE(told, MacroTexts.text(0, NotWrittenText, QStringLiteral("?")));
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.trayIcon()->isVisible());
+        QCOMPARE(currentPage(window), 1);
+        QCOMPARE(macroPage(window)->ShownEvents(), KeptEditEvents);
+        QVERIFY(macroPage(window)->HasUnsavedChange());
+        QCOMPARE(keptMacroFile(), KeptMacro);
+        QVERIFY(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());
+
+        QCOMPARE(runEnding(ending(window, way)), 0);
+        QCOMPARE(keptMacroFile(), KeptEdit);
+        QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+    }
+};
+
+ZR35_TEST_MAIN(TestEndingWithAnEdit)
+#include "tst_endingwithanedit.moc"
