@@ -19,6 +19,8 @@ namespace {
 
 constexpr int OnlineCheckIntervalMs = 1300;
 
+double DelayScale = 1.0;
+
 // The signals a pass waits in: their receivers' queued calls are the pass's own.
 const char *const PassBlockingSignals[] = {
     SIGNAL(SigUpDataLightUIButton(FlashDataMap)), SIGNAL(SigUpDataLightLight(FlashDataMap)),
@@ -52,7 +54,7 @@ Worker::Worker(QObject *parent) : QThread(nullptr)
 
     auto *timer = new QTimer(this);
     connect(timer, SIGNAL(timeout()), this, SLOT(SlotCheckOnline()));
-    timer->setInterval(OnlineCheckIntervalMs);
+    timer->setInterval(qRound(OnlineCheckIntervalMs * DelayScale));
     timer->start();
     s.OnlineCheckTimer = timer;
 
@@ -93,6 +95,11 @@ bool Worker::FinishPass(int timeoutMs)
         servePassCalls(false);
     }
     return true;
+}
+
+void Worker::SetDelayScaleForTests(double scale)
+{
+    DelayScale = scale;
 }
 
 void Worker::RestartForLateRequest()

@@ -19,6 +19,7 @@
 #include "shell/dialogs/updatewarning.h"
 #include "shell/firmwareoffer.h"
 #include "shell/mytoolbuttonenter.h"
+#include "shell/pagepause.h"
 
 #include <QDir>
 
@@ -138,7 +139,7 @@ void DialogChange::selectDevice(const DeviceAllInfo &entry)
     }
     emit hub->SigLabelTextB(entry.UsbVersion, flag);
     emit hub->SigChangeMainDialog(1);
-    Sleep(150);
+    Sleep(PagePause::Scaled(150));
     s.OnDevicePage = 1;
     StartWorkerPass();
 }

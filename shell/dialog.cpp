@@ -17,6 +17,7 @@
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/updataparam.h"
 #include "shell/pagebackground.h"
+#include "shell/pagepause.h"
 #include "shell/widgets/formparts.h"
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
@@ -316,7 +317,7 @@ void Dialog::on_UpArrow_clicked()
     DeviceLink::SaveRecordToCache();
     ui->ButtonMain->setChecked(true);
     // Lets the device take the status before its server stops.
-    DelayMs(100);
+    DelayMs(PagePause::Scaled(100));
     DeviceLink::StopServer();
     PostMsg *hub = PostMsg::GetInstance();
     emit hub->SigChangeMainDialog(0);

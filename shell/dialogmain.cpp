@@ -31,6 +31,7 @@
 #include "shell/dialogs/updatewarning.h"
 #include "shell/firmwareoffer.h"
 #include "shell/pagebackground.h"
+#include "shell/pagepause.h"
 #include "shell/pixmapprefetch.h"
 #include "shell/widgets/theme.h"
 
@@ -190,7 +191,7 @@ void DialogMain::SlotChangeMainDialog(int page)
         // The home page gave its background up while the device page showed: decoded beside
         // the GUI thread's wait, in the cache before the page shows and sets its sheet.
         const std::unique_ptr<PixmapPrefetch> background = HomePage->background().prefetch();
-        Sleep(100);
+        Sleep(PagePause::Scaled(100));
         if (background)
             background->deliver();
         ui->stackedWidgetMain->setCurrentIndex(HomePageIndex);
@@ -230,7 +231,7 @@ void DialogMain::letDeviceGo()
         UsbServer_SetPCDriverStatus(0);
     qCDebug(lcDiagnostics) << "close";
     StopUsbChanged();
-    DelayMs(200);
+    DelayMs(PagePause::Scaled(200));
     DeviceLink::StopServer();
 }
 

@@ -6,6 +6,7 @@
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
 #include "core/registryvalues.h"
+#include "core/worker.h"
 #include "platform/appdir.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
@@ -15,6 +16,7 @@
 #include "shell/dialogmain.h"
 #include "shell/dialogs/updataparam.h"
 #include "shell/mytoolbuttonenter.h"
+#include "shell/pagepause.h"
 #include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 
@@ -39,6 +41,13 @@ HomeBench::HomeBench(const QByteArray &deviceSet) : LinkBench(deviceSet)
     storeMouseVersion(QString());
     useAppFolder({QStringLiteral("Language"), QStringLiteral("Picture"),
                   QStringLiteral("usersetting"), QStringLiteral("driver_sensor.h")});
+}
+
+void shortenFixedDelays()
+{
+    UpDataParam::SetDelayScaleForTests(0.1);
+    PagePause::SetDelayScaleForTests(0.1);
+    Worker::SetDelayScaleForTests(0.1);
 }
 
 void HomeBench::makeFirmwareFolder()

@@ -125,6 +125,7 @@ class TestDevicePage : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { shortenFixedDelays(); }
     void init()
     {
         DialogMain::TrayAvailable = [] { return false; };

@@ -63,6 +63,7 @@ class TestDialogMain : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { shortenFixedDelays(); }
     void init()
     {
         DialogMain::TrayAvailable = [] { return true; };

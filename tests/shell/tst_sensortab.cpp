@@ -86,6 +86,7 @@ private slots:
     void initTestCase()
     {
         ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
+        shortenFixedDelays();
     }
 
     void tabShowsTheMouse_data()

@@ -1,21 +1,40 @@
 #include "tests/support/ownprocess.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 OwnProcessRun runTestFunctionAlone(const QString &function, const char *variable, int timeoutMs)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
-    process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationFilePath(), {function});
+    return OwnProcess(function, {{QString::fromLatin1(variable), QStringLiteral("1")}})
+        .finish(timeoutMs);
+}
+
+OwnProcess::OwnProcess(const QString &function, const QMap<QString, QString> &environment)
+{
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        variables.insert(it.key(), it.value());
+    m_process.setProcessEnvironment(variables);
+    m_process.start(QCoreApplication::applicationFilePath(), {function});
+}
+
+OwnProcess::~OwnProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+OwnProcessRun OwnProcess::finish(int timeoutMs)
+{
     OwnProcessRun run;
-    run.finished = process.waitForFinished(timeoutMs);
-    if (!run.finished)
-        process.kill();
-    run.failed = process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0;
-    run.output = process.readAllStandardOutput() + process.readAllStandardError();
+    run.finished = m_process.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    run.failed = m_process.exitStatus() == QProcess::CrashExit || m_process.exitCode() != 0;
+    run.output = m_process.readAllStandardOutput() + m_process.readAllStandardError();
     return run;
 }

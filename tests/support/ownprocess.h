@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
+#include <QProcess>
 #include <QString>
 
 // What one test function of this test executable did, run alone in a process of its own: for the
@@ -15,3 +17,20 @@ struct OwnProcessRun
 
 OwnProcessRun runTestFunctionAlone(const QString &function, const char *variable,
                                    int timeoutMs = 30000);
+
+// The same run, started and left running so that several go on at once; `environment` holds the
+// variables set in that process only.
+class OwnProcess
+{
+public:
+    OwnProcess(const QString &function, const QMap<QString, QString> &environment);
+    // A run that was not waited for (its test failed before) is killed.
+    ~OwnProcess();
+    OwnProcess(const OwnProcess &) = delete;
+    OwnProcess &operator=(const OwnProcess &) = delete;
+    // Waits for the run to end; kills it when it is still running after timeoutMs.
+    OwnProcessRun finish(int timeoutMs = 30000);
+
+private:
+    QProcess m_process;
+};

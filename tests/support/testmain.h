@@ -38,6 +38,7 @@ using TestApplication = QCoreApplication;
         AppDir::setOverride(QStringLiteral(ZR35_TEST_APP_DIR));                                    \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        timeLimit.running();                                                                       \
         const int result = QTest::qExec(&tc, argc, argv);                                          \
         timeLimit.exiting();                                                                       \
         return result;                                                                             \

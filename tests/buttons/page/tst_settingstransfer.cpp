@@ -82,6 +82,9 @@ private slots:
         InportFailTexts.clear();
         InportFailTexts.appendRow(
             {QStringLiteral("not a settings file"), QStringLiteral("another model")});
+        // Every import and reset runs the parameter dialog, whose pauses are there for the user
+        // to see; no test here is about their length (tst_updataparam is).
+        UpDataParam::SetDelayScaleForTests(0.1);
     }
     void cleanupTestCase() { DeviceLink::StopServer(); }
 
@@ -443,7 +446,6 @@ private slots:
         Buttoninterface page;
         QVERIFY(selectMouse());
         QVERIFY(SimulationControl::batteryOptimize(Mouse));
-        UpDataParam::SetDelayScaleForTests(0.1);
         state().OnDevicePage = 1; // the user stays on the device's pages meanwhile
         state().ButtonUiUpdated = 1;
         state().SensorUiUpdated = 1;
@@ -462,7 +464,6 @@ private slots:
         disconnect(sleeps);
         SimulationControl::setNoAnswer(QStringLiteral("UsbServer_SetClearSetting"), 0);
         SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 0);
-        UpDataParam::SetDelayScaleForTests(1.0);
         state().OnDevicePage = 0;
         QCOMPARE(offline.size(), 1);
         QCOMPARE(offline.at(0).at(0).toInt(), 0);
