@@ -33,6 +33,7 @@
 #include "tests/support/testmain.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -90,6 +91,31 @@ QSet<QString> languageTexts(int language)
     return texts;
 }
 
+// The rows of `combo`'s pop-up list from `texts` that do not fit the list as it opens, measured
+// with the list's own font: the row as far as the list shows it, less the margin the rows'
+// painter keeps on either side.
+QStringList popupMisfits(QComboBox *combo, const QSet<QString> &texts)
+{
+    QStringList found;
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    const QFontMetrics metrics = list->fontMetrics();
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < combo->count(); ++row) {
+        const QString text = combo->itemText(row);
+        if (!texts.contains(text))
+            continue;
+        // A row wider than the list is cut where the list ends.
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const int room = qMin(rect.width(), list->viewport()->width() - rect.x()) - 2 * margin;
+        const int needed = metrics.horizontalAdvance(text);
+        if (needed > room)
+            found << misfit(combo, text, needed, room) + QStringLiteral(" (open list)");
+    }
+    combo->hidePopup();
+    return found;
+}
+
 // The texts of `widget` from `texts` that do not fit the room it gives them, measured with its
 // own font.
 QStringList misfits(QWidget *widget, const QSet<QString> &texts)
@@ -120,6 +146,7 @@ QStringList misfits(QWidget *widget, const QSet<QString> &texts)
         return found;
     }
     if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        found << popupMisfits(combo, texts);
         QStyleOptionComboBox option;
         option.initFrom(combo);
         option.editable = combo->isEditable();
