@@ -89,7 +89,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
          &MatchTexts,
          {"label", "textEdit", "MatchButton", "Matching", "MatchFail", "MatchSuccess"}},
         {"MaxThree", &MaxThreeTexts, {"label"}},
-        {"MouseOffLine", &MouseOffLineTexts, {"label", "Timeout"}},
+        {"MouseOffLine", &MouseOffLineTexts, {"label", "Timeout", "MacroSaved"}},
         {"NewVer", &NewVerTexts, {"label", "NoApear"}},
         {"Progress",
          &ProgressTexts,

@@ -225,6 +225,7 @@ private slots:
         forms.emplace_back(new LessThree);
         forms.emplace_back(new UpDateWarning);
         forms.emplace_back(new MouseOffLine);
+        QWidget *offline = forms.back().get();
         forms.emplace_back(new Progress);
         forms.emplace_back(new FindNewVer);
         forms.emplace_back(new LanguageFileNotice({QStringLiteral("Language/Ukrainian.xml")}));
@@ -248,7 +249,8 @@ private slots:
             emit PostMsg::GetInstance()->SigAllLanguage(language);
             const QSet<QString> texts = languageTexts(language);
             QVERIFY2(texts.size() > 200, qPrintable(QString::number(texts.size())));
-            for (QWidget *top : QApplication::topLevelWidgets()) {
+            const QString tag = language ? QStringLiteral("uk") : QStringLiteral("en");
+            const auto measure = [&](QWidget *top) {
                 for (QWidget *widget : top->findChildren<QWidget *>()) {
                     const QStringList wrong = misfits(widget, texts);
                     for (const QString &misfit : wrong)
@@ -256,14 +258,23 @@ private slots:
                     found += wrong.size();
                     measured += texts.contains(widget->property("text").toString());
                 }
-            }
+            };
+            for (QWidget *top : QApplication::topLevelWidgets())
+                measure(top);
             for (const std::unique_ptr<QWidget> &form : forms) {
                 form->show();
                 ZR35_SAVE_SCREEN(form.get(),
-                                 QStringLiteral("texts-%1-%2")
-                                     .arg(form->objectName(),
-                                          language ? QStringLiteral("uk") : QStringLiteral("en")));
+                                 QStringLiteral("texts-%1-%2").arg(form->objectName(), tag));
             }
+            // The offline notice shows one of its texts at a time: the others in turn.
+            for (int mode : {OfflineNotice::RefreshTimedOut, OfflineNotice::MacroWaits}) {
+                DeviceState::instance()->MouseOffLineMode = mode;
+                emit PostMsg::GetInstance()->SigAllLanguage(language);
+                measure(offline);
+                ZR35_SAVE_SCREEN(offline,
+                                 QStringLiteral("texts-MouseOffLine-%1-%2").arg(mode).arg(tag));
+            }
+            DeviceState::instance()->MouseOffLineMode = OfflineNotice::NotAnswering;
         }
         // The forms show most of the files' texts at once.
         QVERIFY2(measured > 300, qPrintable(QString::number(measured)));
