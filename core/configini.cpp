@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPair>
+#include <QVector>
 
 #include <cstdio>
 
@@ -37,45 +39,118 @@ QString defaultColor(const QString &key)
     return QString::fromLatin1(fallbackColor);
 }
 
-// What makes the file unusable: empty when devices can be recognised with it. A model section
-// counts when it names its model (MID); a file cut short loses them first, as they come last.
-QString unusable(const ConfigIniFile &config)
+// A model section that does not describe its model whole: no model identifier to recognise its
+// mice by, or fewer KeyParam rows than its KeyNumber buttons.
+bool sectionDamaged(const ConfigIniFile &config, const QString &section)
+{
+    const IniFile &file = config.file();
+    if (!file.contains(section + QStringLiteral("/MID")))
+        return true;
+    const int buttons = config.intValue(section, QStringLiteral("KeyNumber"));
+    // More buttons than the section has keys lack rows anyway: the count is never walked further.
+    if (buttons > file.childKeys(section).size())
+        return true;
+    for (int button = 1; button <= buttons; ++button) {
+        if (!file.contains(section + QStringLiteral("/KeyParam%1").arg(button)))
+            return true;
+    }
+    return false;
+}
+
+// Runs of model sections, each from Drive<first> to Drive<last>.
+using SectionRuns = QVector<QPair<int, int>>;
+
+// The runs as one text: "Drive2", "Drive2, Drive3", "Drive3 to Drive9".
+QString sectionNames(const SectionRuns &runs)
+{
+    QStringList names;
+    for (const QPair<int, int> &run : runs) {
+        if (run.second - run.first > 1) {
+            names << QStringLiteral("Drive%1 to Drive%2").arg(run.first).arg(run.second);
+            continue;
+        }
+        for (int n = run.first; n <= run.second; ++n)
+            names << QStringLiteral("Drive%1").arg(n);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// "model section Drive2 missing or incomplete", "model sections Drive2, Drive3 ...".
+QString sectionsMissing(const SectionRuns &runs)
+{
+    const bool several = runs.size() > 1 || runs.first().first != runs.first().second;
+    return QStringLiteral("model section%1 %2 missing or incomplete")
+        .arg(several ? QStringLiteral("s") : QString(), sectionNames(runs));
+}
+
+// How the file serves the models: why no device can be recognised with it (empty when some can),
+// and the model sections that are missing or incomplete.
+struct Judgement
+{
+    QString problem;
+    SectionRuns damaged;
+};
+
+Judgement judge(const ConfigIniFile &config)
 {
     const IniFile &file = config.file();
     if (!QFileInfo::exists(file.path()))
-        return QStringLiteral("missing");
+        return {QStringLiteral("missing"), SectionRuns()};
     if (!file.isReadable())
-        return QStringLiteral("cannot be read");
+        return {QStringLiteral("cannot be read"), SectionRuns()};
     if (file.values().isEmpty())
-        return QStringLiteral("empty");
+        return {QStringLiteral("empty"), SectionRuns()};
     const int models = config.intValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal"));
     if (models < 1)
-        return QStringLiteral("holds no models (Option/DeviceTotal)");
+        return {QStringLiteral("holds no models (Option/DeviceTotal)"), SectionRuns()};
     // A section beyond the file's own groups is missing anyway: the count is never walked further.
     const int known = qMin(models, file.childGroups().size());
-    for (int n = 1; n <= models; ++n) {
+    SectionRuns damaged;
+    const auto add = [&damaged](int first, int last) {
+        if (!damaged.isEmpty() && damaged.last().second == first - 1)
+            damaged.last().second = last;
+        else
+            damaged.append({first, last});
+    };
+    bool recognises = false;
+    for (int n = 1; n <= known; ++n) {
         const QString section = QStringLiteral("Drive%1").arg(n);
-        if (n > known || !file.contains(section + QStringLiteral("/MID")))
-            return QStringLiteral("model section %1 missing or incomplete").arg(section);
+        if (sectionDamaged(config, section))
+            add(n, n);
+        recognises = recognises || file.contains(section + QStringLiteral("/MID"));
     }
-    return QString();
+    if (known < models)
+        add(known + 1, models);
+    // A file cut short loses its model sections first, as they come last: with no model
+    // identifier left, no device is recognised.
+    if (!recognises)
+        return {sectionsMissing(damaged), SectionRuns()};
+    return {QString(), damaged};
 }
 
-// Without a usable file the home page asks for a device while one is plugged in; this line tells
-// a user or a packager why (the home page names the file too).
-void reportUnusable(const ConfigIniFile &config, const QString &problem)
+// Without a usable file the home page asks for a device while one is plugged in, and a damaged
+// model section leaves its mice unrecognised or without their defaults; this line tells a user or
+// a packager why (the home page names the file too).
+void reportDamage(const ConfigIniFile &config, const Judgement &judgement)
 {
-    if (!problem.isEmpty())
-        std::fprintf(stderr, "%s: %s: no device can be recognised\n",
-                     qPrintable(QDir::toNativeSeparators(config.file().path())),
-                     qPrintable(problem));
+    const QByteArray path = QDir::toNativeSeparators(config.file().path()).toLocal8Bit();
+    if (!judgement.problem.isEmpty()) {
+        std::fprintf(stderr, "%s: %s: no device can be recognised\n", path.constData(),
+                     qPrintable(judgement.problem));
+    } else if (!judgement.damaged.isEmpty()) {
+        std::fprintf(stderr, "%s: %s: some mice may not be recognised or set up\n",
+                     path.constData(), qPrintable(sectionsMissing(judgement.damaged)));
+    }
 }
 
 } // namespace
 
-ConfigIni::ConfigIni(const QString &path) : file(path), fault(unusable(file))
+ConfigIni::ConfigIni(const QString &path) : file(path)
 {
-    reportUnusable(file, fault);
+    const Judgement judgement = judge(file);
+    fault = judgement.problem;
+    damaged = sectionNames(judgement.damaged);
+    reportDamage(file, judgement);
 }
 
 ConfigIni *ConfigIni::instance()
@@ -89,11 +164,12 @@ ConfigIni *ConfigIni::instance()
 void ConfigIni::load(const QString &path)
 {
     const ConfigIniFile loaded(path);
-    const QString problem = unusable(loaded);
-    reportUnusable(loaded, problem);
+    const Judgement judgement = judge(loaded);
+    reportDamage(loaded, judgement);
     QWriteLocker locker(&lock);
     file = loaded;
-    fault = problem;
+    fault = judgement.problem;
+    damaged = sectionNames(judgement.damaged);
 }
 
 void ConfigIni::resetForTests(const QString &path)
@@ -111,6 +187,12 @@ QString ConfigIni::problem() const
 {
     QReadLocker locker(&lock);
     return fault;
+}
+
+QString ConfigIni::damagedSections() const
+{
+    QReadLocker locker(&lock);
+    return damaged;
 }
 
 bool ConfigIni::isIdentifierKey(const QString &key)

@@ -17,8 +17,9 @@
 // The file is read and decoded through ConfigIniFile, as the simulated device library reads it: a
 // line whose value QSettings could read as a serialized object ("@Variant(...)", which the file
 // never holds) is left out, its key reads as missing, and identifiers come back decoded. A file
-// that is missing, unreadable, empty, holds no models or lacks a model's section gets one line on
-// standard error saying so, and the home page names it (problem()).
+// that is missing, unreadable, empty, holds no models, or whose model sections are damaged (a
+// section missing, without its MID, or with fewer KeyParam rows than its KeyNumber) gets one line
+// on standard error saying so, and the home page names it (problem(), damagedSections()).
 class ConfigIni
 {
 public:
@@ -46,8 +47,12 @@ public:
     // The file the store was read from.
     QString path() const;
     // Why no device can be recognised with the file ("missing", "empty", ...); empty when the
-    // file is usable.
+    // file recognises some.
     QString problem() const;
+    // The model sections that are missing or incomplete while others recognise their mice
+    // ("Drive2", "Drive2, Drive3", "Drive3 to Drive9"): mice of those models may not be recognised
+    // or set up as the model asks. Empty when every section is whole, and while problem() is not.
+    QString damagedSections() const;
 
     // Test-only: reads the store again from `path` (an empty text: from the app folder's
     // usersetting/Config.ini). The program itself never reloads; tests use this to load fixture
@@ -61,4 +66,5 @@ private:
     mutable QReadWriteLock lock;
     ConfigIniFile file; // replaced whole, under the lock, by resetForTests
     QString fault;      // problem() of `file`
+    QString damaged;    // damagedSections() of `file`
 };

@@ -7,6 +7,7 @@
 #include "core/worker.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -27,10 +28,13 @@ bool pagesFilling()
     return State().ButtonFilling.load() != 0 || State().SensorFilling.load() != 0;
 }
 
+// What the notice says, as the innermost OfflineNoticeMode asks.
+int offlineNoticeMode = OfflineNotice::NotAnswering;
+
 void raiseOfflineNotice()
 {
     if (!pagesFilling())
-        emit PostMsg::GetInstance()->SigMouseOffLineo(0);
+        emit PostMsg::GetInstance()->SigMouseOffLineo(offlineNoticeMode);
 }
 
 bool deviceAnswers()
@@ -53,6 +57,13 @@ void ReportWriteRefused()
     if (!pagesFilling())
         State().KeepOfflineNotice = 1;
     raiseOfflineNotice();
+}
+
+OfflineNoticeMode::OfflineNoticeMode(int mode) : m_outer(std::exchange(offlineNoticeMode, mode)) {}
+
+OfflineNoticeMode::~OfflineNoticeMode()
+{
+    offlineNoticeMode = m_outer;
 }
 
 namespace {

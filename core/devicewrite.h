@@ -7,9 +7,9 @@
 // record whole). When the device does not answer, does not take the record sent, or has not had
 // its record read yet (the current record would be another device's, or none), nothing is stored,
 // a read of the device's record is asked for once it answers, and the hub raises the
-// device-offline notice (SigMouseOffLineo(0)), unless the button or the sensor page is filling
-// its widgets from a record. The result is true when the record was stored and the device took
-// it.
+// device-offline notice (SigMouseOffLineo(0), or the mode of an OfflineNoticeMode below), unless
+// the button or the sensor page is filling its widgets from a record. The result is true when the
+// record was stored and the device took it.
 //
 // Integer arguments keep only their low byte. Slots are 0..15 and DPI stages 0..7: a call outside
 // those stores nothing, sends nothing and returns false, without asking the device.
@@ -22,6 +22,22 @@ bool CheckDeviceOnline();
 // record is read again once it answers, and the offline notice is raised (unless a page fills)
 // and left open until the user closes it.
 void ReportWriteRefused();
+
+// While one lives, the offline notice the writers raise says `mode` (OfflineNotice, core/
+// postmsg.h) instead of that the device does not answer, so that it can tell what becomes of the
+// change: a saved macro, for one, waits in its file for the mouse. Scopes nest. GUI thread, as the
+// writers.
+class OfflineNoticeMode
+{
+public:
+    explicit OfflineNoticeMode(int mode);
+    ~OfflineNoticeMode();
+    OfflineNoticeMode(const OfflineNoticeMode &) = delete;
+    OfflineNoticeMode &operator=(const OfflineNoticeMode &) = delete;
+
+private:
+    int m_outer;
+};
 
 bool WriteReportRate(int value);
 bool WriteDpiStageCount(int value);

@@ -9,6 +9,14 @@
 
 Q_DECLARE_METATYPE(FlashDataMap)
 
+// What the device-offline notice says, as SigMouseOffLineo carries it (the main window keeps it
+// in MouseOffLineMode for the notice).
+namespace OfflineNotice {
+constexpr int NotAnswering = 0;    // the device does not answer
+constexpr int RefreshTimedOut = 1; // the pages were not refreshed in time after a read
+constexpr int MacroWaits = 2;      // a saved macro's file waits for the mouse to answer
+} // namespace OfflineNotice
+
 // The process-wide signal hub. Whoever learns of a change emits here; whoever cares connected a
 // slot in its constructor (string form, never disconnected). No data, no slots.
 //

@@ -106,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     for (const char *key : colorKeys)
         checkColor(store->color(QLatin1String(key)));
+    // A file that recognises no device names no damaged sections beside the reason.
+    if (!store->problem().isEmpty() && !store->damagedSections().isEmpty())
+        std::abort();
 
     const QString raw = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
     checkIdentifier(ConfigIni::decodeIdentifier(raw));

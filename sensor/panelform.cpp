@@ -32,12 +32,10 @@ MyConmboBox *PanelForm::AddList(QFrame *panel, const char *name, const QRect &ge
     return list;
 }
 
-void PanelForm::StyleList(QComboBox *list, const QString &folder, bool ownView)
+void PanelForm::StyleList(QComboBox *list, const QString &folder)
 {
     list->setStyleSheet(Theme::ComboBoxStyle(folder) +
                         QStringLiteral("QComboBox:disabled{color: rgb(141,148,158);}"));
-    if (!ownView)
-        return;
     Theme::UseComboList(list);
 }
 

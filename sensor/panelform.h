@@ -27,9 +27,9 @@ void SetUp(QFrame *panel, const char *name, const QSize &size, bool fixed);
 MyConmboBox *AddList(QFrame *panel, const char *name, const QRect &geometry);
 
 // A drop-down list of a sensor panel: the theme's list over the pictures of `folder`, with a list
-// view of its own (the selected and hovered row in the selection colour) unless `ownView` is
-// false. A disabled list's text is dimmed: the form's black would vanish on the dark field.
-void StyleList(QComboBox *list, const QString &folder, bool ownView = true);
+// view of its own (the selected and hovered row in the selection colour, a scroll bar when rows
+// are hidden). A disabled list's text is dimmed: the form's black would vanish on the dark field.
+void StyleList(QComboBox *list, const QString &folder);
 
 // A title that stands left of the panel's other widgets shows whole: when the form's width of
 // `label` cuts its text, the label widens to it, `followers` move right by as much and the panel

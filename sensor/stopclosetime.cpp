@@ -29,8 +29,7 @@ void Ui_StopCloseTime::retranslateUi(QFrame *frame)
 StopCloseTime::StopCloseTime(QWidget *parent) : QFrame(parent), ui(new Ui_StopCloseTime)
 {
     ui->setupUi(this);
-    // The list's pop-up keeps the list's own view.
-    PanelForm::StyleList(ui->StopClose, Theme::PictureFolder(QStringLiteral("Light")), false);
+    PanelForm::StyleList(ui->StopClose, Theme::PictureFolder(QStringLiteral("Light")));
     ui->StopClose->setCurrentIndex(0);
 }
 

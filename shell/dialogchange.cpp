@@ -39,6 +39,12 @@ constexpr int DamagedInstallationEntry = 10;
 const char DamagedInstallationDefault[] =
     "The installation is damaged: %1 beside the program is missing or incomplete, so no device "
     "can be recognised. Please install the program again.";
+// The line that names the model sections (%2) of Config.ini (%1) that are damaged while others
+// recognise their mice.
+constexpr int DamagedModelsEntry = 12;
+const char DamagedModelsDefault[] =
+    "The installation is damaged: %1 lacks some model settings (%2), so some mice may not work "
+    "fully. Please install the program again.";
 
 QToolButton *addToolButton(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -302,8 +308,8 @@ void DialogChange::showRepairState(bool updateFailed)
     showPromptTexts(updateFailed);
 }
 
-// A damaged installation recognises no device: whichever prompt line shows names it instead of
-// asking for a device or a click on a tile.
+// A damaged installation recognises no device, or not every model: whichever prompt line shows
+// names it instead of asking for a device or a click on a tile.
 void DialogChange::showPromptTexts(bool updateFailed)
 {
     if (!DamagedInstallationText.isEmpty()) {
@@ -348,13 +354,18 @@ void DialogChange::SlotAllLanguage(int language)
     OfflineTipFirst = t.text(language, 5, OfflineTipFirst);
     OfflineTipSecond = t.text(language, 6, OfflineTipSecond);
     RepairHintText = t.text(language, 2, RepairHintText);
-    const QString configProblem = ConfigIni::instance()->problem();
+    const ConfigIni *config = ConfigIni::instance();
+    // Named as it lies in the program's folder; standard error has the whole path.
+    const QString configFile = QDir::toNativeSeparators(QStringLiteral("usersetting/Config.ini"));
     DamagedInstallationText.clear();
-    if (!configProblem.isEmpty()) {
-        // Named as it lies in the program's folder; standard error has the whole path.
+    if (!config->problem().isEmpty()) {
         DamagedInstallationText =
             t.text(language, DamagedInstallationEntry, QLatin1String(DamagedInstallationDefault))
-                .arg(QDir::toNativeSeparators(QStringLiteral("usersetting/Config.ini")));
+                .arg(configFile);
+    } else if (!config->damagedSections().isEmpty()) {
+        DamagedInstallationText =
+            t.text(language, DamagedModelsEntry, QLatin1String(DamagedModelsDefault))
+                .arg(configFile, config->damagedSections());
     }
     showPromptTexts(ui->Repair->isVisible());
     ui->FindVerlaebl->setText(t.text(language, 3, ui->FindVerlaebl->text()));

@@ -320,8 +320,12 @@ void Buttoninterface::SlotUpDataMacro(const QString &name, int mode)
 {
     // The rows are those bound before the wait: the page may change while it runs.
     const QVector<int> bound = SlotsLabelled(MacroLabelPrefix + name);
-    if (mode == 0) {
+    if (mode == 0)
         DelayMs(MacroSaveSettleMs);
+    // The macro page has saved the file, and the mouse gets it when it next answers (MacroSync):
+    // the notice of a mouse asleep says so. Not over the wait, where other writes may come.
+    const OfflineNoticeMode savedNotice(OfflineNotice::MacroWaits);
+    if (mode == 0) {
         // The macro page writes its record, built from the events it shows, to each slot.
         for (int slot : bound)
             emit PostMsg::GetInstance()->SigMacroDownLoadData(name, slot);

@@ -94,10 +94,14 @@ void Buttoninterface::on_Reset_clicked()
         emit PostMsg::GetInstance()->SigMouseOffLineo(0);
         return;
     }
+    // The question is about the device selected now. When the page is left while it is open (an
+    // unplugged receiver takes the window home, which shows that the device has gone), or another
+    // selection replaces it, an OK resets nothing and has nothing to tell.
+    const quint64 selection = state->Selection.generation();
     ContainReset question;
     PlaceOverPage(&question);
     question.exec();
-    if (!question.Confirmed)
+    if (!question.Confirmed || state->Selection.generation() != selection)
         return;
 
     state->ImportBusy = 1;
@@ -119,6 +123,8 @@ void Buttoninterface::on_Reset_clicked()
     // the please-wait notice report success with no refill at all.
     state->ButtonUiUpdated = 0;
     state->SensorUiUpdated = 0;
+    // An open chooser marks the function its row's button has now, which the reset replaces.
+    CloseChooser();
     UsbServer_SetClearSetting();
 
     UpDataParam dialog;

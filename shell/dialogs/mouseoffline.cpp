@@ -55,10 +55,11 @@ void MouseOffLine::on_CloseButton_clicked()
 
 void MouseOffLine::SlotAllLanguage(int language)
 {
+    // The texts of the section are in the order of the modes; another mode keeps the form's text.
     const int mode = DeviceState::instance()->MouseOffLineMode.load();
-    if (mode == 0)
-        NoticeFrame::setText(ui->label, MouseOffLineTexts, language, 0);
+    if (mode == OfflineNotice::NotAnswering)
+        NoticeFrame::setText(ui->label, MouseOffLineTexts, language, mode);
     NoticeFrame::setText(ui->NewHong, QuestionTexts, language, 2);
-    if (mode == 1)
-        NoticeFrame::setText(ui->label, MouseOffLineTexts, language, 1);
+    if (mode == OfflineNotice::RefreshTimedOut || mode == OfflineNotice::MacroWaits)
+        NoticeFrame::setText(ui->label, MouseOffLineTexts, language, mode);
 }

@@ -20,8 +20,9 @@ public:
     void retranslateUi(QDialog *dialog);
 };
 
-// Tells the user that the mouse cannot be reached (MouseOffLineMode 0) or that the pages did not
-// refresh in time (1). It closes by itself when the device service finds the mouse again.
+// Tells the user that the mouse cannot be reached, that the pages did not refresh in time, or that
+// a saved macro waits for the mouse (MouseOffLineMode, OfflineNotice in core/postmsg.h). It closes
+// by itself when the device service finds the mouse again.
 class MouseOffLine : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "shell/widgets/myconmbobox.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -11,6 +13,22 @@ void MyConmboBox::mousePressEvent(QMouseEvent *event)
 {
     pressIndex = currentIndex();
     QComboBox::mousePressEvent(event);
+}
+
+void MyConmboBox::showPopup()
+{
+    // The list opens as wide as the box, which would cut a longer row short (a language's longer
+    // words, a scroll bar taking its share): it opens as wide as its widest row, with its frame
+    // and the scroll bar it shows, and the box keeps its own width.
+    QAbstractItemView *list = view();
+    int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+    if (count() > maxVisibleItems()) {
+        QScrollBar *bar = list->verticalScrollBar();
+        bar->ensurePolished();
+        width += bar->sizeHint().width();
+    }
+    list->setMinimumWidth(width);
+    QComboBox::showPopup();
 }
 
 void MyConmboBox::paintEvent(QPaintEvent *)

@@ -254,41 +254,82 @@ private slots:
     }
 
     // Without a usable file the home page can only ask for a device; one line on standard error
-    // says why, naming the file, and the store keeps the reason for the home page to show.
+    // says why, naming the file, and the store keeps the reason for the home page to show. A file
+    // whose damage leaves some models recognised names the damaged sections instead.
     void unusableFileSaysWhy_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file; "/": a folder in its place
         QTest::addColumn<QString>("problem");
-        QTest::addColumn<int>("models"); // Option/DeviceTotal as read
-        QTest::newRow("missing") << QByteArray() << "missing" << 0;
-        QTest::newRow("a folder") << QByteArray("/") << "cannot be read" << 0;
-        QTest::newRow("empty") << QByteArray("") << "empty" << 0;
-        QTest::newRow("comments only") << QByteArray("; nothing\n\n") << "empty" << 0;
+        QTest::addColumn<QString>("damaged");
+        QTest::addColumn<int>("models");   // Option/DeviceTotal as read
+        QTest::addColumn<QString>("told"); // the line on standard error, after the path
+        const auto none = [](const QString &problem) {
+            return problem + QStringLiteral(": no device can be recognised");
+        };
+        const auto some = [](const QString &problem) {
+            return problem + QStringLiteral(": some mice may not be recognised or set up");
+        };
+        QTest::newRow("missing") << QByteArray() << "missing" << QString() << 0 << none("missing");
+        QTest::newRow("a folder") << QByteArray("/") << "cannot be read" << QString() << 0
+                                  << none("cannot be read");
+        QTest::newRow("empty") << QByteArray("") << "empty" << QString() << 0 << none("empty");
+        QTest::newRow("comments only")
+            << QByteArray("; nothing\n\n") << "empty" << QString() << 0 << none("empty");
+        const QString noModels = QStringLiteral("holds no models (Option/DeviceTotal)");
         QTest::newRow("no model count")
-            << QByteArray("[Option]\nCID=MTI=\n") << "holds no models (Option/DeviceTotal)" << 0;
-        QTest::newRow("no models") << QByteArray("[Option]\nDeviceTotal=0\n")
-                                   << "holds no models (Option/DeviceTotal)" << 0;
+            << QByteArray("[Option]\nCID=MTI=\n") << noModels << QString() << 0 << none(noModels);
+        QTest::newRow("no models") << QByteArray("[Option]\nDeviceTotal=0\n") << noModels
+                                   << QString() << 0 << none(noModels);
         // A file cut short loses its model sections first: devices are still found by the
         // identifiers of Option, and none of them is recognised.
+        const QString firstMissing = QStringLiteral("model section Drive1 missing or incomplete");
         QTest::newRow("cut before its models")
-            << QByteArray("[Option]\nDeviceTotal=1\nVID=MTIzNA==\n")
-            << "model section Drive1 missing or incomplete" << 1;
+            << QByteArray("[Option]\nDeviceTotal=1\nVID=MTIzNA==\n") << firstMissing << QString()
+            << 1 << none(firstMissing);
         QTest::newRow("cut inside a model before its MID")
             << QByteArray("[Option]\nDeviceTotal=1\n[Drive1]\nSensor=UE1XMzM5NQ==\n")
-            << "model section Drive1 missing or incomplete" << 1;
+            << firstMissing << QString() << 1 << none(firstMissing);
+        QTest::newRow("no model with its MID")
+            << QByteArray("[Option]\nDeviceTotal=2\n[Drive1]\nSensor=UE1XMzM5NQ==\n")
+            << "model sections Drive1, Drive2 missing or incomplete" << QString() << 2
+            << none(QStringLiteral("model sections Drive1, Drive2 missing or incomplete"));
+        // The first model's mice are recognised: only the sections that are not whole are named.
+        const QString secondMissing = QStringLiteral("model section Drive2 missing or incomplete");
         QTest::newRow("one model of two")
-            << QByteArray("[Option]\nDeviceTotal=2\n[Drive1]\nMID=10\n")
-            << "model section Drive2 missing or incomplete" << 2;
+            << QByteArray("[Option]\nDeviceTotal=2\n[Drive1]\nMID=10\n") << QString() << "Drive2"
+            << 2 << some(secondMissing);
+        QTest::newRow("cut inside the second of three models")
+            << QByteArray("[Option]\nDeviceTotal=3\n[Drive1]\nMID=10\n[Drive2]\nMID=11\n"
+                          "KeyNumber=6\nKeyParam1=0x01,0x01,0x00\nKeyPa")
+            << QString() << "Drive2, Drive3" << 3
+            << some(QStringLiteral("model sections Drive2, Drive3 missing or incomplete"));
         QTest::newRow("a count far beyond its sections")
-            << QByteArray("[Option]\nDeviceTotal=2000000000\n[Drive1]\nMID=10\n")
-            << "model section Drive2 missing or incomplete" << 2000000000;
+            << QByteArray("[Option]\nDeviceTotal=2000000000\n[Drive1]\nMID=10\n") << QString()
+            << "Drive2 to Drive2000000000" << 2000000000
+            << some(QStringLiteral(
+                   "model sections Drive2 to Drive2000000000 missing or incomplete"));
+        // A model without a default function for every button it has.
+        QTest::newRow("fewer KeyParam rows than KeyNumber")
+            << QByteArray("[Option]\nDeviceTotal=1\n[Drive1]\nMID=10\nKeyNumber=3\n"
+                          "KeyParam1=0x01,0x01,0x00\nKeyParam3=0x01,0x04,0x00\n")
+            << QString() << "Drive1" << 1
+            << some(QStringLiteral("model section Drive1 missing or incomplete"));
+        QTest::newRow("a KeyNumber far beyond its rows")
+            << QByteArray("[Option]\nDeviceTotal=1\n[Drive1]\nMID=10\nKeyNumber=2000000000\n"
+                          "KeyParam1=0x01,0x01,0x00\n")
+            << QString() << "Drive1" << 1
+            << some(QStringLiteral("model section Drive1 missing or incomplete"));
         QTest::newRow("usable") << QByteArray("[Option]\nDeviceTotal=1\n[Drive1]\nMID=10\n")
-                                << QString() << 1;
+                                << QString() << QString() << 1 << QString();
+        QTest::newRow("usable, a row for every button")
+            << QByteArray("[Option]\nDeviceTotal=1\n[Drive1]\nMID=10\nKeyNumber=2\n"
+                          "KeyParam1=0x01,0x01,0x00\nKeyParam2=0x01,0x02,0x00\n")
+            << QString() << QString() << 1 << QString();
     }
     void unusableFileSaysWhy()
     {
         QFETCH(QByteArray, content);
-        QFETCH(QString, problem);
+        QFETCH(QString, told);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Config.ini"));
         if (content == "/") {
@@ -300,17 +341,12 @@ private slots:
         }
         const QString message =
             QString::fromLocal8Bit(standardError([&] { ConfigIni::resetForTests(path); }));
-        QCOMPARE(ConfigIni::instance()->problem(), problem);
+        QTEST(ConfigIni::instance()->problem(), "problem");
+        QTEST(ConfigIni::instance()->damagedSections(), "damaged");
         QTEST(ConfigIni::instance()->intValue(QStringLiteral("Option"),
                                               QStringLiteral("DeviceTotal")),
               "models");
-        if (problem.isNull()) {
-            QCOMPARE(message, QString());
-            return;
-        }
-        QCOMPARE(message.count(QLatin1Char('\n')), 1);
-        QVERIFY2(message.startsWith(path + QStringLiteral(": ") + problem + QStringLiteral(": ")),
-                 qPrintable(message));
+        QCOMPARE(message, told.isNull() ? QString() : path + QStringLiteral(": ") + told + '\n');
     }
 
     // Library threads read the store while the GUI thread does; a reload (tests only) swaps the

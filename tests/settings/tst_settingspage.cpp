@@ -7,10 +7,13 @@
 #include "settings/formsetting.h"
 #include "tests/settings/settingsbench.h"
 #include "tests/support/child.h"
+#include "tests/support/droplist.h"
 #include "tests/support/picturecheck.h"
+#include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -333,6 +336,32 @@ private slots:
         QCOMPARE(list->currentIndex(), index);
         // Showing a time writes nothing.
         QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
+    }
+
+    // The open sleep-time list shows where it is, as the other drop-down lists do: with the
+    // longest time chosen it opens at the end, and its scroll bar tells that the shorter times lie
+    // above. After a wheel turn the row under the pointer is the one marked.
+    void sleepListShowsWhereItIs()
+    {
+        SettingsBench bench(ReceiverWithMouse);
+        SettingsBench::select(receiverPath(), 1);
+        FormSetting page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *box = child<QComboBox>(&page, "StopClose");
+        emit hub()->SigLightToFrom(2400);
+        QVERIFY(opensAtItsEnd(box));
+        QAbstractItemView *list = box->view();
+        ZR35_SAVE_SCREEN(list->window(), QStringLiteral("settings-sleep-list-open"));
+
+        // The pointer rests on the first row shown; a wheel turn up brings the first time in view.
+        QScrollBar *bar = list->verticalScrollBar();
+        const QPoint at = list->visualRect(list->model()->index(bar->value(), 0)).center();
+        turnWheelUp(list, at);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(list->currentIndex().row(), list->indexAt(at).row());
+        box->hidePopup();
+        QCOMPARE(box->currentIndex(), 10);
     }
 
     // The texts of both languages, the version brought to the current release, the links of each

@@ -4,6 +4,7 @@
 #include "core/postmsg.h"
 #include "platform/appdir.h"
 #include "shell/dialogchange.h"
+#include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/screens.h"
@@ -15,14 +16,37 @@
 
 namespace {
 
+QByteArray shippedConfig()
+{
+    QFile shipped(AppDir::filePath(QStringLiteral("usersetting/Config.ini")));
+    return shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray();
+}
+
 // The shipped Config.ini up to its first model section, as a file cut short leaves it.
 QByteArray shippedOptionsOnly()
 {
-    QFile shipped(AppDir::filePath(QStringLiteral("usersetting/Config.ini")));
-    if (!shipped.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray text = shipped.readAll();
+    const QByteArray text = shippedConfig();
     return text.left(text.indexOf("[Drive1]"));
+}
+
+// Loads `content` as the program's Config.ini, from a file in `dir`; null content: no file.
+bool useConfig(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath(QStringLiteral("Config.ini"));
+    if (!content.isNull()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return false;
+    }
+    ConfigIni::resetForTests(path);
+    return true;
+}
+
+QString screenTag(int language)
+{
+    return QStringLiteral("%1-%2")
+        .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '-'))
+        .arg(language);
 }
 
 } // namespace
@@ -56,13 +80,7 @@ private slots:
         QFETCH(int, tiles);
         QVERIFY(content.isNull() || content.isEmpty() || content.contains("[Option]"));
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Config.ini"));
-        if (!content.isNull()) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        }
-        ConfigIni::resetForTests(path);
+        QVERIFY(useConfig(dir, content));
         HomeBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
 
@@ -84,12 +102,61 @@ private slots:
             emit PostMsg::GetInstance()->SigAllLanguage(1 - language);
             QVERIFY(shown->text().contains(QStringLiteral("usersetting/Config.ini")));
             emit PostMsg::GetInstance()->SigAllLanguage(language);
-            ZR35_SAVE_SCREEN(&page, QStringLiteral("home-damaged-config-%1-%2")
-                                        .arg(QString::fromLatin1(QTest::currentDataTag())
-                                                 .replace(QLatin1Char(' '), QLatin1Char('-')))
-                                        .arg(language));
+            ZR35_SAVE_SCREEN(&page, QStringLiteral("home-damaged-config-") + screenTag(language));
         }
         DeviceState::instance()->CurrentLanguage = 0;
+    }
+
+    // A file cut inside a model section, or a model without a default function for each of its
+    // buttons: the mouse of the first model, whose section is whole, is recognised and opens, and
+    // the home page names the sections that are damaged instead of saying that no device can be
+    // recognised.
+    void damagedModelSectionsAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("sections");
+        const QByteArray shipped = shippedConfig();
+        const int second = shipped.indexOf("[Drive2]");
+        QTest::newRow("cut inside the second model")
+            << shipped.left(shipped.indexOf("KeyParam4", second)) << "Drive2, Drive3";
+        QByteArray rowless = shipped;
+        rowless.replace(rowless.indexOf("KeyParam6", second), int(qstrlen("KeyParam6")),
+                        "KeyParam9");
+        QTest::newRow("a button without its row") << rowless << "Drive2";
+    }
+    void damagedModelSectionsAreNamed()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, sections);
+        QTemporaryDir dir;
+        QVERIFY(useConfig(dir, content));
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        auto *shown = child<QLabel>(window.homePage(), QStringLiteral("label_3"));
+        QTRY_VERIFY(shown->isVisible());
+        for (int language : {0, 1}) {
+            DeviceState::instance()->CurrentLanguage = language;
+            emit PostMsg::GetInstance()->SigAllLanguage(language);
+            const QString text = shown->text();
+            QVERIFY2(text.contains(QStringLiteral("usersetting/Config.ini")), qPrintable(text));
+            QVERIFY2(text.contains(QLatin1Char('(') + sections + QLatin1Char(')')),
+                     qPrintable(text));
+            QVERIFY2(text.contains(language ? QStringLiteral("Встановлення пошкоджене")
+                                            : QStringLiteral("installation is damaged")),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(language ? QStringLiteral("не розпізнаються")
+                                             : QStringLiteral("no device can be recognised")),
+                     qPrintable(text));
+            ZR35_SAVE_SCREEN(window.homePage(),
+                             QStringLiteral("home-damaged-model-") + screenTag(language));
+        }
+        DeviceState::instance()->CurrentLanguage = 0;
+        emit PostMsg::GetInstance()->SigAllLanguage(0);
+        QVERIFY(openDevicePage(window));
+        QCOMPARE(currentPage(window), 1);
     }
 
     void usableFileAsksForTheDevice()

@@ -16,10 +16,12 @@
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -200,6 +202,46 @@ private slots:
         ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_reset_finished_") +
                                       QString::fromLatin1(QTest::currentDataTag())
                                           .replace(QLatin1Char(' '), QLatin1Char('_')));
+    }
+
+    // The receiver is unplugged while "Restore the default settings?" is open: the window goes
+    // home, which shows that the device has gone, and an OK there resets nothing and tells
+    // nothing more.
+    void unpluggedUnderTheQuestionResetsNothing()
+    {
+        HomeBench bench(TwoReceiversSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 2));
+        QVERIFY(openDevice(window, QStringLiteral("R1")));
+        SimulationControl::clearLog();
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        // Should the OK still tell something, its notice is answered, so that the test fails
+        // instead of waiting in it.
+        std::unique_ptr<ModalDriver> notice;
+        bool unplugged = false;
+        ModalDriver question(
+            [&](QWidget *modal) {
+                if (!modal->inherits("ContainReset"))
+                    return false;
+                if (!unplugged)
+                    unplugged = SimulationControl::plugReceiver(QStringLiteral("R1"), false);
+                if (currentPage(window) != 0)
+                    return false;
+                notice = std::make_unique<ModalDriver>(
+                    ModalDriver::named(QStringLiteral("MouseOffLine")), QStringLiteral("NewHong"));
+                return true;
+            },
+            QStringLiteral("OK"), 15000);
+        child<QToolButton>(window.devicePage(), "Reset")->click();
+        QVERIFY2(question.fired(), qPrintable(question.failure()));
+        QCOMPARE(currentPage(window), 0);
+        QCOMPARE(offline.size(), 0);
+        QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
+        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty());
+        QCOMPARE(state().ImportBusy.load(), quint8(0));
+        QVERIFY(waitForTiles(window.homePage(), 1));
     }
 
 private:

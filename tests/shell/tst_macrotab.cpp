@@ -8,6 +8,8 @@
 #include "tests/support/testmain.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -88,6 +90,13 @@ private slots:
         QVERIFY(!deleteMacro.isEmpty());
         QVERIFY2(deleteMacro != deleteEvent, qPrintable(deleteMacro));
         ZR35_SAVE_SCREEN(&page, language == 0 ? "macro-tab-en" : "macro-tab-uk");
+        // The list of events to insert, open.
+        auto *events = child<QComboBox>(child(&page, "MacroPage"), "ChooseEvent");
+        events->showPopup();
+        QTRY_VERIFY(events->view()->isVisible());
+        ZR35_SAVE_SCREEN(events->view()->window(),
+                         language == 0 ? "macro-tab-events-en" : "macro-tab-events-uk");
+        events->hidePopup();
         setLanguage(0);
     }
 

@@ -8,6 +8,7 @@
 #include "shell/widgets/myconmbobox.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
+#include "tests/support/droplist.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/readonlyfolder.h"
@@ -27,7 +28,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -237,15 +237,9 @@ private slots:
         auto *box = child<MyConmboBox>(child(page, "frameDpi"), "ChooseEvent");
         QCOMPARE(box->count(), 8);
         QCOMPARE(box->currentIndex(), 7);
-        box->showPopup();
+        QVERIFY(opensAtItsEnd(box));
         QAbstractItemView *list = box->view();
-        QTRY_VERIFY(list->isVisible());
         QScrollBar *bar = list->verticalScrollBar();
-        QVERIFY(bar->isVisible());
-        QVERIFY(bar->width() > 0);
-        QCOMPARE(bar->value(), bar->maximum());
-        QVERIFY(bar->value() > 0);
-        QVERIFY(list->visualRect(list->currentIndex()).intersects(list->viewport()->rect()));
         ZR35_SAVE_SCREEN(list->window(), QStringLiteral("sensor-tab-count-open"));
 
         // The pointer rests on the second row shown, the count 5.
@@ -257,9 +251,7 @@ private slots:
         QApplication::sendEvent(rows, &move);
         QCOMPARE(list->currentIndex().row(), 4);
         // A wheel turn up brings the first counts into view under the resting pointer.
-        QWheelEvent wheel(at, rows->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(rows, &wheel);
+        turnWheelUp(list, at);
         QCOMPARE(bar->value(), 0);
         QCOMPARE(list->indexAt(at).row(), 1);
         QCOMPARE(list->currentIndex().row(), 1);

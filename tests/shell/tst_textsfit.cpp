@@ -33,6 +33,7 @@
 #include "tests/support/testmain.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -90,6 +91,31 @@ QSet<QString> languageTexts(int language)
     return texts;
 }
 
+// The rows of `combo`'s pop-up list from `texts` that do not fit the list as it opens, measured
+// with the list's own font: the row as far as the list shows it, less the margin the rows'
+// painter keeps on either side.
+QStringList popupMisfits(QComboBox *combo, const QSet<QString> &texts)
+{
+    QStringList found;
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    const QFontMetrics metrics = list->fontMetrics();
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < combo->count(); ++row) {
+        const QString text = combo->itemText(row);
+        if (!texts.contains(text))
+            continue;
+        // A row wider than the list is cut where the list ends.
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const int room = qMin(rect.width(), list->viewport()->width() - rect.x()) - 2 * margin;
+        const int needed = metrics.horizontalAdvance(text);
+        if (needed > room)
+            found << misfit(combo, text, needed, room) + QStringLiteral(" (open list)");
+    }
+    combo->hidePopup();
+    return found;
+}
+
 // The texts of `widget` from `texts` that do not fit the room it gives them, measured with its
 // own font.
 QStringList misfits(QWidget *widget, const QSet<QString> &texts)
@@ -120,6 +146,7 @@ QStringList misfits(QWidget *widget, const QSet<QString> &texts)
         return found;
     }
     if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        found << popupMisfits(combo, texts);
         QStyleOptionComboBox option;
         option.initFrom(combo);
         option.editable = combo->isEditable();
@@ -198,6 +225,7 @@ private slots:
         forms.emplace_back(new LessThree);
         forms.emplace_back(new UpDateWarning);
         forms.emplace_back(new MouseOffLine);
+        QWidget *offline = forms.back().get();
         forms.emplace_back(new Progress);
         forms.emplace_back(new FindNewVer);
         forms.emplace_back(new LanguageFileNotice({QStringLiteral("Language/Ukrainian.xml")}));
@@ -221,7 +249,8 @@ private slots:
             emit PostMsg::GetInstance()->SigAllLanguage(language);
             const QSet<QString> texts = languageTexts(language);
             QVERIFY2(texts.size() > 200, qPrintable(QString::number(texts.size())));
-            for (QWidget *top : QApplication::topLevelWidgets()) {
+            const QString tag = language ? QStringLiteral("uk") : QStringLiteral("en");
+            const auto measure = [&](QWidget *top) {
                 for (QWidget *widget : top->findChildren<QWidget *>()) {
                     const QStringList wrong = misfits(widget, texts);
                     for (const QString &misfit : wrong)
@@ -229,14 +258,23 @@ private slots:
                     found += wrong.size();
                     measured += texts.contains(widget->property("text").toString());
                 }
-            }
+            };
+            for (QWidget *top : QApplication::topLevelWidgets())
+                measure(top);
             for (const std::unique_ptr<QWidget> &form : forms) {
                 form->show();
                 ZR35_SAVE_SCREEN(form.get(),
-                                 QStringLiteral("texts-%1-%2")
-                                     .arg(form->objectName(),
-                                          language ? QStringLiteral("uk") : QStringLiteral("en")));
+                                 QStringLiteral("texts-%1-%2").arg(form->objectName(), tag));
             }
+            // The offline notice shows one of its texts at a time: the others in turn.
+            for (int mode : {OfflineNotice::RefreshTimedOut, OfflineNotice::MacroWaits}) {
+                DeviceState::instance()->MouseOffLineMode = mode;
+                emit PostMsg::GetInstance()->SigAllLanguage(language);
+                measure(offline);
+                ZR35_SAVE_SCREEN(offline,
+                                 QStringLiteral("texts-MouseOffLine-%1-%2").arg(mode).arg(tag));
+            }
+            DeviceState::instance()->MouseOffLineMode = OfflineNotice::NotAnswering;
         }
         // The forms show most of the files' texts at once.
         QVERIFY2(measured > 300, qPrintable(QString::number(measured)));

@@ -459,6 +459,7 @@ private slots:
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         macroButton(page, QStringLiteral("Fast"))->click();
         QCOMPARE(offline.size(), 1);
+        QCOMPARE(offline.at(0).at(0).toInt(), OfflineNotice::NotAnswering);
         QCOMPARE(text(page, "TopMusic"), label);
         QCOMPARE(SimulationControl::storedRecord(Mouse), before);
         QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
@@ -656,6 +657,12 @@ private slots:
         const QString name = action == QLatin1String("rename") ? QStringLiteral("Hello")
                                                                : QStringLiteral("Greeting");
         QCOMPARE(offline.isEmpty(), !asleep);
+        // A save's notice says that the file is saved and waits for the mouse; the others tell
+        // only that the mouse is offline.
+        const int told = action == QLatin1String("save") ? OfflineNotice::MacroWaits
+                                                         : OfflineNotice::NotAnswering;
+        for (const QList<QVariant> &notice : qAsConst(offline))
+            QCOMPARE(notice.at(0).toInt(), told);
         if (asleep)
             QCOMPARE(storedMacro(3), boundBefore);
         // A language change refills the rows from the record the page holds.

@@ -10,6 +10,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "sensor/sensor.h"
 #include "shell/dialogs/updataparam.h"
+#include "tests/buttons/page/pagewidgets.h"
 #include "tests/buttons/simulatedmouse.h"
 #include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
@@ -376,6 +377,41 @@ private slots:
         QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         QCOMPARE(state().ImportBusy.load(), quint8(0));
         QVERIFY(SimulationControl::batteryOptimize(Mouse));
+    }
+
+    // A chooser left open on a row while the reset runs does not go on marking the function the
+    // reset took from the button: it closes, and the row opened again shows what the button does
+    // now.
+    void resetClosesTheOpenChooser()
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(selectMouse());
+        Sensor sensorPage;
+        QVERIFY(selectMouse());
+        // The fifth row's button (slot 3) lowers the DPI; the model's factory function is a
+        // mouse button.
+        QVERIFY(WriteButtonFunction(3, FunctionCategory::DpiControl, DpiControlCode::Down, 0));
+        page.SlotUpDataButtonUIB(state().CurrentFlashData.get());
+        toolButton(page, "TopMusic")->click();
+        QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page_2"));
+        QCOMPARE(currentPage(page, "stackedWidget_2"), QStringLiteral("page_7"));
+        QVERIFY(toolButton(page, "VolumeUp_10")->isChecked());
+
+        ModalDriver question(ModalDriver::named(QStringLiteral("ContainReset")),
+                             QStringLiteral("OK"));
+        click(page, "Reset");
+        QVERIFY(question.fired());
+        QTRY_COMPARE(int(mouseRecord(Mouse).ButtonFunctions[3].Category),
+                     int(FunctionCategory::MouseButton));
+        QTRY_VERIFY(recordBytes(page.ShownRecord()) == SimulationControl::storedRecord(Mouse));
+        QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
+        QCOMPARE(currentPage(page, "stackedWidget_2"), QStringLiteral("page_9"));
+
+        toolButton(page, "TopMusic")->click();
+        QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page_2"));
+        QCOMPARE(currentPage(page, "stackedWidget_2"), QStringLiteral("page_9"));
+        QVERIFY(!toolButton(page, "DPI_7")->isChecked());
     }
 
     // An export that cannot be written says so; whatever was at the path stays as it was.

@@ -50,8 +50,10 @@ private slots:
         const QString table = QStringLiteral("MouseOffLineTexts");
         QTest::newRow("offline") << 0 << noticeText(0, table, 0) << noticeText(1, table, 0);
         QTest::newRow("time-out") << 1 << noticeText(0, table, 1) << noticeText(1, table, 1);
+        // Saved, and on its way to the mouse: not the offline text.
+        QTest::newRow("macro saved") << 2 << noticeText(0, table, 2) << noticeText(1, table, 2);
         const QString fallback = QStringLiteral("   The mouse is offline. Please move first");
-        QTest::newRow("other") << 2 << fallback << fallback;
+        QTest::newRow("other") << 3 << fallback << fallback;
     }
     void offlineNoticeTextFollowsTheMode()
     {
