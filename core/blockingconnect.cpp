@@ -3,7 +3,6 @@
 #include "core/postmsg.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QMetaMethod>
 #include <QMutex>
 #include <QMutexLocker>
@@ -40,21 +39,22 @@ public:
         return true;
     }
 
-    void addReceiver(const char *signal, const QObject *receiver)
+    void addReceiver(const QObject *receiver)
     {
         QMutexLocker locker(&m_mutex);
-        m_receivers[signalIndex(signal)].append(const_cast<QObject *>(receiver));
+        m_receivers.removeAll(nullptr);
+        for (const QPointer<QObject> &known : qAsConst(m_receivers)) {
+            if (known == receiver)
+                return;
+        }
+        m_receivers.append(const_cast<QObject *>(receiver));
     }
 
-    QList<QObject *> receivers(const char *signal)
+    QList<QPointer<QObject>> receivers()
     {
         QMutexLocker locker(&m_mutex);
-        QList<QObject *> alive;
-        QList<QPointer<QObject>> &known = m_receivers[signalIndex(signal)];
-        known.removeAll(nullptr);
-        for (const QPointer<QObject> &receiver : qAsConst(known))
-            alive.append(receiver.data());
-        return alive;
+        m_receivers.removeAll(nullptr);
+        return m_receivers;
     }
 
     static int signalIndex(const char *signal)
@@ -85,7 +85,7 @@ private:
     QThread *const m_guiThread;
     QMutex m_mutex;
     QSet<int> m_watched;
-    QHash<int, QList<QPointer<QObject>>> m_receivers;
+    QList<QPointer<QObject>> m_receivers;
 };
 
 BlockingEmissionGuard *guard()
@@ -104,13 +104,13 @@ bool ConnectBlocking(const char *signal, const QObject *receiver, const char *sl
     if (!QObject::connect(PostMsg::GetInstance(), signal, receiver, slot,
                           Qt::BlockingQueuedConnection))
         return false;
-    guard()->addReceiver(signal, receiver);
+    guard()->addReceiver(receiver);
     return true;
 }
 
-QList<QObject *> BlockingReceivers(const char *signal)
+QList<QPointer<QObject>> BlockingReceivers()
 {
-    return guard()->receivers(signal);
+    return guard()->receivers();
 }
 
 #include "blockingconnect.moc"

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 // Connects a PostMsg signal to a GUI-thread receiver with a blocking queued connection: the
 // emitting thread waits until the slot has run. signal and slot are in string form
@@ -15,7 +16,8 @@
 // wrong emission fails at once instead of hanging.
 bool ConnectBlocking(const char *signal, const QObject *receiver, const char *slot);
 
-// The receivers connected blocking to signal (string form, as for ConnectBlocking) that still
-// exist. A thread that must let an emitter of that signal go on, without serving every queued
-// call of the GUI thread, delivers or drops the queued calls of these receivers only. GUI thread.
-QList<QObject *> BlockingReceivers(const char *signal);
+// Every receiver of a blocking connection, whichever hub signal it is connected to, that still
+// exists. A thread that must let an emitter of a blocking signal go on, without serving every
+// queued call of the GUI thread, delivers or drops the queued calls of these receivers only.
+// GUI thread.
+QList<QPointer<QObject>> BlockingReceivers();

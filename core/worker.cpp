@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -21,23 +22,20 @@ constexpr int OnlineCheckIntervalMs = 1300;
 
 double DelayScale = 1.0;
 
-// The signals a pass waits in: their receivers' queued calls are the pass's own.
-const char *const PassBlockingSignals[] = {
-    SIGNAL(SigUpDataLightUIButton(FlashDataMap)), SIGNAL(SigUpDataLightLight(FlashDataMap)),
-    SIGNAL(SigUpDataLightSensor(FlashDataMap)), SIGNAL(SigForm()), SIGNAL(SigFormReset())};
-
-// Delivers (or, with drop, throws away) the queued calls of the receivers of the signals a pass
-// waits in, and nothing else: hot-plug notices and the other work of the GUI thread keep their
-// turn. GUI thread.
+// Delivers (or, with drop, throws away) the queued calls of the receivers of blocking hub
+// connections, and nothing else: hot-plug notices and the other work of the GUI thread keep their
+// turn. Whichever blocking signal the pass waits in, directly or through a device-library
+// callback that its server stop waits for, its receiver is among them. A slot served may delete
+// another receiver, which is then skipped. GUI thread.
 void servePassCalls(bool drop)
 {
-    for (const char *signal : PassBlockingSignals) {
-        for (QObject *receiver : BlockingReceivers(signal)) {
-            if (drop)
-                QCoreApplication::removePostedEvents(receiver, QEvent::MetaCall);
-            else
-                QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
-        }
+    for (const QPointer<QObject> &receiver : BlockingReceivers()) {
+        if (!receiver)
+            continue;
+        if (drop)
+            QCoreApplication::removePostedEvents(receiver, QEvent::MetaCall);
+        else
+            QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
     }
 }
 

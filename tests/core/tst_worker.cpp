@@ -12,11 +12,14 @@
 #include "tests/linksupport/hubrecorder.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/support/librarycallbacks.h"
+#include "tests/support/ownprocess.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTimer>
 
 #include <cstring>
@@ -79,6 +82,32 @@ private slots:
         if (auto hook = std::exchange(onForm, nullptr))
             hook();
     }
+};
+
+const char StopChildVariable[] = "ZR35_WORKER_STOP_CHILD";
+
+// A page of a blocking signal that no pass emits itself, as a device-library callback's would be:
+// the pass waits in it all the same, on its own thread, as its announcement reaches the page.
+class LateBlockingPage : public QObject
+{
+    Q_OBJECT
+public:
+    QSemaphore waiting;
+
+    LateBlockingPage()
+    {
+        ConnectBlocking(SIGNAL(SigLongRangeMode(bool)), this, SLOT(SlotLongRangeMode(bool)));
+        connect(
+            PostMsg::GetInstance(), &PostMsg::SigUpDataParam, this,
+            [this] {
+                waiting.release();
+                emit PostMsg::GetInstance()->SigLongRangeMode(true);
+            },
+            Qt::DirectConnection);
+    }
+
+private slots:
+    void SlotLongRangeMode(bool) {}
 };
 
 } // namespace
@@ -398,6 +427,35 @@ private slots:
         elapsed.start();
         StopWorkerThread();
         QVERIFY(elapsed.elapsed() < 3000);
+        QVERIFY(!state().WorkerThread.load());
+    }
+
+    // Whichever blocking signal the pass waits in, stopping the service delivers it and ends the
+    // pass at once; a stop that waited out its time would end the process with the thread still
+    // running, so the stop runs in a process of its own.
+    void stoppingWhileThePassWaitsInAnyBlockingSignal()
+    {
+        const OwnProcessRun child = runTestFunctionAlone(
+            QStringLiteral("stopWhileThePassWaitsInAnyBlockingSignalInChild"), StopChildVariable);
+        QVERIFY(child.finished);
+        QVERIFY2(!child.failed, child.output.constData());
+        QVERIFY2(child.output.contains("PASS   : TestWorker::"
+                                       "stopWhileThePassWaitsInAnyBlockingSignalInChild()"),
+                 child.output.constData());
+    }
+
+    // Runs only inside the child of the test above.
+    void stopWhileThePassWaitsInAnyBlockingSignalInChild()
+    {
+        if (!qEnvironmentVariableIsSet(StopChildVariable))
+            QSKIP("runs in the child process of stoppingWhileThePassWaitsInAnyBlockingSignal");
+        LateBlockingPage page;
+        StartWorkerPass();
+        QVERIFY(page.waiting.tryAcquire(1, 5000));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        StopWorkerThread();
+        QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY(!state().WorkerThread.load());
     }
 
