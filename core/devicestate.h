@@ -16,6 +16,7 @@
 class QTimer;
 class UpDateRepair;
 class Worker;
+class WorkerThreadOwner;
 
 // Records the device library fills through a pointer. Sizes are what the library writes into
 // them; the unnamed bytes are passed to and from the library untouched.
@@ -192,6 +193,18 @@ struct DeviceLinkBook
     QList<quint64> PendingReads;
 };
 
+// The one device service object, as the starters of a pass read it (null while there is none).
+// Only its owner (core/worker.h) puts it here and takes it away again. Any thread.
+class WorkerThreadSlot
+{
+public:
+    Worker *load() const { return m_worker.load(); }
+
+private:
+    friend class WorkerThreadOwner;
+    std::atomic<Worker *> m_worker{nullptr};
+};
+
 // The process-wide state of the selected device and the flags that coordinate the pages, the
 // device service pass (its own thread) and the device library's callback threads. One instance,
 // created on first use and never destroyed (library threads may still run while the process
@@ -277,7 +290,7 @@ public:
     std::atomic<quint8> SensorUiUpdated{0};
     std::atomic<quint8> ButtonUiUpdated{0};
     std::atomic<qint32> ShowBatteryValueSetting{0};
-    std::atomic<Worker *> WorkerThread{nullptr};
+    WorkerThreadSlot WorkerThread;
     std::atomic<QTimer *> OnlineCheckTimer{nullptr};
     // Invalid (not started) until the service object starts it; monotonic, so a clock change
     // cannot stretch or skip the 3000 ms re-read throttle.

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int OnlineCheckIntervalMs = 1300;
@@ -41,9 +43,8 @@ void servePassCalls(bool drop)
 
 } // namespace
 
-Worker::Worker(QObject *parent) : QThread(nullptr)
+Worker::Worker() : QThread(nullptr)
 {
-    Q_UNUSED(parent);
     DeviceState &s = State();
     s.ReadAllPending.request();
     s.ConfigRereadTimer.with([](ThrottleClock &timer) { timer.start(); });
@@ -61,7 +62,7 @@ Worker::Worker(QObject *parent) : QThread(nullptr)
     connect(PostMsg::GetInstance(), SIGNAL(SigMainPageChange()), this, SLOT(SlotMainPageChange()));
     // Queued by name so that Qt takes the signal's (empty) argument list now. Otherwise the
     // ending thread looks it up through this object's meta-object as it emits, a read that only
-    // Qt's own lock orders before StopWorkerThread's wait() returns and the object is deleted.
+    // Qt's own lock orders before the owner's stop() has waited and deletes the object.
     connect(this, SIGNAL(finished()), this, SLOT(RestartForLateRequest()), Qt::QueuedConnection);
 
     s.ShowBatteryValueSetting = ConfigIni::instance()->intValue(QStringLiteral("Option"),
@@ -74,8 +75,6 @@ Worker::~Worker()
     DeviceState &s = State();
     if (s.OnlineCheckTimer.load() && s.OnlineCheckTimer.load()->parent() == this)
         s.OnlineCheckTimer = nullptr;
-    Worker *self = this;
-    s.WorkerThread.compare_exchange_strong(self, nullptr);
 }
 
 bool Worker::FinishPass(int timeoutMs)
@@ -265,12 +264,28 @@ void StartWorkerPass()
     worker->start(QThread::InheritPriority);
 }
 
-void StopWorkerThread()
+WorkerThreadOwner::WorkerThreadOwner()
 {
-    DeviceState &s = State();
-    Worker *worker = s.WorkerThread.exchange(nullptr);
+    // Only the GUI thread creates the service: nothing comes between the look and the store.
+    if (State().WorkerThread.load())
+        return;
+    m_worker = new Worker;
+    State().WorkerThread.m_worker = m_worker;
+}
+
+WorkerThreadOwner::~WorkerThreadOwner()
+{
+    stop();
+}
+
+void WorkerThreadOwner::stop()
+{
+    Worker *worker = std::exchange(m_worker, nullptr);
     if (!worker)
         return;
+    DeviceState &s = State();
+    Worker *published = worker;
+    s.WorkerThread.m_worker.compare_exchange_strong(published, nullptr);
     s.ReadAllPending.clear();
     // A running pass gives up at its next step instead of starting a server for a page that goes.
     DeviceLink::PageLeft();

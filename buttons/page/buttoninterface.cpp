@@ -81,7 +81,7 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui_B
     connect(hub, SIGNAL(SigSettingsImported(FlashDataMap)), this,
             SLOT(SlotSettingsImported(FlashDataMap)));
 
-    DeviceState::instance()->WorkerThread = new Worker;
+    DeviceService = std::make_unique<WorkerThreadOwner>();
 
     ui->stackedWidget->setCurrentWidget(ui->page);
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);
@@ -93,7 +93,7 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui_B
 Buttoninterface::~Buttoninterface()
 {
     ClearReadAllPending();
-    StopWorkerThread();
+    DeviceService->stop();
     StopUsbChanged();
 }
 

@@ -122,7 +122,8 @@ private slots:
         QVERIFY(LinkFixture::loadDevices(LinkFixture::receiverWithMouse()));
         DeviceState::ResetForTest();
         m_recorder.reset(new HubRecorder);
-        state().WorkerThread = new Worker(nullptr);
+        m_service.reset(new WorkerThreadOwner);
+        QVERIFY(m_service->worker());
         m_device = LinkFixture::deviceInfo(LinkFixture::receiverPath(), 1);
         // The home page's tile click: the device goes to the service through the hub.
         emit PostMsg::GetInstance()->SigSelectMouseInfo(m_device);
@@ -135,7 +136,7 @@ private slots:
     }
     void cleanup()
     {
-        StopWorkerThread();
+        m_service.reset();
         DeviceLink::StopServer();
         QVERIFY(waitForLibraryCallbacks());
         m_recorder.reset();
@@ -425,7 +426,7 @@ private slots:
         QVERIFY(m_recorder->waitForBlockingEmission());
         QElapsedTimer elapsed;
         elapsed.start();
-        StopWorkerThread();
+        m_service.reset();
         QVERIFY(elapsed.elapsed() < 3000);
         QVERIFY(!state().WorkerThread.load());
     }
@@ -454,7 +455,7 @@ private slots:
         QVERIFY(page.waiting.tryAcquire(1, 5000));
         QElapsedTimer elapsed;
         elapsed.start();
-        StopWorkerThread();
+        m_service.reset();
         QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY(!state().WorkerThread.load());
     }
@@ -477,6 +478,7 @@ private:
     }
 
     QScopedPointer<HubRecorder> m_recorder;
+    QScopedPointer<WorkerThreadOwner> m_service;
     DeviceAllInfo m_device;
 };
 
