@@ -87,7 +87,7 @@ public:
     template <typename F>
     bool updateIf(quint64 generation, F &&f)
     {
-        QMutexLocker locker(&m_mutex);
+        const RankedLocker locker(&m_mutex, LockRank::Selection);
         if (m_generation.load() != generation)
             return false;
         const PathWatch watch(*this);
@@ -105,7 +105,7 @@ public:
         template <typename F>
         auto with(F &&f)
         {
-            QMutexLocker locker(&m_selection.m_mutex);
+            const RankedLocker locker(&m_selection.m_mutex, LockRank::Selection);
             const PathWatch watch(m_selection);
             return std::forward<F>(f)(m_selection.m_info);
         }
@@ -235,13 +235,18 @@ public:
     // uses the state (no device server, no service pass running).
     static void ResetForTest();
 
-    // The selected device and its record.
-    Locked<FlashDataMap> CurrentFlashData; // all zero until the first read
+    // The selected device and its record. Their locks nest in one order (core/lockorder.h):
+    // Link, then Selection (CurrentDeviceInfo, DevicePath), then CurrentFlashData, then any other
+    // value below; a thread holding one takes only those after it. The link's book is taken
+    // first because whatever is judged against it (the selection a reply belongs to, the record
+    // and the cache name it changes) must not change while it is judged; a debug build ends the
+    // program at a lock taken out of this order.
+    Locked<FlashDataMap> CurrentFlashData{LockRank::Record}; // all zero until the first read
     DeviceSelection Selection;
     DeviceSelection::InfoView CurrentDeviceInfo{Selection};
     DeviceSelection::PathView DevicePath{
         Selection}; // "" until the service sets its placeholder "a"
-    Locked<DeviceLinkBook> Link;
+    Locked<DeviceLinkBook> Link{LockRank::Link};
     Locked<QString> DeviceCacheName;
     Locked<QString> OnlineCacheName;
     Locked<QList<qint32>> KeptKeySlots;
