@@ -1,12 +1,8 @@
 #include "core/blockingconnect.h"
 
-#include "core/postmsg.h"
-
 #include <QCoreApplication>
-#include <QMetaMethod>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPointer>
 #include <QSet>
 #include <QThread>
 
@@ -24,18 +20,18 @@ public:
                                                    : thread())
     {}
 
-    // Connects the guard to signal once, however many receivers connect blocking to it.
-    bool watch(const char *signal)
+    bool watch(const QMetaMethod &signal)
     {
-        const int index = signalIndex(signal);
-        if (index < 0)
+        if (signal.methodType() != QMetaMethod::Signal ||
+            signal.enclosingMetaObject() != &PostMsg::staticMetaObject)
             return false;
         QMutexLocker locker(&m_mutex);
-        if (m_watched.contains(index))
+        if (m_watched.contains(signal.methodIndex()))
             return true;
-        if (!connect(PostMsg::GetInstance(), signal, this, SLOT(check()), Qt::DirectConnection))
+        const QMetaMethod check = staticMetaObject.method(staticMetaObject.indexOfSlot("check()"));
+        if (!connect(PostMsg::GetInstance(), signal, this, check, Qt::DirectConnection))
             return false;
-        m_watched.insert(index);
+        m_watched.insert(signal.methodIndex());
         return true;
     }
 
@@ -55,14 +51,6 @@ public:
         QMutexLocker locker(&m_mutex);
         m_receivers.removeAll(nullptr);
         return m_receivers;
-    }
-
-    static int signalIndex(const char *signal)
-    {
-        if (!signal || !*signal)
-            return -1;
-        const QByteArray normalized = QMetaObject::normalizedSignature(signal + 1);
-        return PostMsg::staticMetaObject.indexOfSignal(normalized.constData());
     }
 
 private slots:
@@ -97,15 +85,14 @@ BlockingEmissionGuard *guard()
 
 } // namespace
 
-bool ConnectBlocking(const char *signal, const QObject *receiver, const char *slot)
+bool BlockingConnectDetail::watch(const QMetaMethod &signal)
 {
-    if (!signal || !receiver || !slot || !guard()->watch(signal))
-        return false;
-    if (!QObject::connect(PostMsg::GetInstance(), signal, receiver, slot,
-                          Qt::BlockingQueuedConnection))
-        return false;
+    return guard()->watch(signal);
+}
+
+void BlockingConnectDetail::addReceiver(const QObject *receiver)
+{
     guard()->addReceiver(receiver);
-    return true;
 }
 
 QList<QPointer<QObject>> BlockingReceivers()

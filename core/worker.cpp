@@ -52,14 +52,14 @@ Worker::Worker() : QThread(nullptr)
     s.DeviceOnline = 0;
 
     auto *timer = new QTimer(this);
-    connect(timer, SIGNAL(timeout()), this, SLOT(SlotCheckOnline()));
+    connect(timer, &QTimer::timeout, this, &Worker::SlotCheckOnline);
     timer->setInterval(qRound(OnlineCheckIntervalMs * DelayScale));
     timer->start();
     s.OnlineCheckTimer = timer;
 
-    connect(PostMsg::GetInstance(), SIGNAL(SigSelectMouseInfo(DeviceAllInfo)), this,
-            SLOT(SlotSelectMouseInfo(DeviceAllInfo)));
-    connect(PostMsg::GetInstance(), SIGNAL(SigMainPageChange()), this, SLOT(SlotMainPageChange()));
+    connect(PostMsg::GetInstance(), &PostMsg::SigSelectMouseInfo, this,
+            &Worker::SlotSelectMouseInfo);
+    connect(PostMsg::GetInstance(), &PostMsg::SigMainPageChange, this, &Worker::SlotMainPageChange);
     // Queued by name so that Qt takes the signal's (empty) argument list now. Otherwise the
     // ending thread looks it up through this object's meta-object as it emits, a read that only
     // Qt's own lock orders before the owner's stop() has waited and deletes the object.

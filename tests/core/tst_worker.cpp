@@ -67,8 +67,8 @@ public:
 
     PageProbe()
     {
-        ConnectBlocking(SIGNAL(SigUpDataLightUIButton(FlashDataMap)), this, SLOT(SlotButton()));
-        ConnectBlocking(SIGNAL(SigForm()), this, SLOT(SlotForm()));
+        ConnectBlocking(&PostMsg::SigUpDataLightUIButton, this, &PageProbe::SlotButton);
+        ConnectBlocking(&PostMsg::SigForm, this, &PageProbe::SlotForm);
     }
 
 private slots:
@@ -96,7 +96,7 @@ public:
 
     LateBlockingPage()
     {
-        ConnectBlocking(SIGNAL(SigLongRangeMode(bool)), this, SLOT(SlotLongRangeMode(bool)));
+        ConnectBlocking(&PostMsg::SigLongRangeMode, this, &LateBlockingPage::SlotLongRangeMode);
         connect(
             PostMsg::GetInstance(), &PostMsg::SigUpDataParam, this,
             [this] {
