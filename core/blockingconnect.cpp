@@ -1,6 +1,7 @@
 #include "core/blockingconnect.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -35,22 +36,31 @@ public:
         return true;
     }
 
-    void addReceiver(const QObject *receiver)
+    QObject *relayOf(QObject *receiver)
     {
         QMutexLocker locker(&m_mutex);
-        m_receivers.removeAll(nullptr);
-        for (const QPointer<QObject> &known : qAsConst(m_receivers)) {
-            if (known == receiver)
-                return;
+        // A receiver gone takes its relay with it; its address may come back for another one.
+        for (auto entry = m_relays.begin(); entry != m_relays.end();) {
+            if (entry.value().isNull())
+                entry = m_relays.erase(entry);
+            else
+                ++entry;
         }
-        m_receivers.append(const_cast<QObject *>(receiver));
+        QPointer<QObject> &relay = m_relays[receiver];
+        if (!relay)
+            relay = new QObject(receiver);
+        return relay;
     }
 
-    QList<QPointer<QObject>> receivers()
+    QList<QPointer<QObject>> relays()
     {
         QMutexLocker locker(&m_mutex);
-        m_receivers.removeAll(nullptr);
-        return m_receivers;
+        QList<QPointer<QObject>> alive;
+        for (const QPointer<QObject> &relay : qAsConst(m_relays)) {
+            if (relay)
+                alive.append(relay);
+        }
+        return alive;
     }
 
 private slots:
@@ -73,7 +83,8 @@ private:
     QThread *const m_guiThread;
     QMutex m_mutex;
     QSet<int> m_watched;
-    QList<QPointer<QObject>> m_receivers;
+    // By receiver; an entry whose receiver (and with it its relay) is gone is null.
+    QHash<const QObject *, QPointer<QObject>> m_relays;
 };
 
 BlockingEmissionGuard *guard()
@@ -90,14 +101,14 @@ bool BlockingConnectDetail::watch(const QMetaMethod &signal)
     return guard()->watch(signal);
 }
 
-void BlockingConnectDetail::addReceiver(const QObject *receiver)
+QObject *BlockingConnectDetail::relayOf(QObject *receiver)
 {
-    guard()->addReceiver(receiver);
+    return guard()->relayOf(receiver);
 }
 
 QList<QPointer<QObject>> BlockingReceivers()
 {
-    return guard()->receivers();
+    return guard()->relays();
 }
 
 #include "blockingconnect.moc"

@@ -24,11 +24,12 @@ constexpr int OnlineCheckIntervalMs = 1300;
 
 double DelayScale = 1.0;
 
-// Delivers (or, with drop, throws away) the queued calls of the receivers of blocking hub
-// connections, and nothing else: hot-plug notices and the other work of the GUI thread keep their
-// turn. Whichever blocking signal the pass waits in, directly or through a device-library
-// callback that its server stop waits for, its receiver is among them. A slot served may delete
-// another receiver, which is then skipped. GUI thread.
+// Delivers (or, with drop, throws away) the blocking hub calls waiting for the GUI thread,
+// whichever signal they come from, and nothing else: whichever emission the pass waits in, directly
+// or through a device-library callback that its server stop waits for, is among them, while the
+// pages' other queued calls (an announced parameter update would open its dialog), hot-plug notices
+// and the other work of the GUI thread keep their turn. A slot served may delete another
+// receiver, whose calls are then skipped. GUI thread.
 void servePassCalls(bool drop)
 {
     for (const QPointer<QObject> &receiver : BlockingReceivers()) {

@@ -87,15 +87,20 @@ private slots:
 const char StopChildVariable[] = "ZR35_WORKER_STOP_CHILD";
 
 // A page of a blocking signal that no pass emits itself, as a device-library callback's would be:
-// the pass waits in it all the same, on its own thread, as its announcement reaches the page.
+// the pass waits in it all the same, on its own thread, as its announcement reaches the page. The
+// page also takes the announcement itself later, as the device page shell does.
 class LateBlockingPage : public QObject
 {
     Q_OBJECT
 public:
     QSemaphore waiting;
+    bool stopping = false;
+    bool announcedWhileStopping = false;
 
     LateBlockingPage()
     {
+        connect(PostMsg::GetInstance(), &PostMsg::SigUpDataParam, this,
+                &LateBlockingPage::SlotUpDataParam);
         ConnectBlocking(&PostMsg::SigLongRangeMode, this, &LateBlockingPage::SlotLongRangeMode);
         connect(
             PostMsg::GetInstance(), &PostMsg::SigUpDataParam, this,
@@ -108,6 +113,7 @@ public:
 
 private slots:
     void SlotLongRangeMode(bool) {}
+    void SlotUpDataParam() { announcedWhileStopping = announcedWhileStopping || stopping; }
 };
 
 } // namespace
@@ -432,8 +438,9 @@ private slots:
     }
 
     // Whichever blocking signal the pass waits in, stopping the service delivers it and ends the
-    // pass at once; a stop that waited out its time would end the process with the thread still
-    // running, so the stop runs in a process of its own.
+    // pass at once, and delivers nothing else: a page's other queued calls wait for the event loop.
+    // A stop that waited out its time would end the process with the thread still running, so the
+    // stop runs in a process of its own.
     void stoppingWhileThePassWaitsInAnyBlockingSignal()
     {
         const OwnProcessRun child = runTestFunctionAlone(
@@ -455,9 +462,12 @@ private slots:
         QVERIFY(page.waiting.tryAcquire(1, 5000));
         QElapsedTimer elapsed;
         elapsed.start();
+        page.stopping = true;
         m_service.reset();
+        page.stopping = false;
         QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY(!state().WorkerThread.load());
+        QVERIFY(!page.announcedWhileStopping);
     }
 
 private:
