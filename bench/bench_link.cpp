@@ -29,15 +29,11 @@ class PagesStandIn : public QObject
 public:
     PagesStandIn()
     {
-        ConnectBlocking(SIGNAL(SigUpDataLightUIButton(FlashDataMap)), this,
-                        SLOT(SlotRecord(FlashDataMap)));
-        ConnectBlocking(SIGNAL(SigUpDataLightLight(FlashDataMap)), this,
-                        SLOT(SlotRecord(FlashDataMap)));
-        ConnectBlocking(SIGNAL(SigUpDataLightSensor(FlashDataMap)), this,
-                        SLOT(SlotRecord(FlashDataMap)));
-        ConnectBlocking(SIGNAL(SigForm()), this, SLOT(SlotForm()));
-        ConnectBlocking(SIGNAL(SigUpDataConfigUI(int, int, bool)), this,
-                        SLOT(SlotConfig(int, int, bool)));
+        ConnectBlocking(&PostMsg::SigUpDataLightUIButton, this, &PagesStandIn::SlotRecord);
+        ConnectBlocking(&PostMsg::SigUpDataLightLight, this, &PagesStandIn::SlotRecord);
+        ConnectBlocking(&PostMsg::SigUpDataLightSensor, this, &PagesStandIn::SlotRecord);
+        ConnectBlocking(&PostMsg::SigForm, this, &PagesStandIn::SlotForm);
+        ConnectBlocking(&PostMsg::SigUpDataConfigUI, this, &PagesStandIn::SlotConfig);
     }
     int forms = 0;
     int configs = 0;

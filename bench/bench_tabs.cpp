@@ -42,9 +42,8 @@ class FormCount : public QObject
 public:
     FormCount()
     {
-        ConnectBlocking(SIGNAL(SigForm()), this, SLOT(SlotForm()));
-        ConnectBlocking(SIGNAL(SigUpDataConfigUI(int, int, bool)), this,
-                        SLOT(SlotConfig(int, int, bool)));
+        ConnectBlocking(&PostMsg::SigForm, this, &FormCount::SlotForm);
+        ConnectBlocking(&PostMsg::SigUpDataConfigUI, this, &FormCount::SlotConfig);
     }
     int forms = 0;
     int configs = 0;

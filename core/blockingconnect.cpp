@@ -1,13 +1,9 @@
 #include "core/blockingconnect.h"
 
-#include "core/postmsg.h"
-
 #include <QCoreApplication>
 #include <QHash>
-#include <QMetaMethod>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPointer>
 #include <QSet>
 #include <QThread>
 
@@ -25,44 +21,46 @@ public:
                                                    : thread())
     {}
 
-    // Connects the guard to signal once, however many receivers connect blocking to it.
-    bool watch(const char *signal)
+    bool watch(const QMetaMethod &signal)
     {
-        const int index = signalIndex(signal);
-        if (index < 0)
+        if (signal.methodType() != QMetaMethod::Signal ||
+            signal.enclosingMetaObject() != &PostMsg::staticMetaObject)
             return false;
         QMutexLocker locker(&m_mutex);
-        if (m_watched.contains(index))
+        if (m_watched.contains(signal.methodIndex()))
             return true;
-        if (!connect(PostMsg::GetInstance(), signal, this, SLOT(check()), Qt::DirectConnection))
+        const QMetaMethod check = staticMetaObject.method(staticMetaObject.indexOfSlot("check()"));
+        if (!connect(PostMsg::GetInstance(), signal, this, check, Qt::DirectConnection))
             return false;
-        m_watched.insert(index);
+        m_watched.insert(signal.methodIndex());
         return true;
     }
 
-    void addReceiver(const char *signal, const QObject *receiver)
+    QObject *relayOf(QObject *receiver)
     {
         QMutexLocker locker(&m_mutex);
-        m_receivers[signalIndex(signal)].append(const_cast<QObject *>(receiver));
+        // A receiver gone takes its relay with it; its address may come back for another one.
+        for (auto entry = m_relays.begin(); entry != m_relays.end();) {
+            if (entry.value().isNull())
+                entry = m_relays.erase(entry);
+            else
+                ++entry;
+        }
+        QPointer<QObject> &relay = m_relays[receiver];
+        if (!relay)
+            relay = new QObject(receiver);
+        return relay;
     }
 
-    QList<QObject *> receivers(const char *signal)
+    QList<QPointer<QObject>> relays()
     {
         QMutexLocker locker(&m_mutex);
-        QList<QObject *> alive;
-        QList<QPointer<QObject>> &known = m_receivers[signalIndex(signal)];
-        known.removeAll(nullptr);
-        for (const QPointer<QObject> &receiver : qAsConst(known))
-            alive.append(receiver.data());
+        QList<QPointer<QObject>> alive;
+        for (const QPointer<QObject> &relay : qAsConst(m_relays)) {
+            if (relay)
+                alive.append(relay);
+        }
         return alive;
-    }
-
-    static int signalIndex(const char *signal)
-    {
-        if (!signal || !*signal)
-            return -1;
-        const QByteArray normalized = QMetaObject::normalizedSignature(signal + 1);
-        return PostMsg::staticMetaObject.indexOfSignal(normalized.constData());
     }
 
 private slots:
@@ -85,7 +83,8 @@ private:
     QThread *const m_guiThread;
     QMutex m_mutex;
     QSet<int> m_watched;
-    QHash<int, QList<QPointer<QObject>>> m_receivers;
+    // By receiver; an entry whose receiver (and with it its relay) is gone is null.
+    QHash<const QObject *, QPointer<QObject>> m_relays;
 };
 
 BlockingEmissionGuard *guard()
@@ -97,20 +96,19 @@ BlockingEmissionGuard *guard()
 
 } // namespace
 
-bool ConnectBlocking(const char *signal, const QObject *receiver, const char *slot)
+bool BlockingConnectDetail::watch(const QMetaMethod &signal)
 {
-    if (!signal || !receiver || !slot || !guard()->watch(signal))
-        return false;
-    if (!QObject::connect(PostMsg::GetInstance(), signal, receiver, slot,
-                          Qt::BlockingQueuedConnection))
-        return false;
-    guard()->addReceiver(signal, receiver);
-    return true;
+    return guard()->watch(signal);
 }
 
-QList<QObject *> BlockingReceivers(const char *signal)
+QObject *BlockingConnectDetail::relayOf(QObject *receiver)
 {
-    return guard()->receivers(signal);
+    return guard()->relayOf(receiver);
+}
+
+QList<QPointer<QObject>> BlockingReceivers()
+{
+    return guard()->relays();
 }
 
 #include "blockingconnect.moc"

@@ -21,13 +21,13 @@ void DeviceState::ResetForTest()
 
 DeviceSelection::Snapshot DeviceSelection::get() const
 {
-    QMutexLocker locker(&m_mutex);
+    const RankedLocker locker(&m_mutex, LockRank::Selection);
     return {m_info, m_path, m_generation.load()};
 }
 
 void DeviceSelection::select(const DeviceAllInfo &device)
 {
-    QMutexLocker locker(&m_mutex);
+    const RankedLocker locker(&m_mutex, LockRank::Selection);
     m_info = device;
     m_path = device.Path.toLatin1();
     m_generation.fetch_add(1);
@@ -35,32 +35,32 @@ void DeviceSelection::select(const DeviceAllInfo &device)
 
 void DeviceSelection::renew()
 {
-    QMutexLocker locker(&m_mutex);
+    const RankedLocker locker(&m_mutex, LockRank::Selection);
     m_generation.fetch_add(1);
 }
 
 DeviceAllInfo DeviceSelection::InfoView::get() const
 {
-    QMutexLocker locker(&m_selection.m_mutex);
+    const RankedLocker locker(&m_selection.m_mutex, LockRank::Selection);
     return m_selection.m_info;
 }
 
 void DeviceSelection::InfoView::set(DeviceAllInfo info)
 {
-    QMutexLocker locker(&m_selection.m_mutex);
+    const RankedLocker locker(&m_selection.m_mutex, LockRank::Selection);
     const PathWatch watch(m_selection);
     m_selection.m_info = std::move(info);
 }
 
 QByteArray DeviceSelection::PathView::get() const
 {
-    QMutexLocker locker(&m_selection.m_mutex);
+    const RankedLocker locker(&m_selection.m_mutex, LockRank::Selection);
     return m_selection.m_path;
 }
 
 void DeviceSelection::PathView::set(QByteArray path)
 {
-    QMutexLocker locker(&m_selection.m_mutex);
+    const RankedLocker locker(&m_selection.m_mutex, LockRank::Selection);
     if (path != m_selection.m_path)
         m_selection.m_generation.fetch_add(1);
     m_selection.m_path = std::move(path);

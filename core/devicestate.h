@@ -16,6 +16,7 @@
 class QTimer;
 class UpDateRepair;
 class Worker;
+class WorkerThreadOwner;
 
 // Records the device library fills through a pointer. Sizes are what the library writes into
 // them; the unnamed bytes are passed to and from the library untouched.
@@ -86,7 +87,7 @@ public:
     template <typename F>
     bool updateIf(quint64 generation, F &&f)
     {
-        QMutexLocker locker(&m_mutex);
+        const RankedLocker locker(&m_mutex, LockRank::Selection);
         if (m_generation.load() != generation)
             return false;
         const PathWatch watch(*this);
@@ -104,7 +105,7 @@ public:
         template <typename F>
         auto with(F &&f)
         {
-            QMutexLocker locker(&m_selection.m_mutex);
+            const RankedLocker locker(&m_selection.m_mutex, LockRank::Selection);
             const PathWatch watch(m_selection);
             return std::forward<F>(f)(m_selection.m_info);
         }
@@ -192,6 +193,18 @@ struct DeviceLinkBook
     QList<quint64> PendingReads;
 };
 
+// The one device service object, as the starters of a pass read it (null while there is none).
+// Only its owner (core/worker.h) puts it here and takes it away again. Any thread.
+class WorkerThreadSlot
+{
+public:
+    Worker *load() const { return m_worker.load(); }
+
+private:
+    friend class WorkerThreadOwner;
+    std::atomic<Worker *> m_worker{nullptr};
+};
+
 // The process-wide state of the selected device and the flags that coordinate the pages, the
 // device service pass (its own thread) and the device library's callback threads. One instance,
 // created on first use and never destroyed (library threads may still run while the process
@@ -222,13 +235,18 @@ public:
     // uses the state (no device server, no service pass running).
     static void ResetForTest();
 
-    // The selected device and its record.
-    Locked<FlashDataMap> CurrentFlashData; // all zero until the first read
+    // The selected device and its record. Their locks nest in one order (core/lockorder.h):
+    // Link, then Selection (CurrentDeviceInfo, DevicePath), then CurrentFlashData, then any other
+    // value below; a thread holding one takes only those after it. The link's book is taken
+    // first because whatever is judged against it (the selection a reply belongs to, the record
+    // and the cache name it changes) must not change while it is judged; a debug build ends the
+    // program at a lock taken out of this order.
+    Locked<FlashDataMap> CurrentFlashData{LockRank::Record}; // all zero until the first read
     DeviceSelection Selection;
     DeviceSelection::InfoView CurrentDeviceInfo{Selection};
     DeviceSelection::PathView DevicePath{
         Selection}; // "" until the service sets its placeholder "a"
-    Locked<DeviceLinkBook> Link;
+    Locked<DeviceLinkBook> Link{LockRank::Link};
     Locked<QString> DeviceCacheName;
     Locked<QString> OnlineCacheName;
     Locked<QList<qint32>> KeptKeySlots;
@@ -277,7 +295,7 @@ public:
     std::atomic<quint8> SensorUiUpdated{0};
     std::atomic<quint8> ButtonUiUpdated{0};
     std::atomic<qint32> ShowBatteryValueSetting{0};
-    std::atomic<Worker *> WorkerThread{nullptr};
+    WorkerThreadSlot WorkerThread;
     std::atomic<QTimer *> OnlineCheckTimer{nullptr};
     // Invalid (not started) until the service object starts it; monotonic, so a clock change
     // cannot stretch or skip the 3000 ms re-read throttle.

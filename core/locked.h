@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/lockorder.h"
+
 #include <QMutex>
-#include <QMutexLocker>
 
 #include <utility>
 
@@ -11,26 +12,27 @@
 //
 // Inside with() the lock is held: never emit a blocking hub signal there and never call a device
 // library function that may call back (it could wait for the GUI thread, which may be waiting for
-// this lock). Pure record-coding calls of the library are fine. Each value has its own mutex, so
-// reading another value inside with() cannot deadlock on this one.
+// this lock). Pure record-coding calls of the library are fine. Each value has its own mutex and
+// its rank in the order of core/lockorder.h: a value of its own (the default rank) takes no other
+// lock inside with(), and the device state's link and record take only the later ranks.
 template <typename T>
 class Locked
 {
 public:
-    Locked() : m_value() {}
+    explicit Locked(LockRank rank = LockRank::Value) : m_rank(rank), m_value() {}
     explicit Locked(T initial) : m_value(std::move(initial)) {}
     Locked(const Locked &) = delete;
     Locked &operator=(const Locked &) = delete;
 
     T get() const
     {
-        QMutexLocker locker(&m_mutex);
+        const RankedLocker locker(&m_mutex, m_rank);
         return m_value;
     }
 
     void set(T value)
     {
-        QMutexLocker locker(&m_mutex);
+        const RankedLocker locker(&m_mutex, m_rank);
         m_value = std::move(value);
     }
 
@@ -39,18 +41,19 @@ public:
     template <typename F>
     auto with(F &&f)
     {
-        QMutexLocker locker(&m_mutex);
+        const RankedLocker locker(&m_mutex, m_rank);
         return std::forward<F>(f)(m_value);
     }
 
     template <typename F>
     auto with(F &&f) const
     {
-        QMutexLocker locker(&m_mutex);
+        const RankedLocker locker(&m_mutex, m_rank);
         return std::forward<F>(f)(static_cast<const T &>(m_value));
     }
 
 private:
     mutable QMutex m_mutex;
+    const LockRank m_rank = LockRank::Value;
     T m_value;
 };

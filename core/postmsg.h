@@ -18,7 +18,8 @@ constexpr int MacroWaits = 2;      // a saved macro's file waits for the mouse t
 } // namespace OfflineNotice
 
 // The process-wide signal hub. Whoever learns of a change emits here; whoever cares connected a
-// slot in its constructor (string form, never disconnected). No data, no slots.
+// slot in its constructor (naming signal and slot as members, which the compiler checks; never
+// disconnected). No data, no slots.
 //
 // Delivery rules:
 // - Receivers live on the GUI thread. A signal emitted elsewhere reaches an automatic connection

@@ -13,7 +13,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -21,31 +24,28 @@ constexpr int OnlineCheckIntervalMs = 1300;
 
 double DelayScale = 1.0;
 
-// The signals a pass waits in: their receivers' queued calls are the pass's own.
-const char *const PassBlockingSignals[] = {
-    SIGNAL(SigUpDataLightUIButton(FlashDataMap)), SIGNAL(SigUpDataLightLight(FlashDataMap)),
-    SIGNAL(SigUpDataLightSensor(FlashDataMap)), SIGNAL(SigForm()), SIGNAL(SigFormReset())};
-
-// Delivers (or, with drop, throws away) the queued calls of the receivers of the signals a pass
-// waits in, and nothing else: hot-plug notices and the other work of the GUI thread keep their
-// turn. GUI thread.
+// Delivers (or, with drop, throws away) the blocking hub calls waiting for the GUI thread,
+// whichever signal they come from, and nothing else: whichever emission the pass waits in, directly
+// or through a device-library callback that its server stop waits for, is among them, while the
+// pages' other queued calls (an announced parameter update would open its dialog), hot-plug notices
+// and the other work of the GUI thread keep their turn. A slot served may delete another
+// receiver, whose calls are then skipped. GUI thread.
 void servePassCalls(bool drop)
 {
-    for (const char *signal : PassBlockingSignals) {
-        for (QObject *receiver : BlockingReceivers(signal)) {
-            if (drop)
-                QCoreApplication::removePostedEvents(receiver, QEvent::MetaCall);
-            else
-                QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
-        }
+    for (const QPointer<QObject> &receiver : BlockingReceivers()) {
+        if (!receiver)
+            continue;
+        if (drop)
+            QCoreApplication::removePostedEvents(receiver, QEvent::MetaCall);
+        else
+            QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
     }
 }
 
 } // namespace
 
-Worker::Worker(QObject *parent) : QThread(nullptr)
+Worker::Worker() : QThread(nullptr)
 {
-    Q_UNUSED(parent);
     DeviceState &s = State();
     s.ReadAllPending.request();
     s.ConfigRereadTimer.with([](ThrottleClock &timer) { timer.start(); });
@@ -53,17 +53,17 @@ Worker::Worker(QObject *parent) : QThread(nullptr)
     s.DeviceOnline = 0;
 
     auto *timer = new QTimer(this);
-    connect(timer, SIGNAL(timeout()), this, SLOT(SlotCheckOnline()));
+    connect(timer, &QTimer::timeout, this, &Worker::SlotCheckOnline);
     timer->setInterval(qRound(OnlineCheckIntervalMs * DelayScale));
     timer->start();
     s.OnlineCheckTimer = timer;
 
-    connect(PostMsg::GetInstance(), SIGNAL(SigSelectMouseInfo(DeviceAllInfo)), this,
-            SLOT(SlotSelectMouseInfo(DeviceAllInfo)));
-    connect(PostMsg::GetInstance(), SIGNAL(SigMainPageChange()), this, SLOT(SlotMainPageChange()));
+    connect(PostMsg::GetInstance(), &PostMsg::SigSelectMouseInfo, this,
+            &Worker::SlotSelectMouseInfo);
+    connect(PostMsg::GetInstance(), &PostMsg::SigMainPageChange, this, &Worker::SlotMainPageChange);
     // Queued by name so that Qt takes the signal's (empty) argument list now. Otherwise the
     // ending thread looks it up through this object's meta-object as it emits, a read that only
-    // Qt's own lock orders before StopWorkerThread's wait() returns and the object is deleted.
+    // Qt's own lock orders before the owner's stop() has waited and deletes the object.
     connect(this, SIGNAL(finished()), this, SLOT(RestartForLateRequest()), Qt::QueuedConnection);
 
     s.ShowBatteryValueSetting = ConfigIni::instance()->intValue(QStringLiteral("Option"),
@@ -76,8 +76,6 @@ Worker::~Worker()
     DeviceState &s = State();
     if (s.OnlineCheckTimer.load() && s.OnlineCheckTimer.load()->parent() == this)
         s.OnlineCheckTimer = nullptr;
-    Worker *self = this;
-    s.WorkerThread.compare_exchange_strong(self, nullptr);
 }
 
 bool Worker::FinishPass(int timeoutMs)
@@ -267,12 +265,28 @@ void StartWorkerPass()
     worker->start(QThread::InheritPriority);
 }
 
-void StopWorkerThread()
+WorkerThreadOwner::WorkerThreadOwner()
 {
-    DeviceState &s = State();
-    Worker *worker = s.WorkerThread.exchange(nullptr);
+    // Only the GUI thread creates the service: nothing comes between the look and the store.
+    if (State().WorkerThread.load())
+        return;
+    m_worker = new Worker;
+    State().WorkerThread.m_worker = m_worker;
+}
+
+WorkerThreadOwner::~WorkerThreadOwner()
+{
+    stop();
+}
+
+void WorkerThreadOwner::stop()
+{
+    Worker *worker = std::exchange(m_worker, nullptr);
     if (!worker)
         return;
+    DeviceState &s = State();
+    Worker *published = worker;
+    s.WorkerThread.m_worker.compare_exchange_strong(published, nullptr);
     s.ReadAllPending.clear();
     // A running pass gives up at its next step instead of starting a server for a page that goes.
     DeviceLink::PageLeft();

@@ -20,8 +20,6 @@ class Worker : public QThread
     Q_OBJECT
 
 public:
-    // The parent is not passed on: the object is deleted explicitly (StopWorkerThread).
-    explicit Worker(QObject *parent = nullptr);
     // Waits for a running pass to end (see FinishPass) before the thread object goes.
     ~Worker() override;
 
@@ -50,6 +48,10 @@ private slots:
     void RestartForLateRequest();
 
 private:
+    // Only the owner creates the one object.
+    friend class WorkerThreadOwner;
+    Worker();
+
     // One pass. Runs on the worker's own thread.
     void Pass();
 
@@ -72,6 +74,26 @@ void ClearReadAllPending();
 // under way runs another round for it. Does nothing without a WorkerThread.
 void StartWorkerPass();
 
-// Ends the device service for good: no more passes, the online check stops, a running pass is
-// waited for (see Worker::FinishPass), and WorkerThread is deleted and cleared. GUI thread only.
-void StopWorkerThread();
+// Owns the one device service object: creating the owner creates the Worker and puts it in
+// WorkerThread, and the owner's end (or stop) ends the service. The button page holds the
+// program's owner. While one owner holds the service, another is refused: it creates nothing,
+// holds nothing and ends nothing, so the running service is neither replaced nor left running
+// without an owner. GUI thread only.
+class WorkerThreadOwner
+{
+public:
+    WorkerThreadOwner();
+    ~WorkerThreadOwner();
+    WorkerThreadOwner(const WorkerThreadOwner &) = delete;
+    WorkerThreadOwner &operator=(const WorkerThreadOwner &) = delete;
+
+    // The service this owner created and has not ended; null for a refused owner.
+    Worker *worker() const { return m_worker; }
+
+    // Ends the service for good: no more passes, the online check stops, a running pass is
+    // waited for (see Worker::FinishPass), and the Worker is deleted and WorkerThread cleared.
+    void stop();
+
+private:
+    Worker *m_worker = nullptr;
+};

@@ -54,13 +54,11 @@ LampLight::LampLight(QWidget *parent) : QWidget(parent), ui(new Ui_LampLight)
     applyTheme();
 
     PostMsg *hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigAllLanguage, this, &LampLight::SlotAllLanguage);
     SlotAllLanguage(State().CurrentLanguage.load());
-    ConnectBlocking(SIGNAL(SigUpDataLightLight(FlashDataMap)), this,
-                    SLOT(SlotUpDataLightUILight(FlashDataMap)));
-    connect(hub, SIGNAL(SigUpDataLightUIA(FlashDataMap)), this,
-            SLOT(SlotUpDataLightUIA(FlashDataMap)));
-    ConnectBlocking(SIGNAL(SigFormReset()), this, SLOT(SlotFormResetLight()));
+    ConnectBlocking(&PostMsg::SigUpDataLightLight, this, &LampLight::SlotUpDataLightUILight);
+    connect(hub, &PostMsg::SigUpDataLightUIA, this, &LampLight::SlotUpDataLightUIA);
+    ConnectBlocking(&PostMsg::SigFormReset, this, &LampLight::SlotFormResetLight);
 }
 
 LampLight::~LampLight() = default;

@@ -49,7 +49,7 @@ AddDelayTime::AddDelayTime(QWidget *parent) : QDialog(parent), ui(new Ui_AddDela
     ui->spinBox->setStyleSheet(MacroDialog::FieldStyle(QStringLiteral("QSpinBox")));
     ui->spinBox->setFocus();
     MacroDialog::TakeKeyboardWhenShown(this, ui->spinBox);
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &AddDelayTime::SlotAllLanguage);
     MacroDialog::ScaleFonts(this);
 }
 

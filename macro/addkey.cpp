@@ -56,7 +56,7 @@ addKey::addKey(QWidget *parent) : QDialog(parent), ui(new Ui_addKey)
     ui->lineEdit->setStyleSheet(MacroDialog::FieldStyle(QStringLiteral("QLineEdit")));
     ui->lineEdit->setFocus();
     MacroDialog::TakeKeyboardWhenShown(this, ui->lineEdit);
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &addKey::SlotAllLanguage);
     MacroDialog::ScaleFonts(this);
 }
 

@@ -34,7 +34,7 @@ ContainReset::ContainReset(QWidget *parent) : QDialog(parent), ui(new Ui_Contain
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->ContainResetA, ui->label, ui->CloseButton,
                            {ui->OK, ui->Cancel});
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &ContainReset::SlotAllLanguage);
     ui->OK->setShortcut(QKeySequence(Qt::Key_Return));
     NoticeFrame::finish(this);
 }

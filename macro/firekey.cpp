@@ -87,7 +87,7 @@ FireKey::FireKey(QWidget *parent) : QDialog(parent), ui(new Ui_FireKey)
     ui->FireKeyA->setStyleSheet(
         Theme::StretchedPanelStyle(QStringLiteral("FireKeyA"), Theme::WarningFolder()));
     MacroDialog::TakeKeyboardWhenShown(this, ui->Count);
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &FireKey::SlotAllLanguage);
     MacroDialog::ScaleFonts(this);
 }
 

@@ -82,11 +82,9 @@ Macro::Macro(QWidget *parent) : QWidget(parent), ui(new Ui_Macro), DelayClock(Mo
     MacroFolderPath = MacroFolder();
 
     PostMsg *hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigButtonToMacro(FlashDataMap, int)), this,
-            SLOT(SlotButtonToMacro(FlashDataMap, int)));
-    connect(hub, SIGNAL(SigMacroDownLoadData(QString, int)), this,
-            SLOT(SlotMacroDownLoadData(QString, int)));
-    connect(hub, SIGNAL(SigSetMacroPage()), this, SLOT(SlotSetMacroPage()));
+    connect(hub, &PostMsg::SigButtonToMacro, this, &Macro::SlotButtonToMacro);
+    connect(hub, &PostMsg::SigMacroDownLoadData, this, &Macro::SlotMacroDownLoadData);
+    connect(hub, &PostMsg::SigSetMacroPage, this, &Macro::SlotSetMacroPage);
 
     ui->listWidgetHong->setStyleSheet(listStyle(ImageFolder));
     ui->listWidgetKey->setStyleSheet(listStyle(ImageFolder));
@@ -117,7 +115,7 @@ Macro::Macro(QWidget *parent) : QWidget(parent), ui(new Ui_Macro), DelayClock(Mo
     SetSaveActive(false);
     ApplyTheme();
 
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigAllLanguage, this, &Macro::SlotAllLanguage);
     SlotAllLanguage(DeviceState::instance()->CurrentLanguage.load());
 }
 

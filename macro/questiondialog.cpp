@@ -68,11 +68,11 @@ QuestionDialog::QuestionDialog(QWidget *parent) : QDialog(parent), ui(new Ui_Que
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->Question, ui->label, ui->CloseButton,
                            {ui->NewHong, ui->NewHong_2});
-    connect(ui->NewHong_2, SIGNAL(clicked()), this, SLOT(WindowClosedLan()));
+    connect(ui->NewHong_2, &QAbstractButton::clicked, this, &QuestionDialog::WindowClosedLan);
     ui->lineEdit->setFocus();
     ui->lineEdit->installEventFilter(this);
     MacroDialog::TakeKeyboardWhenShown(this, ui->lineEdit);
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &QuestionDialog::SlotAllLanguage);
     // The field sets only its family and follows the scaled dialog.
     MacroDialog::ScaleFonts(this, {QStringLiteral("lineEdit")});
     ui->lineEdit->setStyleSheet(MacroDialog::FieldStyle(QStringLiteral("QLineEdit")));

@@ -43,7 +43,7 @@ Sensor::Sensor(QWidget *parent) : QWidget(parent), ui(new Ui_Sensor())
     SensorPageDir = UserDir::filePath(QStringLiteral("usersetting/SensorPage"));
 
     PostMsg *hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigHideModel(int)), this, SLOT(SlotHideModel(int)));
+    connect(hub, &PostMsg::SigHideModel, this, &Sensor::SlotHideModel);
     QDir().mkpath(SensorPageDir);
     ReadLevelCount();
 
@@ -56,16 +56,13 @@ Sensor::Sensor(QWidget *parent) : QWidget(parent), ui(new Ui_Sensor())
 
     // The device's records and reports: the device-event callback and the device service wait
     // until the page has taken each.
-    ConnectBlocking(SIGNAL(SigUpDataLightSensor(FlashDataMap)), this,
-                    SLOT(SlotUpDataSenSorUISensor(FlashDataMap)));
-    ConnectBlocking(SIGNAL(SigFormReset()), this, SLOT(SlotFormReset()));
-    ConnectBlocking(SIGNAL(SigUpDataReportRate(int)), this, SLOT(SlotUpDataReportRate(int)));
-    ConnectBlocking(SIGNAL(SigUpDataDPI(int)), this, SLOT(SlotUpDataDPI(int)));
-    ConnectBlocking(SIGNAL(SigUpDataDPILed(FlashDataMap)), this,
-                    SLOT(SlotUpDataDPILed(FlashDataMap)));
-    connect(hub, SIGNAL(SigUpDataSensorUIB(FlashDataMap)), this,
-            SLOT(SlotUpDataSenSorUIB(FlashDataMap)));
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    ConnectBlocking(&PostMsg::SigUpDataLightSensor, this, &Sensor::SlotUpDataSenSorUISensor);
+    ConnectBlocking(&PostMsg::SigFormReset, this, &Sensor::SlotFormReset);
+    ConnectBlocking(&PostMsg::SigUpDataReportRate, this, &Sensor::SlotUpDataReportRate);
+    ConnectBlocking(&PostMsg::SigUpDataDPI, this, &Sensor::SlotUpDataDPI);
+    ConnectBlocking(&PostMsg::SigUpDataDPILed, this, &Sensor::SlotUpDataDPILed);
+    connect(hub, &PostMsg::SigUpDataSensorUIB, this, &Sensor::SlotUpDataSenSorUIB);
+    connect(hub, &PostMsg::SigAllLanguage, this, &Sensor::SlotAllLanguage);
 
     SlotAllLanguage(State().CurrentLanguage.load());
 }

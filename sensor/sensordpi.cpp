@@ -41,7 +41,7 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui_SensorDPI)
     LevelGroup->setExclusive(true);
     BarGroup->setExclusive(true);
     ColorDialog = new QColorDialog(this);
-    connect(ColorDialog, SIGNAL(colorSelected(QColor)), this, SLOT(SetColor(QColor)));
+    connect(ColorDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
 
     ApplyStyles();
     for (int i = 0; i < DpiLevels::Count; ++i) {

@@ -93,25 +93,24 @@ FormSetting::FormSetting(QWidget *parent) : QWidget(parent), form(new Ui_FormSet
     form->placeSections(SectionOffset);
 
     PostMsg *hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigLanguageSameB(int)), this, SLOT(SlotLanguageSameB(int)));
-    connect(hub, SIGNAL(SigSetNewVer()), this, SLOT(SetVerText()));
-    connect(hub, SIGNAL(SigLightToFrom(int)), this, SLOT(SlotLightToFrom(int)));
+    connect(hub, &PostMsg::SigLanguageSameB, this, &FormSetting::SlotLanguageSameB);
+    connect(hub, &PostMsg::SigSetNewVer, this, &FormSetting::SetVerText);
+    connect(hub, &PostMsg::SigLightToFrom, this, &FormSetting::SlotLightToFrom);
     // The device-event callback waits until the page shows what it reports.
-    ConnectBlocking(SIGNAL(SigRGBValue(DongleRGB)), this, SLOT(SlotRGBValue(DongleRGB)));
-    ConnectBlocking(SIGNAL(SigLongRangeMode(bool)), this, SLOT(SlotLongRangeMode(bool)));
-    ConnectBlocking(SIGNAL(SigForm()), this, SLOT(SlotForm()));
-    connect(hub, SIGNAL(SigFormB()), this, SLOT(SlotFormB()));
-    connect(hub, SIGNAL(SigSetver(int)), this, SLOT(SetVer(int)));
-    connect(hub, SIGNAL(SigLabelText(int, QString)), this, SLOT(SlotLabelText(int, QString)));
-    connect(hub, SIGNAL(SigCheckUpdate()), this, SLOT(SlotCheckUpdate()));
-    connect(hub, SIGNAL(SigLabelTextB(QString, QString)), this,
-            SLOT(SlotLabelTextB(QString, QString)));
-    ConnectBlocking(SIGNAL(SigFormReset()), this, SLOT(SlotFormResetForm()));
+    ConnectBlocking(&PostMsg::SigRGBValue, this, &FormSetting::SlotRGBValue);
+    ConnectBlocking(&PostMsg::SigLongRangeMode, this, &FormSetting::SlotLongRangeMode);
+    ConnectBlocking(&PostMsg::SigForm, this, &FormSetting::SlotForm);
+    connect(hub, &PostMsg::SigFormB, this, &FormSetting::SlotFormB);
+    connect(hub, &PostMsg::SigSetver, this, &FormSetting::SetVer);
+    connect(hub, &PostMsg::SigLabelText, this, &FormSetting::SlotLabelText);
+    connect(hub, &PostMsg::SigCheckUpdate, this, &FormSetting::SlotCheckUpdate);
+    connect(hub, &PostMsg::SigLabelTextB, this, &FormSetting::SlotLabelTextB);
+    ConnectBlocking(&PostMsg::SigFormReset, this, &FormSetting::SlotFormResetForm);
     // A function object: a slot named on_Start would be taken for a by-name slot of a widget
     // "Start", which the form does not have.
     connect(hub, &PostMsg::SigUpdateStart, this, &FormSetting::on_Start);
-    connect(hub, SIGNAL(SigUpdateFrame(bool)), this, SLOT(SlotUpdateFrame(bool)));
-    connect(hub, SIGNAL(SigContinue(int)), this, SLOT(SlotContinue(int)));
+    connect(hub, &PostMsg::SigUpdateFrame, this, &FormSetting::SlotUpdateFrame);
+    connect(hub, &PostMsg::SigContinue, this, &FormSetting::SlotContinue);
     // The update engine's end as the update dialog shows it; its library thread reports too, and
     // reaches the page queued.
     connect(hub, &PostMsg::SigProgress, this, [this](int, int type) {
@@ -150,8 +149,8 @@ FormSetting::FormSetting(QWidget *parent) : QWidget(parent), form(new Ui_FormSet
 
     DongleCheckTimer = new QTimer(this);
     MouseCheckTimer = new QTimer(this);
-    connect(DongleCheckTimer, SIGNAL(timeout()), this, SLOT(onDongleCheckTimer()));
-    connect(MouseCheckTimer, SIGNAL(timeout()), this, SLOT(onMouseCheckTimer()));
+    connect(DongleCheckTimer, &QTimer::timeout, this, &FormSetting::onDongleCheckTimer);
+    connect(MouseCheckTimer, &QTimer::timeout, this, &FormSetting::onMouseCheckTimer);
     DongleCheckTimer->setInterval(CheckIntervalMs);
     MouseCheckTimer->setInterval(CheckIntervalMs);
 
@@ -164,7 +163,7 @@ FormSetting::FormSetting(QWidget *parent) : QWidget(parent), form(new Ui_FormSet
     for (QCheckBox *radio : {form->ReUntil, form->ReUntil_2, form->ReUntil_3})
         LedGroup->addButton(radio);
 
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigAllLanguage, this, &FormSetting::SlotAllLanguage);
     SlotAllLanguage(State().CurrentLanguage.load());
 }
 

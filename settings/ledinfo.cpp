@@ -123,7 +123,7 @@ LedInfo::LedInfo(QWidget *parent) : QDialog(parent), ui(new Ui_LedInfo)
 
     for (QCheckBox *box : {ui->ReUntil, ui->ReUntil_2, ui->ReUntil_3})
         Group->addButton(box);
-    ConnectBlocking(SIGNAL(SigRGBValue(DongleRGB)), this, SLOT(SlotRGBValue(DongleRGB)));
+    ConnectBlocking(&PostMsg::SigRGBValue, this, &LedInfo::SlotRGBValue);
 }
 
 LedInfo::~LedInfo() = default;

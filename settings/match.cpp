@@ -150,10 +150,10 @@ Match::Match(QWidget *parent) : QDialog(parent), ui(new Ui_Match)
     PairStatusTimer = new QTimer(this);
     PairTextTimer = new QTimer(this);
     PairLimitTimer = new QTimer(this);
-    connect(PairUsbTimer, SIGNAL(timeout()), this, SLOT(onUSBTimeupDestroy()));
-    connect(PairStatusTimer, SIGNAL(timeout()), this, SLOT(onPairTimeupDestroy()));
-    connect(PairTextTimer, SIGNAL(timeout()), this, SLOT(onTextTimeupDestroy()));
-    connect(PairLimitTimer, SIGNAL(timeout()), this, SLOT(onPairTimeLimit()));
+    connect(PairUsbTimer, &QTimer::timeout, this, &Match::onUSBTimeupDestroy);
+    connect(PairStatusTimer, &QTimer::timeout, this, &Match::onPairTimeupDestroy);
+    connect(PairTextTimer, &QTimer::timeout, this, &Match::onTextTimeupDestroy);
+    connect(PairLimitTimer, &QTimer::timeout, this, &Match::onPairTimeLimit);
     PairStatusTimer->setInterval(StatusIntervalMs);
     PairUsbTimer->setInterval(DeviceIntervalMs);
     PairTextTimer->setInterval(TextIntervalMs);
@@ -161,10 +161,10 @@ Match::Match(QWidget *parent) : QDialog(parent), ui(new Ui_Match)
     PairLimitTimer->setInterval(timeLimitMs);
 
     PostMsg *hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigTimerStop()), this, SLOT(SlotStopTimer()));
-    connect(hub, SIGNAL(SigButtonEnable(int)), this, SLOT(SlotButtonenable(int)));
-    connect(ui->CloseButton, SIGNAL(clicked()), this, SLOT(WindowClosedSet()));
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigTimerStop, this, &Match::SlotStopTimer);
+    connect(hub, &PostMsg::SigButtonEnable, this, &Match::SlotButtonenable);
+    connect(ui->CloseButton, &QAbstractButton::clicked, this, &Match::WindowClosedSet);
+    connect(hub, &PostMsg::SigAllLanguage, this, &Match::SlotAllLanguage);
     SlotAllLanguage(State().CurrentLanguage.load());
 }
 

@@ -151,7 +151,7 @@ void DialogChange::BuildDeviceTiles()
 
     for (mytoolButtonEnter *button : qAsConst(TileButtons)) {
         UpdateDeviceTile(mytoolButtonEnter::TileNumber(button->objectName()));
-        connect(button, SIGNAL(clicked()), this, SLOT(slotButtonClicked()));
+        connect(button, &QAbstractButton::clicked, this, &DialogChange::slotButtonClicked);
     }
 }
 

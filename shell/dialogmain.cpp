@@ -122,11 +122,11 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     QApplication::setQuitOnLastWindowClosed(false);
 
     PostMsg *hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigChangeMainDialog(int)), this, SLOT(SlotChangeMainDialog(int)));
-    connect(hub, SIGNAL(SigChangeSize(int)), this, SLOT(SlotChangeSize(int)));
-    connect(hub, SIGNAL(SigMouseOffLineo(int)), this, SLOT(SlotMouseOffLine(int)));
-    connect(hub, SIGNAL(SigUpPageLight()), this, SLOT(SlotUpPageLight()));
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigChangeMainDialog, this, &DialogMain::SlotChangeMainDialog);
+    connect(hub, &PostMsg::SigChangeSize, this, &DialogMain::SlotChangeSize);
+    connect(hub, &PostMsg::SigMouseOffLineo, this, &DialogMain::SlotMouseOffLine);
+    connect(hub, &PostMsg::SigUpPageLight, this, &DialogMain::SlotUpPageLight);
+    connect(hub, &PostMsg::SigAllLanguage, this, &DialogMain::SlotAllLanguage);
 
     SysTrayIcon = new QSystemTrayIcon(QIcon(ImageFolder + QStringLiteral("Logo.png")));
     SysTrayIcon->setToolTip(QLatin1String(ApplicationName));
@@ -248,15 +248,15 @@ void DialogMain::minimise()
     TrayMenu = new QMenu;
     ActionMain = new QAction(TrayTextMain, TrayMenu);
     ActionExit = new QAction(TrayTextExit, TrayMenu);
-    connect(ActionMain, SIGNAL(triggered()), this, SLOT(slotActionMain()));
-    connect(ActionExit, SIGNAL(triggered()), this, SLOT(slotActionExitApp()));
+    connect(ActionMain, &QAction::triggered, this, &DialogMain::slotActionMain);
+    connect(ActionExit, &QAction::triggered, this, &DialogMain::slotActionExitApp);
     TrayMenu->addAction(ActionMain);
     TrayMenu->addSeparator();
     TrayMenu->addAction(ActionExit);
     SysTrayIcon->setContextMenu(TrayMenu);
     if (!TrayConnected) {
-        connect(SysTrayIcon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
-                SLOT(on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason)));
+        connect(SysTrayIcon, &QSystemTrayIcon::activated, this,
+                &DialogMain::on_activatedSysTrayIcon);
         TrayConnected = true;
     }
     SysTrayIcon->show();

@@ -50,7 +50,7 @@ void Buttoninterface::FillMacroPanel(const QFont &font)
         QToolButton *button = NewMacroPanelButton(entry, font);
         button->setMinimumSize(174, 22);
         OptionGroup->addButton(button);
-        connect(button, SIGNAL(clicked(bool)), this, SLOT(slotButtonClicked(bool)));
+        connect(button, &QAbstractButton::clicked, this, &Buttoninterface::slotButtonClicked);
     }
     for (int i = MacroPlaceholderCount(entries.size()); i > 0; --i) {
         QToolButton *placeholder = NewMacroPanelButton(QString(), font);

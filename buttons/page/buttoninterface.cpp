@@ -38,7 +38,7 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui_B
         hidden->hide();
 
     PostMsg *hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigMouseIndex(int)), this, SLOT(SlotMouseIndex(int)));
+    connect(hub, &PostMsg::SigMouseIndex, this, &Buttoninterface::SlotMouseIndex);
     ImageFolder = Theme::PictureFolder(QStringLiteral("Buttoninterface"));
     // Kept for the layout of the user folder; the page stores nothing there.
     QDir().mkpath(UserDir::filePath(QStringLiteral("usersetting/MainPage")));
@@ -65,35 +65,31 @@ Buttoninterface::Buttoninterface(QWidget *parent) : QWidget(parent), ui(new Ui_B
 
     // The device-event callback and the service pass wait until the page has taken the record
     // or reset its model.
-    ConnectBlocking(SIGNAL(SigUpDataLightUIButton(FlashDataMap)), this,
-                    SLOT(SlotUpDataButtonUIButton(FlashDataMap)));
-    connect(hub, SIGNAL(SigUpDataButtonUIC(FlashDataMap)), this,
-            SLOT(SlotUpDataButtonUIB(FlashDataMap)));
-    ConnectBlocking(SIGNAL(SigFormReset()), this, SLOT(SlotFormResetButton()));
-    ConnectBlocking(SIGNAL(SigUpDataConfigUI(int, int, bool)), this,
-                    SLOT(SlotUpDataConfigUI(int, int, bool)));
-    connect(hub, SIGNAL(SigAddMacroButton()), this, SLOT(SlotAddMacroButton()));
-    connect(hub, SIGNAL(SigDeleteMacroButton(QString)), this, SLOT(SlotDeleteMacroButton(QString)));
-    connect(hub, SIGNAL(SigMacroRename(QString, QString)), this,
-            SLOT(SlotMacroRename(QString, QString)));
-    connect(hub, SIGNAL(SigUpDataMacro(QString, int)), this, SLOT(SlotUpDataMacro(QString, int)));
+    ConnectBlocking(&PostMsg::SigUpDataLightUIButton, this,
+                    &Buttoninterface::SlotUpDataButtonUIButton);
+    connect(hub, &PostMsg::SigUpDataButtonUIC, this, &Buttoninterface::SlotUpDataButtonUIB);
+    ConnectBlocking(&PostMsg::SigFormReset, this, &Buttoninterface::SlotFormResetButton);
+    ConnectBlocking(&PostMsg::SigUpDataConfigUI, this, &Buttoninterface::SlotUpDataConfigUI);
+    connect(hub, &PostMsg::SigAddMacroButton, this, &Buttoninterface::SlotAddMacroButton);
+    connect(hub, &PostMsg::SigDeleteMacroButton, this, &Buttoninterface::SlotDeleteMacroButton);
+    connect(hub, &PostMsg::SigMacroRename, this, &Buttoninterface::SlotMacroRename);
+    connect(hub, &PostMsg::SigUpDataMacro, this, &Buttoninterface::SlotUpDataMacro);
     connect(hub, &PostMsg::SigSettingsImporting, this, &Buttoninterface::SlotSettingsImporting);
-    connect(hub, SIGNAL(SigSettingsImported(FlashDataMap)), this,
-            SLOT(SlotSettingsImported(FlashDataMap)));
+    connect(hub, &PostMsg::SigSettingsImported, this, &Buttoninterface::SlotSettingsImported);
 
-    DeviceState::instance()->WorkerThread = new Worker;
+    DeviceService = std::make_unique<WorkerThreadOwner>();
 
     ui->stackedWidget->setCurrentWidget(ui->page);
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);
     // The main window announces the language once every page exists; until then the form's own
     // texts stand.
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigAllLanguage, this, &Buttoninterface::SlotAllLanguage);
 }
 
 Buttoninterface::~Buttoninterface()
 {
     ClearReadAllPending();
-    StopWorkerThread();
+    DeviceService->stop();
     StopUsbChanged();
 }
 

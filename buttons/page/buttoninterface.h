@@ -15,15 +15,17 @@ class QFont;
 class QToolButton;
 class QVBoxLayout;
 class Ui_Buttoninterface;
+class WorkerThreadOwner;
 namespace MacroImportMark {
 struct Mark;
 }
 
 // The button page. It lists the mouse's buttons as rows labelled with each button's stored
 // function, keeps the page's copy of those functions (Mirrors), and opens a chooser of functions
-// for a selected row. It also owns the one device service object (DeviceState::WorkerThread),
-// created here and started by the home page's tile click, the mouse picture, the debounce panel,
-// and the export, import and factory reset of the device's settings (settingstransfer.cpp).
+// for a selected row. It also owns the one device service object (DeviceState::WorkerThread,
+// through WorkerThreadOwner), created here and started by the home page's tile click, the mouse
+// picture, the debounce panel, and the export, import and factory reset of the device's settings
+// (settingstransfer.cpp).
 //
 // Files: construction here (the form, ui_buttoninterface.cpp, sets the page's style sheets); the
 // filling from records, the row labels and the texts in buttonfill.cpp; key records in
@@ -252,6 +254,7 @@ private:
     void PlaceOverPage(QWidget *dialog) const;
 
     std::unique_ptr<Ui_Buttoninterface> ui;
+    std::unique_ptr<WorkerThreadOwner> DeviceService;
     QVBoxLayout *MacroButtonLayout = nullptr;
     QList<QToolButton *> MacroButtons;
     QButtonGroup *RowGroup = nullptr;

@@ -30,7 +30,7 @@ DeleteConfirm::DeleteConfirm(QWidget *parent) : QDialog(parent), ui(new Ui_Delet
 {
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->DeleteConfirmA, ui->label, ui->CloseButton, {ui->NewHong});
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &DeleteConfirm::SlotAllLanguage);
     NoticeFrame::finish(this);
 }
 

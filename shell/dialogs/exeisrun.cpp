@@ -54,8 +54,8 @@ ExeIsRun::ExeIsRun(QWidget *parent) : QDialog(parent), ui(new Ui_ExeIsRun)
 {
     ui->setupUi(this);
     // Nothing emits SigChangeLanguage: the notice keeps the language it was built with.
-    connect(PostMsg::GetInstance(), SIGNAL(SigChangeLanguage(int)), this,
-            SLOT(SlotChangeLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigChangeLanguage, this,
+            &ExeIsRun::SlotChangeLanguage);
     NoticeFrame::applyLook(this, ui->DeleteConfirmA, ui->label, ui->CloseButton, {ui->NewHong});
     // From the settings file, not the current language: a second instance never sets that.
     LoadLanguageFile(StoredLanguage());

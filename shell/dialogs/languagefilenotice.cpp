@@ -36,7 +36,7 @@ LanguageFileNotice::LanguageFileNotice(const QStringList &files, QWidget *parent
 {
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->LanguageFileA, ui->label, ui->CloseButton, {ui->NewHong});
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &LanguageFileNotice::SlotAllLanguage);
     NoticeFrame::finish(this);
 }
 

@@ -28,7 +28,7 @@ LeftButtonOnly::LeftButtonOnly(QWidget *parent) : QDialog(parent), ui(new Ui_Lef
 {
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->ButtonOnly, ui->label, ui->CloseButton, {});
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &LeftButtonOnly::SlotAllLanguage);
     NoticeFrame::finish(this);
 }
 

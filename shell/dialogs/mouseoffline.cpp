@@ -36,8 +36,8 @@ MouseOffLine::MouseOffLine(QWidget *parent) : QDialog(parent), ui(new Ui_MouseOf
     NoticeFrame::applyLook(this, ui->MouseOffLineA, ui->label, ui->CloseButton, {ui->NewHong},
                            QStringLiteral("ConFirm.png"), QStringLiteral("ConFirmClick.png"));
     PostMsg *hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigCloseOffOnline()), this, SLOT(on_CloseButton_clicked()));
-    NoticeFrame::followLanguage(this);
+    connect(hub, &PostMsg::SigCloseOffOnline, this, &MouseOffLine::on_CloseButton_clicked);
+    NoticeFrame::followLanguage(this, &MouseOffLine::SlotAllLanguage);
     NoticeFrame::finish(this);
 }
 

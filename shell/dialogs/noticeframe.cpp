@@ -1,8 +1,6 @@
 #include "shell/dialogs/noticeframe.h"
 
-#include "core/devicestate.h"
 #include "core/languagetables.h"
-#include "core/postmsg.h"
 #include "shell/widgets/fontscaling.h"
 #include "shell/widgets/formparts.h"
 #include "shell/widgets/stylewhenpolished.h"
@@ -99,14 +97,6 @@ void NoticeFrame::applyLookWhenPolished(QDialog *dialog, QFrame *panel, QLabel *
         applyStyles(panel, label, close, confirms, QStringLiteral("Confirm.png"),
                     QStringLiteral("ConfirmClick.png"));
     });
-}
-
-void NoticeFrame::followLanguage(QDialog *dialog)
-{
-    QObject::connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), dialog,
-                     SLOT(SlotAllLanguage(int)));
-    QMetaObject::invokeMethod(dialog, "SlotAllLanguage", Qt::DirectConnection,
-                              Q_ARG(int, DeviceState::instance()->CurrentLanguage.load()));
 }
 
 void NoticeFrame::finish(QDialog *dialog)

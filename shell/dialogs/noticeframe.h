@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/devicestate.h"
+#include "core/postmsg.h"
+
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -44,9 +48,14 @@ void applyLook(QDialog *dialog, QFrame *panel, QLabel *label, QToolButton *close
 void applyLookWhenPolished(QDialog *dialog, QFrame *panel, QLabel *label, QToolButton *close,
                            const QList<QToolButton *> &confirms);
 
-// Connects the hub's SigAllLanguage(int) to the dialog's slot SlotAllLanguage(int) and applies
-// the current language at once, so a notice built after a change shows the new language.
-void followLanguage(QDialog *dialog);
+// Connects the hub's SigAllLanguage(int) to the dialog's `apply` (its SlotAllLanguage) and
+// applies the current language at once, so a notice built after a change shows the new language.
+template <typename Dialog, typename Slot>
+void followLanguage(Dialog *dialog, Slot apply)
+{
+    QObject::connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, dialog, apply);
+    (dialog->*apply)(State().CurrentLanguage.load());
+}
 
 // Scales the dialog's fonts for the screen; the last step of every notice's constructor.
 void finish(QDialog *dialog);

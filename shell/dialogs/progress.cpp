@@ -47,8 +47,8 @@ Progress::Progress(QWidget *parent) : QDialog(parent), ui(new Ui_Progress)
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->AddDelayTimeA, ui->label, ui->CloseButton, {ui->NewHong});
     PostMsg *hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigCloseProgress()), this, SLOT(SlotCloseProgress()));
-    NoticeFrame::followLanguage(this);
+    connect(hub, &PostMsg::SigCloseProgress, this, &Progress::SlotCloseProgress);
+    NoticeFrame::followLanguage(this, &Progress::SlotAllLanguage);
     ui->NewHong->hide();
     showPercent(1);
     NoticeFrame::finish(this);

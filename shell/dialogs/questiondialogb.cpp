@@ -33,7 +33,7 @@ QuestiondialogB::QuestiondialogB(QWidget *parent) : QDialog(parent), ui(new Ui_Q
     // picture as well, so the strip under the panel continues it instead of showing the
     // toolkit's light window colour.
     setStyleSheet(Theme::PanelStyle(objectName(), Theme::WarningFolder()));
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &QuestiondialogB::SlotAllLanguage);
     NoticeFrame::finish(this);
 }
 

@@ -32,7 +32,7 @@ RePair::RePair(QWidget *parent) : QDialog(parent), ui(new Ui_RePair)
 {
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->RePairA, ui->label, ui->CloseButton, {ui->OK, ui->Cancel});
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &RePair::SlotAllLanguage);
     NoticeFrame::finish(this);
 }
 

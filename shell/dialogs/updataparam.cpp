@@ -88,8 +88,8 @@ UpDataParam::UpDataParam(QWidget *parent)
         ui->label->setStyleSheet(Theme::LabelStyle());
     });
     timer->setSingleShot(true);
-    connect(timer, SIGNAL(timeout()), this, SLOT(onTimeupDestroy()));
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(timer, &QTimer::timeout, this, &UpDataParam::onTimeupDestroy);
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &UpDataParam::SlotAllLanguage);
     SlotAllLanguage(DeviceState::instance()->CurrentLanguage.load());
     NoticeFrame::finish(this);
 }

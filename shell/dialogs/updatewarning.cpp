@@ -33,7 +33,7 @@ UpDateWarning::UpDateWarning(QWidget *parent) : QDialog(parent), ui(new Ui_UpDat
     // The settings page builds its warning at start-up, long before it may show.
     NoticeFrame::applyLookWhenPolished(this, ui->WarningFrame, ui->label, ui->CloseButton,
                                        {ui->NewHong});
-    NoticeFrame::followLanguage(this);
+    NoticeFrame::followLanguage(this, &UpDateWarning::SlotAllLanguage);
     ui->NewHong->setShortcut(QKeySequence(Qt::Key_Return));
     NoticeFrame::finish(this);
 }

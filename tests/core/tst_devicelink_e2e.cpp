@@ -42,12 +42,12 @@ private slots:
         DeviceLists::ResetForTest();
         m_recorder.reset(new HubRecorder);
         // The button page makes the one service object.
-        state().WorkerThread = new Worker(nullptr);
+        m_service.reset(new WorkerThreadOwner);
     }
     void cleanupTestCase()
     {
         StopUsbChanged();
-        StopWorkerThread();
+        m_service.reset();
         DeviceLink::StopServer();
         QVERIFY(waitForLibraryCallbacks());
         m_recorder.reset();
@@ -182,6 +182,7 @@ private:
     bool waitForEvent(const QString &event) { return waitFor(event, 1); }
 
     QScopedPointer<HubRecorder> m_recorder;
+    QScopedPointer<WorkerThreadOwner> m_service;
 };
 
 ZR35_TEST_MAIN(TestDeviceLinkEndToEnd)

@@ -1,5 +1,6 @@
 #include "core/devicestate.h"
 
+#include "tests/support/ownprocess.h"
 #include "tests/support/testmain.h"
 
 #include <QtTest>
@@ -29,6 +30,68 @@ bool isUniform(const FlashDataMap &record)
             return false;
     }
     return true;
+}
+
+const char LockOrderChildVariable[] = "ZR35_LOCK_ORDER_CHILD";
+
+// One lock of the device state taken inside another, against their order.
+enum class Nesting
+{
+    LinkInsideRecord,
+    SelectionInsideRecord,
+    LinkInsideSelection,
+    RecordInsideValue,
+    ValueInsideValue,
+    LinkInsideLink,
+};
+
+void takeNested(Nesting nesting)
+{
+    DeviceState &s = State();
+    switch (nesting) {
+    case Nesting::LinkInsideRecord:
+        s.CurrentFlashData.with([&](FlashDataMap &) { return s.Link.get(); });
+        break;
+    case Nesting::SelectionInsideRecord:
+        s.CurrentFlashData.with([&](FlashDataMap &) { return s.Selection.get(); });
+        break;
+    case Nesting::LinkInsideSelection:
+        s.CurrentDeviceInfo.with([&](DeviceAllInfo &) { return s.Link.get(); });
+        break;
+    case Nesting::RecordInsideValue:
+        s.DeviceCacheName.with([&](QString &) { return s.CurrentFlashData.get(); });
+        break;
+    case Nesting::ValueInsideValue:
+        s.DeviceCacheName.with([&](QString &) { return s.OnlineCacheName.get(); });
+        break;
+    case Nesting::LinkInsideLink:
+        s.Link.with([&](DeviceLinkBook &) { return s.Link.get(); });
+        break;
+    }
+}
+
+void nestings()
+{
+    QTest::addColumn<int>("nesting");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("link inside record")
+        << int(Nesting::LinkInsideRecord)
+        << QByteArray("the device link's book taken while the device record is held");
+    QTest::newRow("selection inside record")
+        << int(Nesting::SelectionInsideRecord)
+        << QByteArray("the selection taken while the device record is held");
+    QTest::newRow("link inside selection")
+        << int(Nesting::LinkInsideSelection)
+        << QByteArray("the device link's book taken while the selection is held");
+    QTest::newRow("record inside another value")
+        << int(Nesting::RecordInsideValue)
+        << QByteArray("the device record taken while a shared value is held");
+    QTest::newRow("value inside another value")
+        << int(Nesting::ValueInsideValue)
+        << QByteArray("a shared value taken while a shared value is held");
+    QTest::newRow("link inside itself")
+        << int(Nesting::LinkInsideLink)
+        << QByteArray("the device link's book taken while the device link's book is held");
 }
 } // namespace
 
@@ -214,6 +277,39 @@ private slots:
         QCOMPARE(selection.generation(), before + 2);
         QVERIFY(!selection.updateIf(before, [](DeviceAllInfo &info) { info.Online = 0; }));
         QCOMPARE(int(selection.get().Info.Online), 1);
+    }
+
+    // The device state's locks nest in one order; a debug build ends the program, naming both
+    // locks, at the first lock taken against it (where the other order would one day deadlock,
+    // and the same lock twice deadlocks at once).
+    void wrongLockOrderEndsTheProgram_data() { nestings(); }
+    void wrongLockOrderEndsTheProgram()
+    {
+#ifdef QT_NO_DEBUG
+        QSKIP("the lock order is checked in debug builds");
+#else
+        QFETCH(QByteArray, message);
+        const OwnProcessRun child = runTestFunctionAlone(QStringLiteral("takeLocksInChild:") +
+                                                             QLatin1String(QTest::currentDataTag()),
+                                                         LockOrderChildVariable);
+        QVERIFY(child.finished);
+        QVERIFY(child.failed);
+        QVERIFY2(child.output.contains("Lock order: " + message), child.output.constData());
+#endif
+    }
+
+    // Runs only inside the child of the test above.
+    void takeLocksInChild_data()
+    {
+        nestings();
+    }
+    void takeLocksInChild()
+    {
+        if (!qEnvironmentVariableIsSet(LockOrderChildVariable))
+            QSKIP("runs in the child process of wrongLockOrderEndsTheProgram");
+        QFETCH(int, nesting);
+        takeNested(Nesting(nesting));
+        QFAIL("the locks were taken against their order unnoticed");
     }
 
     // Each request for a pass counts: one made while a pass runs is still owed when it ends.

@@ -91,7 +91,7 @@ private slots:
     void cleanup()
     {
         StopUsbChanged();
-        StopWorkerThread();
+        m_service.reset();
         UsbServer_Exit();
         QVERIFY(waitForLibraryCallbacks());
         m_recorder.reset();
@@ -295,7 +295,7 @@ private slots:
         current.UsbVersion = QStringLiteral("v0.99");
         state().CurrentDeviceInfo.set(current);
         state().DevicePath.set(QByteArrayLiteral("a"));
-        state().WorkerThread = new Worker(nullptr);
+        m_service.reset(new WorkerThreadOwner);
         state().OnDevicePage = 1;
         SimulationControl::clearLog();
 
@@ -325,7 +325,7 @@ private slots:
         current.MouseVersion = QStringLiteral("v1.05");
         state().CurrentDeviceInfo.set(current);
         state().DevicePath.set(LinkFixture::receiverPath());
-        state().WorkerThread = new Worker(nullptr);
+        m_service.reset(new WorkerThreadOwner);
         state().DevicePath.set(LinkFixture::receiverPath());
         state().OnDevicePage = 1;
         QVERIFY(SimulationControl::plugCable(QStringLiteral("M1"), true));
@@ -354,7 +354,7 @@ private slots:
         QVERIFY(LinkFixture::loadDevices(devices(false, false, false)));
         const DeviceAllInfo receiver = LinkFixture::deviceInfo(LinkFixture::receiverPath(), 1);
         state().CurrentDeviceInfo.set(receiver);
-        state().WorkerThread = new Worker(nullptr);
+        m_service.reset(new WorkerThreadOwner);
         state().DevicePath.set(LinkFixture::receiverPath());
         state().OnDevicePage = 1;
 
@@ -476,6 +476,7 @@ private slots:
 
 private:
     QScopedPointer<HubRecorder> m_recorder;
+    QScopedPointer<WorkerThreadOwner> m_service;
 };
 
 ZR35_TEST_MAIN(TestDiscovery)

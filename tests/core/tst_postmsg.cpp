@@ -46,6 +46,17 @@ public slots:
 
     void SlotForm() {}
 };
+// Whether the hub has a signal of that name.
+bool hubSignalNamed(const QByteArray &name)
+{
+    const QMetaObject &hub = PostMsg::staticMetaObject;
+    for (int i = hub.methodOffset(); i < hub.methodCount(); ++i) {
+        const QMetaMethod method = hub.method(i);
+        if (method.methodType() == QMetaMethod::Signal && method.name() == name)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 class TestPostMsg : public QObject
@@ -53,17 +64,16 @@ class TestPostMsg : public QObject
     Q_OBJECT
 
 private slots:
-    // The pages, the dialogs and the device link connect to the hub by signature strings, which
-    // the compiler does not check: a signal renamed or given other arguments would leave a
-    // connection that Qt refuses at run time with no more than a warning. Every hub signal the
-    // program's sources name exists, with the arguments named.
-    void everySignalTheProgramNamesExists()
+    // The pages, the dialogs and the device link connect to the hub by naming its signals as
+    // members (&PostMsg::SigX), which the compiler checks: a signal renamed or given other
+    // arguments fails the build instead of leaving a connection that Qt refuses at run time with
+    // no more than a warning. No source of the program names a hub signal in a signature string.
+    void everyHubConnectionIsCompileChecked()
     {
         const QDir root(QStringLiteral(ZR35_TEST_SOURCE_DIR "/../.."));
-        // SIGNAL(SigX(...)), in connect calls and in the signal tables of ConnectBlocking.
-        const QRegularExpression named(
-            QStringLiteral(R"(SIGNAL\s*\(\s*(Sig\w*\s*\([^)]*\))\s*\))"));
-        int checked = 0;
+        const QRegularExpression byString(QStringLiteral(R"((SIGNAL|SLOT)\s*\(\s*Sig\w*)"));
+        const QRegularExpression byMember(QStringLiteral(R"(&PostMsg::(Sig\w+))"));
+        int named = 0;
         for (const char *folder : {"core", "platform", "shell", "sensor", "macro", "buttons",
                                    "lighting", "settings", "app"}) {
             QDirIterator files(root.filePath(QLatin1String(folder)),
@@ -72,18 +82,20 @@ private slots:
             while (files.hasNext()) {
                 QFile file(files.next());
                 QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-                auto matches = named.globalMatch(QString::fromUtf8(file.readAll()));
-                while (matches.hasNext()) {
-                    const QByteArray signature =
-                        QMetaObject::normalizedSignature(matches.next().captured(1).toLatin1());
-                    QVERIFY2(PostMsg::staticMetaObject.indexOfSignal(signature) >= 0,
-                             qPrintable(file.fileName() + QLatin1String(": ") + signature));
-                    ++checked;
+                const QString text = QString::fromUtf8(file.readAll());
+                const QRegularExpressionMatch string = byString.match(text);
+                QVERIFY2(!string.hasMatch(),
+                         qPrintable(file.fileName() + QLatin1String(": ") + string.captured()));
+                auto members = byMember.globalMatch(text);
+                while (members.hasNext()) {
+                    const QByteArray name = members.next().captured(1).toLatin1();
+                    QVERIFY2(hubSignalNamed(name), qPrintable(file.fileName() + ": " + name));
+                    ++named;
                 }
             }
         }
         // The hub is how the lower layers reach the pages: far more than a handful are named.
-        QVERIFY2(checked > 20, qPrintable(QString::number(checked)));
+        QVERIFY2(named > 20, qPrintable(QString::number(named)));
     }
 
     // The device-event callback emits a full record to three pages; the emission returns only
@@ -93,8 +105,8 @@ private slots:
         RecordPage pages[3];
         for (RecordPage &page : pages) {
             page.expected = 0x5A;
-            QVERIFY(ConnectBlocking(SIGNAL(SigUpDataLightSensor(FlashDataMap)), &page,
-                                    SLOT(SlotRecord(FlashDataMap))));
+            QVERIFY(
+                ConnectBlocking(&PostMsg::SigUpDataLightSensor, &page, &RecordPage::SlotRecord));
         }
 
         std::atomic<bool> done{false};
@@ -121,8 +133,7 @@ private slots:
     void receiverLedRecordTravelsAsACopy()
     {
         RecordPage settingsPage;
-        QVERIFY(ConnectBlocking(SIGNAL(SigRGBValue(DongleRGB)), &settingsPage,
-                                SLOT(SlotRGBValue(DongleRGB))));
+        QVERIFY(ConnectBlocking(&PostMsg::SigRGBValue, &settingsPage, &RecordPage::SlotRGBValue));
         DeviceState *state = DeviceState::instance();
         state->CurrentDongleRGB.with([](DongleRGB &record) { record.Mode = 1; });
 
@@ -154,7 +165,7 @@ private slots:
         if (!qEnvironmentVariableIsSet(GuardChildVariable))
             QSKIP("runs in the child process of blockingEmissionOnGuiThreadFailsLoudly");
         RecordPage settingsPage;
-        QVERIFY(ConnectBlocking(SIGNAL(SigForm()), &settingsPage, SLOT(SlotForm())));
+        QVERIFY(ConnectBlocking(&PostMsg::SigForm, &settingsPage, &RecordPage::SlotForm));
         emit PostMsg::GetInstance()->SigForm();
         QFAIL("the blocking emission on the GUI thread was not stopped");
     }

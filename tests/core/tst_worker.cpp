@@ -12,11 +12,14 @@
 #include "tests/linksupport/hubrecorder.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/support/librarycallbacks.h"
+#include "tests/support/ownprocess.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTimer>
 
 #include <cstring>
@@ -64,8 +67,8 @@ public:
 
     PageProbe()
     {
-        ConnectBlocking(SIGNAL(SigUpDataLightUIButton(FlashDataMap)), this, SLOT(SlotButton()));
-        ConnectBlocking(SIGNAL(SigForm()), this, SLOT(SlotForm()));
+        ConnectBlocking(&PostMsg::SigUpDataLightUIButton, this, &PageProbe::SlotButton);
+        ConnectBlocking(&PostMsg::SigForm, this, &PageProbe::SlotForm);
     }
 
 private slots:
@@ -81,6 +84,38 @@ private slots:
     }
 };
 
+const char StopChildVariable[] = "ZR35_WORKER_STOP_CHILD";
+
+// A page of a blocking signal that no pass emits itself, as a device-library callback's would be:
+// the pass waits in it all the same, on its own thread, as its announcement reaches the page. The
+// page also takes the announcement itself later, as the device page shell does.
+class LateBlockingPage : public QObject
+{
+    Q_OBJECT
+public:
+    QSemaphore waiting;
+    bool stopping = false;
+    bool announcedWhileStopping = false;
+
+    LateBlockingPage()
+    {
+        connect(PostMsg::GetInstance(), &PostMsg::SigUpDataParam, this,
+                &LateBlockingPage::SlotUpDataParam);
+        ConnectBlocking(&PostMsg::SigLongRangeMode, this, &LateBlockingPage::SlotLongRangeMode);
+        connect(
+            PostMsg::GetInstance(), &PostMsg::SigUpDataParam, this,
+            [this] {
+                waiting.release();
+                emit PostMsg::GetInstance()->SigLongRangeMode(true);
+            },
+            Qt::DirectConnection);
+    }
+
+private slots:
+    void SlotLongRangeMode(bool) {}
+    void SlotUpDataParam() { announcedWhileStopping = announcedWhileStopping || stopping; }
+};
+
 } // namespace
 
 class TestWorker : public QObject
@@ -93,7 +128,8 @@ private slots:
         QVERIFY(LinkFixture::loadDevices(LinkFixture::receiverWithMouse()));
         DeviceState::ResetForTest();
         m_recorder.reset(new HubRecorder);
-        state().WorkerThread = new Worker(nullptr);
+        m_service.reset(new WorkerThreadOwner);
+        QVERIFY(m_service->worker());
         m_device = LinkFixture::deviceInfo(LinkFixture::receiverPath(), 1);
         // The home page's tile click: the device goes to the service through the hub.
         emit PostMsg::GetInstance()->SigSelectMouseInfo(m_device);
@@ -106,7 +142,7 @@ private slots:
     }
     void cleanup()
     {
-        StopWorkerThread();
+        m_service.reset();
         DeviceLink::StopServer();
         QVERIFY(waitForLibraryCallbacks());
         m_recorder.reset();
@@ -396,9 +432,42 @@ private slots:
         QVERIFY(m_recorder->waitForBlockingEmission());
         QElapsedTimer elapsed;
         elapsed.start();
-        StopWorkerThread();
+        m_service.reset();
         QVERIFY(elapsed.elapsed() < 3000);
         QVERIFY(!state().WorkerThread.load());
+    }
+
+    // Whichever blocking signal the pass waits in, stopping the service delivers it and ends the
+    // pass at once, and delivers nothing else: a page's other queued calls wait for the event loop.
+    // A stop that waited out its time would end the process with the thread still running, so the
+    // stop runs in a process of its own.
+    void stoppingWhileThePassWaitsInAnyBlockingSignal()
+    {
+        const OwnProcessRun child = runTestFunctionAlone(
+            QStringLiteral("stopWhileThePassWaitsInAnyBlockingSignalInChild"), StopChildVariable);
+        QVERIFY(child.finished);
+        QVERIFY2(!child.failed, child.output.constData());
+        QVERIFY2(child.output.contains("PASS   : TestWorker::"
+                                       "stopWhileThePassWaitsInAnyBlockingSignalInChild()"),
+                 child.output.constData());
+    }
+
+    // Runs only inside the child of the test above.
+    void stopWhileThePassWaitsInAnyBlockingSignalInChild()
+    {
+        if (!qEnvironmentVariableIsSet(StopChildVariable))
+            QSKIP("runs in the child process of stoppingWhileThePassWaitsInAnyBlockingSignal");
+        LateBlockingPage page;
+        StartWorkerPass();
+        QVERIFY(page.waiting.tryAcquire(1, 5000));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        page.stopping = true;
+        m_service.reset();
+        page.stopping = false;
+        QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(!state().WorkerThread.load());
+        QVERIFY(!page.announcedWhileStopping);
     }
 
 private:
@@ -419,6 +488,7 @@ private:
     }
 
     QScopedPointer<HubRecorder> m_recorder;
+    QScopedPointer<WorkerThreadOwner> m_service;
     DeviceAllInfo m_device;
 };
 

@@ -8,39 +8,32 @@
 
 HubRecorder::HubRecorder()
 {
-    const struct
-    {
-        const char *signal;
-        const char *slot;
-    } blocking[] = {
-        {SIGNAL(SigUpDataLightUIButton(FlashDataMap)), SLOT(SlotButton(FlashDataMap))},
-        {SIGNAL(SigUpDataLightLight(FlashDataMap)), SLOT(SlotLight(FlashDataMap))},
-        {SIGNAL(SigUpDataLightSensor(FlashDataMap)), SLOT(SlotSensor(FlashDataMap))},
-        {SIGNAL(SigUpDataDPILed(FlashDataMap)), SLOT(SlotDpiLed(FlashDataMap))},
-        {SIGNAL(SigForm()), SLOT(SlotForm())},
-        {SIGNAL(SigFormReset()), SLOT(SlotFormReset())},
-        {SIGNAL(SigUpDataReportRate(int)), SLOT(SlotReportRate(int))},
-        {SIGNAL(SigUpDataDPI(int)), SLOT(SlotDpi(int))},
-        {SIGNAL(SigBattery(bool, int, bool)), SLOT(SlotBattery(bool, int, bool))},
-        {SIGNAL(SigUpDataConfigUI(int, int, bool)), SLOT(SlotConfigUI(int, int, bool))},
-        {SIGNAL(SigRGBValue(DongleRGB)), SLOT(SlotRgb(DongleRGB))},
-        {SIGNAL(SigLongRangeMode(bool)), SLOT(SlotLongRange(bool))},
-    };
     PostMsg *hub = PostMsg::GetInstance();
-    for (const auto &c : blocking) {
-        connect(hub, c.signal, this, SLOT(SlotEmissionBegins()), Qt::DirectConnection);
-        ConnectBlocking(c.signal, this, c.slot);
-    }
+    const auto blocking = [this, hub](auto signal, auto slot) {
+        connect(hub, signal, this, &HubRecorder::SlotEmissionBegins, Qt::DirectConnection);
+        ConnectBlocking(signal, this, slot);
+    };
+    blocking(&PostMsg::SigUpDataLightUIButton, &HubRecorder::SlotButton);
+    blocking(&PostMsg::SigUpDataLightLight, &HubRecorder::SlotLight);
+    blocking(&PostMsg::SigUpDataLightSensor, &HubRecorder::SlotSensor);
+    blocking(&PostMsg::SigUpDataDPILed, &HubRecorder::SlotDpiLed);
+    blocking(&PostMsg::SigForm, &HubRecorder::SlotForm);
+    blocking(&PostMsg::SigFormReset, &HubRecorder::SlotFormReset);
+    blocking(&PostMsg::SigUpDataReportRate, &HubRecorder::SlotReportRate);
+    blocking(&PostMsg::SigUpDataDPI, &HubRecorder::SlotDpi);
+    blocking(&PostMsg::SigBattery, &HubRecorder::SlotBattery);
+    blocking(&PostMsg::SigUpDataConfigUI, &HubRecorder::SlotConfigUI);
+    blocking(&PostMsg::SigRGBValue, &HubRecorder::SlotRgb);
+    blocking(&PostMsg::SigLongRangeMode, &HubRecorder::SlotLongRange);
 
-    connect(hub, SIGNAL(SigUpDataParam(int)), this, SLOT(SlotUpDataParam(int)));
-    connect(hub, SIGNAL(SigMouseOffLineo(int)), this, SLOT(SlotMouseOffLine(int)));
-    connect(hub, SIGNAL(SigCloseOffOnline()), this, SLOT(SlotCloseOffOnline()));
-    connect(hub, SIGNAL(SigSetver(int)), this, SLOT(SlotSetver(int)));
-    connect(hub, SIGNAL(SigChangeMainDialog(int)), this, SLOT(SlotChangeMainDialog(int)));
-    connect(hub, SIGNAL(SigLabelTextB(QString, QString)), this,
-            SLOT(SlotLabelTextB(QString, QString)));
-    connect(hub, SIGNAL(SigCheckUpdate()), this, SLOT(SlotCheckUpdate()));
-    connect(hub, SIGNAL(SigRepairCheckUpdate()), this, SLOT(SlotRepairCheckUpdate()));
+    connect(hub, &PostMsg::SigUpDataParam, this, &HubRecorder::SlotUpDataParam);
+    connect(hub, &PostMsg::SigMouseOffLineo, this, &HubRecorder::SlotMouseOffLine);
+    connect(hub, &PostMsg::SigCloseOffOnline, this, &HubRecorder::SlotCloseOffOnline);
+    connect(hub, &PostMsg::SigSetver, this, &HubRecorder::SlotSetver);
+    connect(hub, &PostMsg::SigChangeMainDialog, this, &HubRecorder::SlotChangeMainDialog);
+    connect(hub, &PostMsg::SigLabelTextB, this, &HubRecorder::SlotLabelTextB);
+    connect(hub, &PostMsg::SigCheckUpdate, this, &HubRecorder::SlotCheckUpdate);
+    connect(hub, &PostMsg::SigRepairCheckUpdate, this, &HubRecorder::SlotRepairCheckUpdate);
 }
 
 QStringList HubRecorder::events() const

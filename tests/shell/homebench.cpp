@@ -186,8 +186,7 @@ int runEventLoop(const std::function<void()> &action, int timeoutMs)
 
 WhilePagesFill::WhilePagesFill(std::function<void()> action) : m_action(std::move(action))
 {
-    ConnectBlocking(SIGNAL(SigUpDataLightUIButton(FlashDataMap)), this,
-                    SLOT(SlotRecord(FlashDataMap)));
+    ConnectBlocking(&PostMsg::SigUpDataLightUIButton, this, &WhilePagesFill::SlotRecord);
 }
 
 void WhilePagesFill::SlotRecord(const FlashDataMap &)

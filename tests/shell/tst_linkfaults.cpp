@@ -72,8 +72,8 @@ class BeforePagesFill : public QObject
 public:
     explicit BeforePagesFill(std::function<void()> action) : m_action(std::move(action))
     {
-        connect(PostMsg::GetInstance(), SIGNAL(SigUpDataLightUIButton(FlashDataMap)), this,
-                SLOT(SlotRecord()), Qt::DirectConnection);
+        connect(PostMsg::GetInstance(), &PostMsg::SigUpDataLightUIButton, this,
+                &BeforePagesFill::SlotRecord, Qt::DirectConnection);
     }
     bool fired() const { return m_fired.load(); }
 

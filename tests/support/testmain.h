@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/appdir.h"
+#include "tests/support/connectionwarnings.h"
 #include "tests/support/isolatedhome.h"
 #include "tests/support/timelimit.h"
 
@@ -28,7 +29,8 @@ using TestApplication = QCoreApplication;
 // state it reads itself or relies on no other function having run; behaviour that needs a fresh
 // process (start-up, the single-instance lock) gets a test executable of its own, or runs the
 // real program through AppProcess (tests/support/appprocess.h). A test that nears its time limit
-// says where it was (tests/support/timelimit.h).
+// says where it was (tests/support/timelimit.h); a test function in which Qt could not make a
+// connection fails (tests/support/connectionwarnings.h).
 #define ZR35_TEST_MAIN(TestObject)                                                                 \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
@@ -39,7 +41,7 @@ using TestApplication = QCoreApplication;
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         timeLimit.running();                                                                       \
-        const int result = QTest::qExec(&tc, argc, argv);                                          \
+        const int result = execFailingOnConnectionWarnings(&tc, argc, argv);                       \
         timeLimit.exiting();                                                                       \
         return result;                                                                             \
     }

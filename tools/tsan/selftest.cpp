@@ -116,7 +116,7 @@ int ordered()
                      Qt::QueuedConnection);
     QObject::connect(hub, &PostMsg::SigMouseIndex, &receiver, &Receiver::mark,
                      Qt::QueuedConnection);
-    if (!ConnectBlocking(SIGNAL(SigForm()), &receiver, SLOT(writeUnlocked())))
+    if (!ConnectBlocking(&PostMsg::SigForm, &receiver, &Receiver::writeUnlocked))
         return 1;
     std::atomic<bool> blockingDone{false};
     int afterBlocking = -1;

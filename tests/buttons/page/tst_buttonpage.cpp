@@ -37,8 +37,11 @@
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+
+#include <memory>
 
 namespace {
 
@@ -276,6 +279,24 @@ private slots:
         QVERIFY(!toolButton(page, "BackKey")->isChecked());
         QVERIFY(page.Model().ButtonCategories.isEmpty());
         QCOMPARE(missingPictures(&page), QStringList());
+    }
+
+    // The page owns the one device service: a second page built while it lives neither replaces
+    // that service nor ends it when it goes, and the owning page's end leaves no service behind.
+    void onePageOwnsTheDeviceService()
+    {
+        auto owner = std::make_unique<Buttoninterface>();
+        const Worker *service = state().WorkerThread.load();
+        QVERIFY(service);
+        {
+            Buttoninterface second;
+            QCOMPARE(state().WorkerThread.load(), service);
+        }
+        QCOMPARE(state().WorkerThread.load(), service);
+        const QTimer *onlineCheck = state().OnlineCheckTimer.load();
+        QVERIFY(onlineCheck && onlineCheck->isActive());
+        owner.reset();
+        QVERIFY(!state().WorkerThread.load());
     }
 
     void deviceRecordLabelsEveryCategory()
