@@ -43,6 +43,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSessionManager>
 #include <QStackedWidget>
 
 #include <memory>
@@ -127,6 +128,14 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     connect(hub, &PostMsg::SigMouseOffLineo, this, &DialogMain::SlotMouseOffLine);
     connect(hub, &PostMsg::SigUpPageLight, this, &DialogMain::SlotUpPageLight);
     connect(hub, &PostMsg::SigAllLanguage, this, &DialogMain::SlotAllLanguage);
+    // Direct: the session manager waits for the answer inside the toolkit's call.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager &manager) {
+            if (!keepEditAsTheSessionEnds() && manager.allowsInteraction())
+                manager.cancel();
+        },
+        Qt::DirectConnection);
 
     SysTrayIcon = new QSystemTrayIcon(QIcon(ImageFolder + QStringLiteral("Logo.png")));
     SysTrayIcon->setToolTip(QLatin1String(ApplicationName));
@@ -373,6 +382,14 @@ void DialogMain::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
     if (event->isAccepted())
         QCoreApplication::quit();
+}
+
+bool DialogMain::keepEditAsTheSessionEnds()
+{
+    if (isVisible() || !onDevicePage() || DevicePage->KeepMacroEdit())
+        return true;
+    showAgain();
+    return false;
 }
 
 void DialogMain::tellClosingWaits()

@@ -51,6 +51,13 @@ public:
 
     void setVisible(bool visible) override;
 
+    // As the desktop session ends. The toolkit closes the windows that are shown, and closeEvent
+    // keeps an unsaved macro edit then; hidden in the notification area this window is not
+    // closed, so the edit is kept here, as going home keeps it, and the program waits for the
+    // session to end it. False when the edit could not be written: the user has been told, the
+    // window shows with the edit, and the session's end is to be cancelled.
+    bool keepEditAsTheSessionEnds();
+
 public slots:
     void SlotChangeMainDialog(int page);
     void SlotChangeSize(int code);

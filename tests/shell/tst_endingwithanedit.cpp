@@ -227,6 +227,53 @@ private slots:
         QCOMPARE(keptMacroFile(), KeptEdit);
         QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
     }
+
+    // The desktop session ends while the window is hidden in the notification area, where the
+    // toolkit closes no window: the edit is kept all the same and waits for the mouse, and the
+    // program stays hidden for the session to end it. An edit that cannot be written shows the
+    // window again with the edit, and the session's end is refused.
+    void sessionEndWhileHiddenKeepsTheEdit_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("written") << true;
+        QTest::newRow("cannot be written") << false;
+    }
+    void sessionEndWhileHiddenKeepsTheEdit()
+    {
+        QFETCH(bool, writable);
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        QVERIFY(openWithAnEdit(window));
+        const QString mouse = SelectedDeviceCacheName();
+        emit PostMsg::GetInstance()->SigChangeSize(0);
+        QVERIFY(!window.isVisible());
+        if (writable) {
+            QVERIFY(window.keepEditAsTheSessionEnds());
+            QCOMPARE(keptMacroFile(), KeptEdit);
+            QVERIFY(!macroPage(window)->HasUnsavedChange());
+            QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+            QVERIFY(!window.isVisible());
+            QVERIFY(window.trayIcon()->isVisible());
+            return;
+        }
+        ModalDriver notice(ModalDriver::named(QStringLiteral("SameMacro")),
+                           QStringLiteral("NewHong"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot save the macro"));
+        bool kept = true;
+        {
+            RefusedWrites refused(MacroFolder());
+            QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+            kept = window.keepEditAsTheSessionEnds();
+        }
+        QVERIFY(!kept);
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.trayIcon()->isVisible());
+        QCOMPARE(macroPage(window)->ShownEvents(), KeptEditEvents);
+        QVERIFY(macroPage(window)->HasUnsavedChange());
+        QCOMPARE(keptMacroFile(), KeptMacro);
+        QVERIFY(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+    }
 };
 
 ZR35_TEST_MAIN(TestEndingWithAnEdit)
