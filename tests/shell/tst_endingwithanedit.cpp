@@ -150,6 +150,8 @@ class TestEndingWithAnEdit : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { shortenFixedDelays(); }
+
     void init()
     {
         DialogMain::TrayAvailable = [] { return true; };
