@@ -1,6 +1,7 @@
 #include "tests/support/appprocess.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 
 AppProcess::AppProcess(const QStringList &arguments)
     : m_environment(QProcessEnvironment::systemEnvironment())
@@ -67,8 +68,17 @@ bool AppProcess::waitForWindow(int timeoutMs)
                     return true;
             }
         }
-        if (!running || deadline.hasExpired())
+        if (!running || deadline.hasExpired()) {
+            // The caller's check says only that no window came: here is why.
+            qWarning().noquote()
+                << (running
+                        ? QStringLiteral("the program showed no window within %1 ms").arg(timeoutMs)
+                        : QStringLiteral("the program ended (exit code %1) before its window")
+                              .arg(m_process.exitCode()))
+                << "; its standard error ends:\n"
+                << QString::fromLocal8Bit(m_stderr.right(3000));
             return false;
+        }
         m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
 }

@@ -30,6 +30,14 @@ IsolatedHome::IsolatedHome(Scope scope)
         if (scope == Scope::ThisProcess)
             qputenv(f.name, value);
     }
+    // The session bus is the one of this isolated session, where none runs: a program that asks
+    // for it (the toolkit's accessibility bridge and notification-area icon do) is refused at
+    // once. Without an address the bus library would fork a launcher instead, and a child forked
+    // from a process whose threads hold the sanitizers' locks can hang for good before its exec.
+    const QByteArray bus = "unix:path=" + home + "/runtime/bus";
+    m_environment.append({QByteArray("DBUS_SESSION_BUS_ADDRESS"), bus});
+    if (scope == Scope::ThisProcess)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
     // The runtime folder must be private, as the desktop session makes it.
     QFile::setPermissions(m_dir.path() + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
