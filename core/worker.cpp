@@ -6,6 +6,7 @@
 #include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
+#include "core/pagepause.h"
 #include "core/postmsg.h"
 #include "core/selectionmark.h"
 #include "platform/devicelib/devicelib.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int OnlineCheckIntervalMs = 1300;
-
-double DelayScale = 1.0;
 
 // Delivers (or, with drop, throws away) the blocking hub calls waiting for the GUI thread,
 // whichever signal they come from, and nothing else: whichever emission the pass waits in, directly
@@ -54,7 +53,7 @@ Worker::Worker() : QThread(nullptr)
 
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &Worker::SlotCheckOnline);
-    timer->setInterval(qRound(OnlineCheckIntervalMs * DelayScale));
+    timer->setInterval(PagePause::Scaled(OnlineCheckIntervalMs));
     timer->start();
     s.OnlineCheckTimer = timer;
 
@@ -93,11 +92,6 @@ bool Worker::FinishPass(int timeoutMs)
         servePassCalls(false);
     }
     return true;
-}
-
-void Worker::SetDelayScaleForTests(double scale)
-{
-    DelayScale = scale;
 }
 
 void Worker::RestartForLateRequest()

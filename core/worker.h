@@ -28,11 +28,6 @@ public:
     // thread only.
     bool FinishPass(int timeoutMs = 5000);
 
-    // Tests only: the online check of every Worker made afterwards runs `scale` times its 1300 ms;
-    // 1 in the program. Tests that wait for a device to be found again shorten the wait. GUI
-    // thread.
-    static void SetDelayScaleForTests(double scale);
-
 public slots:
     void SlotSelectMouseInfo(const DeviceAllInfo &device);
     void SlotMainPageChange();

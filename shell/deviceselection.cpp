@@ -6,6 +6,7 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/pagepause.h"
 #include "core/postmsg.h"
 #include "core/worker.h"
 #include "platform/appdir.h"
@@ -19,7 +20,6 @@
 #include "shell/dialogs/updatewarning.h"
 #include "shell/firmwareoffer.h"
 #include "shell/mytoolbuttonenter.h"
-#include "shell/pagepause.h"
 
 #include <QDir>
 

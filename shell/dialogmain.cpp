@@ -9,6 +9,7 @@
 #include "core/hotplug.h"
 #include "core/languageloader.h"
 #include "core/languagetables.h"
+#include "core/pagepause.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
@@ -31,7 +32,6 @@
 #include "shell/dialogs/updatewarning.h"
 #include "shell/firmwareoffer.h"
 #include "shell/pagebackground.h"
-#include "shell/pagepause.h"
 #include "shell/pixmapprefetch.h"
 #include "shell/widgets/theme.h"
 

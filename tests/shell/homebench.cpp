@@ -5,6 +5,7 @@
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/pagepause.h"
 #include "core/registryvalues.h"
 #include "core/worker.h"
 #include "platform/appdir.h"
@@ -16,7 +17,6 @@
 #include "shell/dialogmain.h"
 #include "shell/dialogs/updataparam.h"
 #include "shell/mytoolbuttonenter.h"
-#include "shell/pagepause.h"
 #include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 
@@ -47,7 +47,6 @@ void shortenFixedDelays()
 {
     UpDataParam::SetDelayScaleForTests(0.1);
     PagePause::SetDelayScaleForTests(0.1);
-    Worker::SetDelayScaleForTests(0.1);
 }
 
 void HomeBench::makeFirmwareFolder()

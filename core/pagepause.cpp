@@ -1,4 +1,4 @@
-#include "shell/pagepause.h"
+#include "core/pagepause.h"
 
 #include <QtGlobal>
 
