@@ -103,6 +103,19 @@ Macro *macroPage(const DialogMain &window)
     return true;
 }
 
+// The edit as it stays when it could not be written: the window shows it on the macro page with
+// Save active, and neither the macro's file nor what waits for the mouse has it.
+[[nodiscard]] bool editStaysUnwritten(const DialogMain &window, const QString &mouse)
+{
+    ZR35_VERIFY(window.isVisible());
+    ZR35_VERIFY(!window.trayIcon()->isVisible());
+    ZR35_COMPARE(macroPage(window)->ShownEvents(), KeptEditEvents);
+    ZR35_VERIFY(macroPage(window)->HasUnsavedChange());
+    ZR35_COMPARE(keptMacroFile(), KeptMacro);
+    ZR35_VERIFY(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+    return true;
+}
+
 // The way out, as the first event of the program's loop runs it. The notification area's needs
 // the window hidden there: that is done at once.
 std::function<void()> ending(DialogMain &window, Ending way)
@@ -216,13 +229,8 @@ private slots:
         }
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QCOMPARE(told, MacroTexts.text(0, NotWrittenText, QStringLiteral("?")));
-        QVERIFY(window.isVisible());
-        QVERIFY(!window.trayIcon()->isVisible());
         QCOMPARE(currentPage(window), 1);
-        QCOMPARE(macroPage(window)->ShownEvents(), KeptEditEvents);
-        QVERIFY(macroPage(window)->HasUnsavedChange());
-        QCOMPARE(keptMacroFile(), KeptMacro);
-        QVERIFY(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+        QVERIFY(editStaysUnwritten(window, mouse));
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());
 
         QCOMPARE(runEnding(ending(window, way)), 0);
@@ -269,12 +277,7 @@ private slots:
         }
         QVERIFY(!kept);
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
-        QVERIFY(window.isVisible());
-        QVERIFY(!window.trayIcon()->isVisible());
-        QCOMPARE(macroPage(window)->ShownEvents(), KeptEditEvents);
-        QVERIFY(macroPage(window)->HasUnsavedChange());
-        QCOMPARE(keptMacroFile(), KeptMacro);
-        QVERIFY(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+        QVERIFY(editStaysUnwritten(window, mouse));
     }
 };
 

@@ -224,14 +224,18 @@ private:
         return true;
     }
 
-    // `record` as a settings file, imported from the button page as the user does.
-    [[nodiscard]] bool importRecord(Buttoninterface &page, const FlashDataMap &record)
+    // `record` as a settings file, imported from the button page as the user does; the run stops
+    // where `stop` says, as the program's end would stop it.
+    [[nodiscard]] bool importRecord(Buttoninterface &page, const FlashDataMap &record,
+                                    UpDataParam::ImportStop stop = UpDataParam::ImportStop::Nowhere)
     {
         const QString path = dir.filePath(QStringLiteral("imported.bin"));
         ZR35_VERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
         FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
         UpDataParam::SetDelayScaleForTests(0.1);
+        UpDataParam::StopImportForTests(stop);
         toolButton(page, "ImportData")->click();
+        UpDataParam::StopImportForTests(UpDataParam::ImportStop::Nowhere);
         UpDataParam::SetDelayScaleForTests(1.0);
         FileDialogs::setHandler(nullptr);
         return true;
@@ -807,13 +811,7 @@ private slots:
         record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 3};
         record.Macros[4] = BuildMacroRecord(QStringLiteral("Fresh"), imported.mid(0, 3));
         record.ButtonFunctions[4] = {FunctionCategory::Macro, 4, 254};
-        const QString path = dir.filePath(QStringLiteral("imported.bin"));
-        QVERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
-        FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
-        UpDataParam::SetDelayScaleForTests(0.1);
-        toolButton(page, "ImportData")->click();
-        UpDataParam::SetDelayScaleForTests(1.0);
-        FileDialogs::setHandler(nullptr);
+        QVERIFY(importRecord(page, record));
 
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
         QCOMPARE(macroFile(QStringLiteral("Greeting")),
@@ -871,15 +869,7 @@ private slots:
             FlashDataMap record = state().CurrentFlashData.get();
             record.Macros[3] = imported;
             record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 254};
-            const QString path = dir.filePath(QStringLiteral("imported.bin"));
-            QVERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
-            FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
-            UpDataParam::SetDelayScaleForTests(0.1);
-            UpDataParam::StopImportForTests(UpDataParam::ImportStop(stop));
-            toolButton(page, "ImportData")->click();
-            UpDataParam::StopImportForTests(UpDataParam::ImportStop::Nowhere);
-            UpDataParam::SetDelayScaleForTests(1.0);
-            FileDialogs::setHandler(nullptr);
+            QVERIFY(importRecord(page, record, UpDataParam::ImportStop(stop)));
             QCOMPARE(storedMacro(3) == bytesOf(imported),
                      stop == int(UpDataParam::ImportStop::BeforeTheFiles));
             QCOMPARE(macroFile(QStringLiteral("Greeting")), waiting);
@@ -975,8 +965,6 @@ private slots:
         record.Macros[3] =
             BuildMacroRecord(QStringLiteral("Greeting"), {MacroEvent::Key(0x05, 1, true)});
         record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 3};
-        const QString path = dir.filePath(QStringLiteral("imported.bin"));
-        QVERIFY(SettingsFile::Write(path, record, SettingsFile::CurrentModelSensor()));
         // Nothing can be written where the macro folder was.
         QVERIFY(QDir(MacroFolder()).removeRecursively());
         QFile blocking(MacroFolder());
@@ -992,11 +980,7 @@ private slots:
                 return true;
             },
             QStringLiteral("NewHong"));
-        FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
-        UpDataParam::SetDelayScaleForTests(0.1);
-        toolButton(page, "ImportData")->click();
-        UpDataParam::SetDelayScaleForTests(1.0);
-        FileDialogs::setHandler(nullptr);
+        QVERIFY(importRecord(page, record));
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QCOMPARE(told, MacroTexts.text(0, 27, QString()));
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
