@@ -20,6 +20,7 @@
 #include "sensor/straightline.h"
 #include "sensor/ui_sensor.h"
 #include "shell/widgets/myconmbobox.h"
+#include "shell/widgets/unreadsettings.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -79,6 +80,8 @@ void Sensor::FillFromRecord(const FlashDataMap &record, bool fromDevice)
     model.SensorChip = context.Chip;
     LoadDpiRanges();
     const SensorView view = PlanSensorFill(record, context, model);
+    // A record of the mouse: what the page shows now is its settings.
+    UnreadSettings::Show(this, false);
 
     ui->frameEffect->SetSlidersEnabled(true);
     if (fromDevice)
@@ -207,6 +210,8 @@ void Sensor::SlotFormReset()
     ui->frame_3->SetSwitch(true);
     ui->frame_4->SetSwitch(false);
     ui->frame->SetSwitch(false);
+    // No record of the mouse: the form's defaults are not its settings.
+    UnreadSettings::Show(this, true);
 }
 
 // The mouse switched its level itself (its DPI button): shown with writes off, so that the
