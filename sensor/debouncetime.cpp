@@ -49,6 +49,12 @@ void DebounceTime::SetItemText(int index, const QString &unit)
     ui->Debunce->setItemText(index, QString::number(index) + unit);
 }
 
+void DebounceTime::ShowHeldRecord(const FlashDataMap &record)
+{
+    const QSignalBlocker blocker(ui->Debunce);
+    ui->Debunce->setCurrentIndex(record.DebounceTime);
+}
+
 void DebounceTime::on_Debunce_currentIndexChanged(int index)
 {
     const DeviceState &state = *DeviceState::instance();
@@ -57,10 +63,7 @@ void DebounceTime::on_Debunce_currentIndexChanged(int index)
     if (state.WriteEnabled.load() == 0 || index < 0)
         return;
     if (!WriteDebounceTime(index)) {
-        // The mouse did not take it: the offline notice has said so, and the list shows again
-        // what the mouse holds (no entry for a stored value beyond the list).
-        const QSignalBlocker blocker(ui->Debunce);
-        ui->Debunce->setCurrentIndex(state.CurrentFlashData.get().DebounceTime);
+        HeldRecord::ShowAgain(this);
         return;
     }
     if (index > SensorCodes::DebounceNoticeLast || state.ButtonFilling.load() != 0)

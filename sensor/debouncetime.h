@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
+
 #include <QFrame>
 
 #include <memory>
@@ -17,8 +19,9 @@ public:
 
 // The debounce-time panel the button page hosts: one list of the sixteen debounce times 0..15,
 // each entry's index being the value stored. A choice writes the value; the eight shortest then
-// show the notice that asks the user to wait while the setting is written.
-class DebounceTime : public QFrame
+// show the notice that asks the user to wait while the setting is written; a time the mouse did
+// not take is not shown.
+class DebounceTime : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -31,6 +34,8 @@ public:
     void SetIndex(int index);
     // Entry `index` becomes the number followed by `unit`.
     void SetItemText(int index, const QString &unit);
+    // The stored time selected silently (no entry for a value beyond the list).
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
 private slots:
     void on_Debunce_currentIndexChanged(int index);

@@ -40,6 +40,11 @@ void DebouncetimeB::SetValue(int value)
     ui->spinBoxA->setValue(value);
 }
 
+void DebouncetimeB::ShowHeldRecord(const FlashDataMap &record)
+{
+    SetValue(record.DebounceTime);
+}
+
 void DebouncetimeB::SetItemText(int, const QString &unit)
 {
     ui->spinBoxA->setSuffix(unit);
@@ -54,6 +59,6 @@ void DebouncetimeB::on_Debunce_sliderMoved(int value)
 void DebouncetimeB::on_Debunce_valueChanged(int value)
 {
     ui->spinBoxA->setValue(value);
-    if (WriteGuards::WritesEnabled())
-        WriteDebounceTime(value);
+    if (WriteGuards::WritesEnabled() && !WriteDebounceTime(value))
+        HeldRecord::ShowAgain(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
+
 #include <QFrame>
 
 #include <memory>
@@ -20,7 +22,7 @@ public:
 // The debounce time as a slider of 1..20 with the value shown beside it, for a host that wants
 // it in place of DebounceTime (no page builds it). The value the user lets go of is written as it
 // is, while writes are enabled; no notice asks the user to wait.
-class DebouncetimeB : public QFrame
+class DebouncetimeB : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ public:
     // The unit shown after the value; the index is not used (a host that sets the unit of every
     // entry, as for the list, leaves the last one).
     void SetItemText(int index, const QString &unit);
+    // The stored time shown as SetValue shows it.
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
 private slots:
     void on_Debunce_sliderMoved(int value);

@@ -60,6 +60,11 @@ void DebouncetimeC::SetValue(int value)
     ui->spinBoxA->setValue(value);
 }
 
+void DebouncetimeC::ShowHeldRecord(const FlashDataMap &record)
+{
+    SetValue(record.DebounceTime);
+}
+
 void DebouncetimeC::SetItemText(int, const QString &unit)
 {
     ui->spinBoxA->setSuffix(unit);
@@ -69,8 +74,8 @@ void DebouncetimeC::SetItemText(int, const QString &unit)
 void DebouncetimeC::ShowAndWrite(int value)
 {
     ui->spinBoxA->setValue(value);
-    if (WriteGuards::WritesEnabled())
-        WriteDebounceTime(ui->spinBoxA->value());
+    if (WriteGuards::WritesEnabled() && !WriteDebounceTime(ui->spinBoxA->value()))
+        HeldRecord::ShowAgain(this);
 }
 
 void DebouncetimeC::on_AddLevelA_clicked()

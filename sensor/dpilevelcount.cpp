@@ -8,7 +8,7 @@ bool ChangeDpiLevelCount(int n, int current, const std::function<void()> &exchan
                          const std::function<void()> &showLevels)
 {
     const bool write = WriteGuards::WritesEnabled();
-    // A count the mouse cannot take is not shown either: the editor keeps showing what it holds.
+    // A count the mouse cannot take is not shown either.
     if (write && !CheckDeviceOnline())
         return false;
     bool taken = true;
@@ -24,6 +24,6 @@ bool ChangeDpiLevelCount(int n, int current, const std::function<void()> &exchan
     }
     showLevels();
     if (write && taken)
-        WriteDpiStageCount(n + 1);
-    return true;
+        taken = WriteDpiStageCount(n + 1);
+    return taken;
 }

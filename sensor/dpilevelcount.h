@@ -9,9 +9,9 @@
 // n made current; then `showLevels` shows levels 0..n, and the count is written. Up to three sends,
 // in this order: the current stage, the exchange, the count.
 //
-// With writes enabled and the device not answering nothing changes, one offline notice is raised
-// and the result is false: the caller puts its count box back. A send the device answers for but
-// refuses stops the sends that follow; the device's record is then read again and its fill puts
-// the editor back to what the device holds.
+// The result is false when the mouse did not take the whole change: the caller shows again what
+// it holds. With writes enabled and the device not answering nothing changes and one offline
+// notice is raised. A send the device answers for but refuses stops the sends that follow, and
+// the device's record is read again once it answers.
 bool ChangeDpiLevelCount(int n, int current, const std::function<void()> &exchange,
                          const std::function<void()> &showLevels);

@@ -1,6 +1,7 @@
 #include "sensor/dpilightrows.h"
 
 #include "core/devicewrite.h"
+#include "sensor/heldrecord.h"
 #include "sensor/model/sensorcodes.h"
 #include "sensor/panelform.h"
 #include "sensor/writeguards.h"
@@ -58,6 +59,7 @@ QSpinBox *stepBox(QFrame *panel, const char *name, int x, int y)
 
 void DpiLightRows::setupUi(QFrame *panel, const DpiLightRowsPlace &place)
 {
+    Panel = panel;
     const int boxX = place.SliderX + place.SliderWidth;
     label_14 = rowTitle(panel, "label_14", place.TitleX, place.SpeedY);
     label_15 = rowTitle(panel, "label_15", place.TitleX, place.BrightnessY);
@@ -121,8 +123,8 @@ bool DpiLightRows::ShowMode(int mode)
 
 void DpiLightRows::ModeChosen(int mode)
 {
-    if (ShowMode(mode) && WriteGuards::SensorChangeWritable())
-        WriteDpiLightMode(mode);
+    if (ShowMode(mode) && WriteGuards::SensorChangeWritable() && !WriteDpiLightMode(mode))
+        HeldRecord::ShowAgain(Panel);
 }
 
 void DpiLightRows::SpeedMoved(int value)
@@ -133,8 +135,8 @@ void DpiLightRows::SpeedMoved(int value)
 void DpiLightRows::SpeedChanged(int value)
 {
     SpeedSpinBox->setValue(value);
-    if (WriteGuards::SensorChangeWritable())
-        WriteDpiLightSpeed(value);
+    if (WriteGuards::SensorChangeWritable() && !WriteDpiLightSpeed(value))
+        HeldRecord::ShowAgain(Panel);
 }
 
 void DpiLightRows::BrightnessMoved(int value)
@@ -146,6 +148,6 @@ void DpiLightRows::BrightnessChanged(int value)
 {
     LightSpinBox->setValue(value);
     const int code = SensorCodes::BrightnessCode(value);
-    if (code >= 0 && WriteGuards::SensorChangeWritable())
-        WriteDpiLightBrightness(code);
+    if (code >= 0 && WriteGuards::SensorChangeWritable() && !WriteDpiLightBrightness(code))
+        HeldRecord::ShowAgain(Panel);
 }

@@ -21,14 +21,16 @@ struct DpiLightRowsPlace
 
 // The speed and brightness rows both layouts of the DPI light panel share, and what the user's
 // moves of their sliders do: a drag shows the step beside the slider, the let-go (or a click on
-// the groove) shows and writes it while writes are allowed and no page fills its widgets.
+// the groove) shows and writes it while writes are allowed and no page fills its widgets. A
+// change the mouse did not take is not shown: the panel shows again what the mouse holds.
 class DpiLightRows
 {
 public:
-    QLabel *label_14; // "速度"
-    QLabel *label_15; // "亮度"
-    QSlider *SpeedH;  // 1..5, stored as it is
-    QSlider *LightH;  // 1..10, stored as its brightness code
+    QFrame *Panel = nullptr; // the panel the rows are part of
+    QLabel *label_14;        // "速度"
+    QLabel *label_15;        // "亮度"
+    QSlider *SpeedH;         // 1..5, stored as it is
+    QSlider *LightH;         // 1..10, stored as its brightness code
     QFrame *line;
     QFrame *line_2;
     QSpinBox *SpeedSpinBox;

@@ -114,13 +114,14 @@ void Sensor::on_ModelChoose_currentIndexChanged(int index)
         return;
     if (index < 0 || index == SensorCodes::CordedItem)
         return;
-    WriteSensorMode(index);
+    if (!WriteSensorMode(index))
+        HeldRecord::ShowAgain(this);
 }
 
 void Sensor::on_Performance_clicked(bool checked)
 {
-    if (State().WriteEnabled.load() != 0)
-        WritePerformanceMode(checked ? 1 : 0);
+    if (State().WriteEnabled.load() != 0 && !WritePerformanceMode(checked ? 1 : 0))
+        HeldRecord::ShowAgain(this);
 }
 
 void Sensor::on_Performance_toggled(bool checked)
@@ -133,8 +134,8 @@ void Sensor::on_PerformanceOpen_currentIndexChanged(int index)
     if (State().WriteEnabled.load() == 0 || State().SensorFilling.load() != 0)
         return;
     const int time = SensorCodes::PerformanceTime(index);
-    if (time >= 0)
-        WritePerformanceTime(time);
+    if (time >= 0 && !WritePerformanceTime(time))
+        HeldRecord::ShowAgain(this);
 }
 
 // The duration is offered only while the performance mode is on, whatever changed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/flashdatamap.h"
+#include "sensor/heldrecord.h"
 
 #include <QString>
 #include <QVector>
@@ -12,7 +13,6 @@ class QListView;
 class Ui_Sensor;
 struct SensorContext;
 struct SensorModeChange;
-struct SensorLightView;
 struct SensorView;
 
 // The sensor and DPI page: the DPI editor, the report rate, the sensor settings (sensor mode, lift-
@@ -23,13 +23,17 @@ struct SensorView;
 // DPI level or DPI light, a reset when there is nothing to show), and its panels and own controls
 // write each change of the user's through the device-write helpers. While it shows what the
 // device holds, SensorFilling is set, so that nothing it sets is written back; SensorUiUpdated
-// tells the parameter-update dialog when it shows a fresh read.
-class Sensor : public QWidget
+// tells the parameter-update dialog when it shows a fresh read. A change the mouse did not take
+// is not shown: the panel, or for the page's own controls the page, shows again what it holds.
+class Sensor : public QWidget, public HeldRecordView
 {
     Q_OBJECT
 public:
     explicit Sensor(QWidget *parent = nullptr);
     ~Sensor() override;
+
+    // The whole page from the record, as from the device's cache.
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -62,11 +66,8 @@ private:
 
     SensorContext CurrentContext() const;
     void FillFromRecord(const FlashDataMap &record, bool fromDevice);
-    void ShowLevelColors(const SensorView &view);
-    void ShowLevelValues(const SensorView &view);
     void ShowLayout(bool reduced);
     void ShowFeatures(const SensorView &view);
-    void ShowLight(const SensorLightView &light);
     void ChangeSensorMode(const SensorModeChange &change);
 
     std::unique_ptr<Ui_Sensor> ui;

@@ -4,6 +4,7 @@
 
 #include "core/configini.h"
 #include "core/devicestate.h"
+#include "sensor/model/sensorview.h"
 #include "sensor/panelform.h"
 #include "shell/widgets/myconmbobox.h"
 #include "shell/widgets/myslider.h"
@@ -296,6 +297,45 @@ void SensorDPI::SetSliderValue(int value)
 void SensorDPI::SetValueDisplay(int value)
 {
     ui->spinBoxA->setValue(value);
+}
+
+void SensorDPI::ShowLevels(const SensorView &view)
+{
+    ClearCountItems();
+    BlockSliderSignals(true);
+    SetSliderEnabled(true);
+    SetLevelCount(view.LevelCount);
+    SetCurrentLevel(view.CurrentLevel);
+
+    BlockCountSignals(true);
+    for (int i = 0; i < view.Levels; ++i) {
+        SetLevelColor(i, view.LevelColors[i]);
+        InsertLevelItem(i, QString::number(i + 1));
+    }
+    BlockCountSignals(false);
+    MarkCurrentBar(view.CurrentLevel);
+
+    SetSliderMaximum(view.SliderMaximum);
+    SetSliderMinimum(view.SliderMinimum);
+    for (int i = 0; i < view.Levels; ++i)
+        SetLevelText(i, QString::number(view.LevelValues[i]));
+    if (view.SliderValueKnown) {
+        SetSliderValue(view.SliderValue);
+        SetValueDisplay(view.SliderValue);
+    }
+    ShowLevelButtons(view.LevelCount - 1);
+    SetCountIndex(view.LevelCount - 1);
+    if (view.CurrentLevel >= 0) {
+        MoveLevelMark(view.CurrentLevel + 1);
+        SelectLevel(view.CurrentLevel);
+    }
+    BlockSliderSignals(false);
+}
+
+void SensorDPI::ShowHeldRecord(const FlashDataMap &record)
+{
+    const SensorContext context = LoadSensorContext(State().CurrentDeviceInfo.get(), {});
+    ShowLevels(PlanSensorFill(record, context, SensorModel::instance()));
 }
 
 void SensorDPI::SetTitle(const QString &title)

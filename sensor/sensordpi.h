@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
 #include "sensor/ui_sensordpi.h"
 
 #include <QFrame>
@@ -11,6 +12,7 @@
 
 class QButtonGroup;
 class QColorDialog;
+struct SensorView;
 
 // The DPI editor of the sensor page: up to eight DPI levels side by side, each a button carrying
 // the level's DPI value with a bar in the level's indicator colour under it, a marker under the
@@ -22,8 +24,9 @@ class QColorDialog;
 // it through the operations below while SensorFilling is set, or with WriteEnabled clear, and the
 // editor then only changes what it shows. Every move of the slider the program makes is made with
 // the slider's signals blocked; only the user's moves (mouse, keys, wheel, step buttons) are
-// written, and each user action is written once.
-class SensorDPI : public QFrame
+// written, and each user action is written once. A change the mouse did not take is not shown:
+// the editor shows again the levels it holds.
+class SensorDPI : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -62,6 +65,12 @@ public:
     void SetValueDisplay(int value);
     void SetTitle(const QString &title);
     void SetValueDisplayVisible(bool visible);
+    // Everything the editor shows of a record, as the page works it out: each level's colour,
+    // count entry and value, the levels in use, the slider's range and the current level with its
+    // marker and value. The host sets SensorFilling around it.
+    void ShowLevels(const SensorView &view);
+    // The record's levels on the selected device's model, as ShowLevels shows them.
+    void ShowHeldRecord(const FlashDataMap &record) override;
     // The level buttons and bars, the slider and the value box.
     void BlockLevelSignals(bool block);
     // The slider, the count box and the level buttons and bars.

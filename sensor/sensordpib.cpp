@@ -4,6 +4,7 @@
 #include "core/devicewrite.h"
 #include "sensor/dpilevelcount.h"
 #include "sensor/model/dpicodec.h"
+#include "sensor/model/sensorview.h"
 #include "sensor/panelform.h"
 #include "sensor/writeguards.h"
 #include "shell/widgets/myconmbobox.h"
@@ -234,6 +235,29 @@ void SensorDPIB::SelectLevelIfOnline(int level)
     SelectLevel(level);
 }
 
+void SensorDPIB::ShowHeldRecord(const FlashDataMap &record)
+{
+    const SensorContext context = LoadSensorContext(State().CurrentDeviceInfo.get(), {});
+    const SensorView view = PlanSensorFill(record, context, SensorModel::instance());
+    ClearCountItems();
+    const bool blocked = BlockCountSignals(true);
+    for (int i = 0; i < view.Levels; ++i) {
+        SetLevelColor(i, view.LevelColors[i]);
+        InsertLevelItem(i, QString::number(i + 1));
+    }
+    ApplyAllColors();
+    SetSliderMaximum(view.SliderMaximum);
+    SetSliderMinimum(view.SliderMinimum);
+    for (int i = 0; i < view.Levels; ++i)
+        SetLevelText(i, QString::number(view.LevelValues[i]));
+    SetCountIndex(view.LevelCount - 1);
+    BlockCountSignals(blocked);
+    ShowLevelRows(view.LevelCount - 1);
+    SetLevelCount(view.LevelCount);
+    SetCurrentLevel(view.CurrentLevel);
+    SelectLevel(view.CurrentLevel);
+}
+
 // The title stands left of the count box and grows to the left, where the panel is free.
 void SensorDPIB::SetTitle(const QString &text)
 {
@@ -251,7 +275,8 @@ void SensorDPIB::LevelToggled(int level, bool checked)
     if (!checked || !MayWrite())
         return;
     CurrentLevel = level;
-    WriteCurrentDpiStage(level);
+    if (!WriteCurrentDpiStage(level))
+        HeldRecord::ShowAgain(this);
 }
 
 // The colour goes to the level whose button was clicked, current or not.
@@ -265,9 +290,8 @@ void SensorDPIB::SetColor(const QColor &colour)
 {
     const int level = ColorEditLevel;
     LevelColors[level] = colour.name(); // "#rrggbb", lower case
-    if (MayWrite())
-        WriteDpiColor(level, colour.red(), colour.green(), colour.blue());
-    // Shown even when the device did not take it; the next fill from the device shows its own.
+    if (MayWrite() && !WriteDpiColor(level, colour.red(), colour.green(), colour.blue()))
+        HeldRecord::ShowAgain(this);
     ApplyLevelColor(level);
 }
 
@@ -277,7 +301,7 @@ void SensorDPIB::ValueChanged(int level, int value)
 {
     QSpinBox *box = ui->ValueBoxes[level];
     if (WritesEnabled() && !SensorFilling() && !CheckDeviceOnline()) {
-        box->setValue(value);
+        HeldRecord::ShowAgain(this);
         return;
     }
     const SensorModel &model = SensorModel::instance();
@@ -288,8 +312,8 @@ void SensorDPIB::ValueChanged(int level, int value)
     const DpiEncoding encoding = EncodeDpi(snapped, model);
     box->setValue(encoding.Valid ? encoding.Dpi : snapped);
     // A value being imported is shown only: the import writes the whole record itself.
-    if (MayWrite() && State().ImportBusy.load() == 0)
-        SetDPIValue(level, snapped);
+    if (MayWrite() && State().ImportBusy.load() == 0 && !SetDPIValue(level, snapped))
+        HeldRecord::ShowAgain(this);
 }
 
 // Levels `current` and `last` exchange their rows: colours and values.
@@ -324,9 +348,6 @@ void SensorDPIB::on_ChooseEvent_currentIndexChanged(int n)
         LevelCount = n + 1;
         CurrentLevel = n;
     };
-    if (ChangeDpiLevelCount(n, c, exchange, [this, n] { ShowLevelRows(n); }))
-        return;
-    // The device did not answer: the box shows again the count it holds.
-    const QSignalBlocker blocker(ui->ChooseEvent);
-    ui->ChooseEvent->setCurrentIndex(LevelCount - 1);
+    if (!ChangeDpiLevelCount(n, c, exchange, [this, n] { ShowLevelRows(n); }))
+        HeldRecord::ShowAgain(this);
 }

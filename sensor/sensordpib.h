@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
 #include "sensor/ui_sensordpi.h"
 
 #include <QFrame>
@@ -39,8 +40,9 @@ public:
 //
 // It keeps no copy of the record: a level's value is what its row shows. Every operation of the
 // host sets sliders with their signals blocked, so filling the editor never writes; every change
-// of the user's is written while writes are enabled and no page fills its widgets.
-class SensorDPIB : public QFrame
+// of the user's is written while writes are enabled and no page fills its widgets; a change the
+// mouse did not take is not shown, the editor showing again the levels it holds.
+class SensorDPIB : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -80,6 +82,9 @@ public:
     // reported.
     void SelectLevelIfOnline(int level);
     void SetTitle(const QString &text);
+    // The record's levels on the selected device's model: each level's colour, count entry and
+    // value, the rows in use and the current level.
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
     // What the editor holds, for its host and tests.
     int GetCurrentLevel() const { return CurrentLevel; }

@@ -5,6 +5,7 @@
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "sensor/dpilevelcount.h"
+#include "sensor/heldrecord.h"
 #include "sensor/model/dpicodec.h"
 #include "sensor/writeguards.h"
 #include "shell/widgets/myconmbobox.h"
@@ -76,7 +77,8 @@ void SensorDPI::LevelButtonToggled(int level, bool checked)
     if (MayWrite()) {
         CurrentLevel = level;
         ui->label_8->move(MarkPoints[level]);
-        WriteCurrentDpiStage(level);
+        if (!WriteCurrentDpiStage(level))
+            HeldRecord::ShowAgain(this);
     }
 }
 
@@ -122,9 +124,8 @@ void SensorDPI::SetColor(const QColor &colour)
         return;
     LevelColors[level] =
         QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-    if (MayWrite())
-        WriteDpiColor(level, colour.red(), colour.green(), colour.blue());
-    // Shown even when the device did not take it; the next fill from the device shows its own.
+    if (MayWrite() && !WriteDpiColor(level, colour.red(), colour.green(), colour.blue()))
+        HeldRecord::ShowAgain(this);
     RefreshBarStyle(level);
 }
 
@@ -181,8 +182,8 @@ void SensorDPI::ReleaseMarker(const QPoint &at)
     const int countIndex = ui->ChooseEvent->currentIndex();
     if (countIndex >= 0 && countIndex <= 6 && at.x() > DropLimits[countIndex]) {
         ui->label_8->move(home);
-        if (MayWrite() && ValidLevel(CurrentLevel))
-            WriteCurrentDpiStage(CurrentLevel);
+        if (MayWrite() && ValidLevel(CurrentLevel) && !WriteCurrentDpiStage(CurrentLevel))
+            HeldRecord::ShowAgain(this);
         return;
     }
     const int step = dragStep(at.x() - home.x());
@@ -193,8 +194,8 @@ void SensorDPI::ReleaseMarker(const QPoint &at)
     ui->label_8->move(home.x() + 91 * step, home.y());
     CurrentLevel += step;
     // An offline device has been reported once; the stage is not written again.
-    if (CheckDraggedLevel(CurrentLevel) && MayWrite())
-        WriteCurrentDpiStage(CurrentLevel);
+    if (!CheckDraggedLevel(CurrentLevel) || (MayWrite() && !WriteCurrentDpiStage(CurrentLevel)))
+        HeldRecord::ShowAgain(this);
 }
 
 bool SensorDPI::CheckDraggedLevel(int level)
@@ -265,7 +266,7 @@ void SensorDPI::FlushSliderValue()
 void SensorDPI::CommitValue(int value)
 {
     if (WritesEnabled() && !SensorFilling() && !CheckDeviceOnline()) {
-        ui->spinBoxA->setValue(value);
+        HeldRecord::ShowAgain(this);
         return;
     }
     const SensorModel &model = SensorModel::instance();
@@ -280,8 +281,8 @@ void SensorDPI::CommitValue(int value)
     const int shown = EncodeDpi(snapped, model).Dpi;
     ui->LevelButtons[level]->setText(QString::number(shown));
     ui->spinBoxA->setValue(shown);
-    if (MayWrite() && State().ImportBusy.load() == 0)
-        SetDPIValue(level, snapped);
+    if (MayWrite() && State().ImportBusy.load() == 0 && !SetDPIValue(level, snapped))
+        HeldRecord::ShowAgain(this);
 }
 
 // The step buttons start from the value the box shows. The slider takes the stepped value (it
@@ -335,9 +336,6 @@ void SensorDPI::on_ChooseEvent_currentIndexChanged(int n)
         LevelCount = n + 1;
         CurrentLevel = n;
     };
-    if (ChangeDpiLevelCount(n, c, exchange, [this, n] { ShowLevelButtons(n); }))
-        return;
-    // The device did not answer: the box shows again the count it holds.
-    const QSignalBlocker blocker(ui->ChooseEvent);
-    ui->ChooseEvent->setCurrentIndex(LevelCount - 1);
+    if (!ChangeDpiLevelCount(n, c, exchange, [this, n] { ShowLevelButtons(n); }))
+        HeldRecord::ShowAgain(this);
 }

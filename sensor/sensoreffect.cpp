@@ -72,6 +72,18 @@ void SensorEffect::SetBrightness(int step)
     ui->Rows.LightH->setValue(step);
 }
 
+void SensorEffect::ShowLight(const SensorLightView &light)
+{
+    ShowMode(light.Mode);
+    SetSpeed(light.Speed);
+    SetBrightness(light.Step);
+}
+
+void SensorEffect::ShowHeldRecord(const FlashDataMap &record)
+{
+    ShowLight(PlanSensorLight(record));
+}
+
 void SensorEffect::SetSlidersEnabled(bool enabled)
 {
     ui->Rows.SpeedH->setEnabled(enabled);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "sensor/dpilightrows.h"
+#include "sensor/heldrecord.h"
+#include "sensor/model/sensorview.h"
 
 #include <QFrame>
 
@@ -26,7 +28,7 @@ public:
 // ten steps) or breathing (with a speed of five steps). Only the slider that matters for the mode
 // is shown. Each change the user makes writes its byte; the page sets the panel from a record or
 // a report of the device while SensorFilling is set, which writes nothing.
-class SensorEffect : public QFrame
+class SensorEffect : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -39,6 +41,11 @@ public:
     // Neither blocks the slider's signals; a value outside the slider's range shows as its end.
     void SetSpeed(int speed);
     void SetBrightness(int step);
+    // The mode, then the speed and the brightness step of `light`; a mode the panel does not
+    // have leaves the mode shown.
+    void ShowLight(const SensorLightView &light);
+    // The record's light, as ShowLight shows it.
+    void ShowHeldRecord(const FlashDataMap &record) override;
     void SetSlidersEnabled(bool enabled);
     void SetModeEnabled(bool enabled);
     void SetTitle(const QString &text);

@@ -88,6 +88,18 @@ void SensorEffectB::SetBrightness(int step)
     ui->Rows.LightH->setValue(step);
 }
 
+void SensorEffectB::ShowLight(const SensorLightView &light)
+{
+    ShowMode(light.Mode);
+    SetSpeed(light.Speed);
+    SetBrightness(light.Step);
+}
+
+void SensorEffectB::ShowHeldRecord(const FlashDataMap &record)
+{
+    ShowLight(PlanSensorLight(record));
+}
+
 void SensorEffectB::SetSlidersEnabled(bool enabled)
 {
     ui->Rows.SpeedH->setEnabled(enabled);

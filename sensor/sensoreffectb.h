@@ -1,6 +1,8 @@
 #pragma once
 
 #include "sensor/dpilightrows.h"
+#include "sensor/heldrecord.h"
+#include "sensor/model/sensorview.h"
 
 #include <QFrame>
 
@@ -30,7 +32,7 @@ public:
 // The DPI light panel with a check box per mode, for a host that wants it in place of
 // SensorEffect (no page builds it). A click on a mode box shows the mode's slider and writes the
 // mode, also for the box already checked; the sliders write as the twin's do.
-class SensorEffectB : public QFrame
+class SensorEffectB : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -43,6 +45,11 @@ public:
     // keep a fill (SensorFilling set) from writing.
     void SetSpeed(int speed);
     void SetBrightness(int step);
+    // The mode, then the speed and the brightness step of `light`; a mode the panel does not
+    // have leaves the mode shown.
+    void ShowLight(const SensorLightView &light);
+    // The record's light, as ShowLight shows it.
+    void ShowHeldRecord(const FlashDataMap &record) override;
     void SetSlidersEnabled(bool enabled);
     // The text of mode 0..2's box; other modes change nothing.
     void SetModeItemText(int mode, const QString &text);

@@ -20,6 +20,7 @@
 #include "sensor/straightline.h"
 #include "sensor/ui_sensor.h"
 #include "shell/widgets/myconmbobox.h"
+#include "shell/widgets/unreadsettings.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -66,6 +67,11 @@ void Sensor::SlotUpDataSenSorUIB(const FlashDataMap &record)
     FillFromRecord(record, false);
 }
 
+void Sensor::ShowHeldRecord(const FlashDataMap &record)
+{
+    FillFromRecord(record, false);
+}
+
 void Sensor::FillFromRecord(const FlashDataMap &record, bool fromDevice)
 {
     // The model's chip and DPI ranges are what the DPI codec and the editor work with from now.
@@ -74,18 +80,15 @@ void Sensor::FillFromRecord(const FlashDataMap &record, bool fromDevice)
     model.SensorChip = context.Chip;
     LoadDpiRanges();
     const SensorView view = PlanSensorFill(record, context, model);
+    // A record of the mouse: what the page shows now is its settings.
+    UnreadSettings::Show(this, false);
 
-    SensorDPI *editor = ui->frameDpi;
-    editor->ClearCountItems();
-    editor->BlockSliderSignals(true);
-    editor->SetSliderEnabled(true);
     ui->frameEffect->SetSlidersEnabled(true);
     if (fromDevice)
         State().SensorUiUpdated = 0;
     {
         const Filling filling;
-        editor->SetLevelCount(view.LevelCount);
-        editor->SetCurrentLevel(view.CurrentLevel);
+        ui->frameDpi->ShowLevels(view);
         ui->frameRate->SetRate(view.RateButton);
 
         if (view.ShortDistance)
@@ -109,13 +112,10 @@ void Sensor::FillFromRecord(const FlashDataMap &record, bool fromDevice)
         ui->frame->SetSwitch(view.Ripple);
         ui->frame_4->SetSwitch(view.StraightLine);
         ui->frame_3->SetSwitch(view.MotionSync);
-        ShowLight(view.Light);
-        ShowLevelColors(view);
+        ui->frameEffect->ShowLight(view.Light);
         ShowLayout(view.Reduced);
-        ShowLevelValues(view);
         ui->frameRate->ShowHighRates(view.HighRateLevel);
         ShowFeatures(view);
-        editor->BlockSliderSignals(false);
     }
     if (fromDevice)
         State().SensorUiUpdated = 1;
@@ -136,46 +136,6 @@ void Sensor::ChangeSensorMode(const SensorModeChange &change)
     ui->ModelChoose->setEnabled(true);
     ui->ModelChoose->setCurrentIndex(change.Item);
     ModelView->setRowHidden(CordedRow, true);
-}
-
-void Sensor::ShowLight(const SensorLightView &light)
-{
-    ui->frameEffect->ShowMode(light.Mode);
-    ui->frameEffect->SetSpeed(light.Speed);
-    ui->frameEffect->SetBrightness(light.Step);
-}
-
-// The colours and count entries of the model's levels.
-void Sensor::ShowLevelColors(const SensorView &view)
-{
-    SensorDPI *editor = ui->frameDpi;
-    editor->BlockCountSignals(true);
-    for (int i = 0; i < view.Levels; ++i) {
-        editor->SetLevelColor(i, view.LevelColors[i]);
-        editor->InsertLevelItem(i, QString::number(i + 1));
-    }
-    editor->BlockCountSignals(false);
-    editor->MarkCurrentBar(view.CurrentLevel);
-}
-
-// The slider's range, each level's value, then the count, the marker and the selected level.
-void Sensor::ShowLevelValues(const SensorView &view)
-{
-    SensorDPI *editor = ui->frameDpi;
-    editor->SetSliderMaximum(view.SliderMaximum);
-    editor->SetSliderMinimum(view.SliderMinimum);
-    for (int i = 0; i < view.Levels; ++i)
-        editor->SetLevelText(i, QString::number(view.LevelValues[i]));
-    if (view.SliderValueKnown) {
-        editor->SetSliderValue(view.SliderValue);
-        editor->SetValueDisplay(view.SliderValue);
-    }
-    editor->ShowLevelButtons(view.LevelCount - 1);
-    editor->SetCountIndex(view.LevelCount - 1);
-    if (view.CurrentLevel >= 0) {
-        editor->MoveLevelMark(view.CurrentLevel + 1);
-        editor->SelectLevel(view.CurrentLevel);
-    }
 }
 
 // The reduced layout has no sensor settings: the DPI light moves up into their place.
@@ -250,6 +210,8 @@ void Sensor::SlotFormReset()
     ui->frame_3->SetSwitch(true);
     ui->frame_4->SetSwitch(false);
     ui->frame->SetSwitch(false);
+    // No record of the mouse: the form's defaults are not its settings.
+    UnreadSettings::Show(this, true);
 }
 
 // The mouse switched its level itself (its DPI button): shown with writes off, so that the
@@ -270,7 +232,7 @@ void Sensor::SlotUpDataDPI(int level)
 void Sensor::SlotUpDataDPILed(const FlashDataMap &record)
 {
     const Filling filling;
-    ShowLight(PlanSensorLight(record));
+    ui->frameEffect->ShowLight(PlanSensorLight(record));
 }
 
 void Sensor::SlotUpDataReportRate(int code)

@@ -75,6 +75,11 @@ void SensorLOD::SetLod(int value)
     ui->LOD->setCurrentIndex(index);
 }
 
+void SensorLOD::ShowHeldRecord(const FlashDataMap &record)
+{
+    SetLod(int(record.Lod) - 1);
+}
+
 void SensorLOD::SetTitle(const QString &text)
 {
     ui->label->setText(text);
@@ -92,6 +97,6 @@ void SensorLOD::on_LOD_currentIndexChanged(int index)
         return;
     // An emptied selection (-1) is no distance and writes nothing.
     const int code = SensorCodes::LodCode(index, ui->LOD->count());
-    if (code > 0)
-        WriteLod(code);
+    if (code > 0 && !WriteLod(code))
+        HeldRecord::ShowAgain(this);
 }

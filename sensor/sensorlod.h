@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
+
 #include <QFrame>
 
 #include <memory>
@@ -22,7 +24,7 @@ public:
 // for the sensor that has it. A choice writes the distance's code; the page adds or removes the
 // short distance and selects the stored one while it fills itself (SensorFilling set), which
 // writes nothing.
-class SensorLOD : public QFrame
+class SensorLOD : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
     void SetLod(int value);
     void SetTitle(const QString &text);
     void SetTitleToolTip(const QString &text);
+    // The distance the record holds selected, as SetLod selects it.
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
 private slots:
     void on_LOD_currentIndexChanged(int index);

@@ -107,6 +107,11 @@ void SensorLODB::SetLod(int value)
     }
 }
 
+void SensorLODB::ShowHeldRecord(const FlashDataMap &record)
+{
+    SetLod(int(record.Lod) - 1);
+}
+
 void SensorLODB::SetTitle(const QString &text)
 {
     ui->label->setText(text);
@@ -121,8 +126,8 @@ void SensorLODB::SetTitleToolTip(const QString &text)
 // The checked box clicked again stays checked (exclusive group) and is written again.
 void SensorLODB::DistanceClicked(int code)
 {
-    if (WriteGuards::SensorChangeWritable())
-        WriteLod(code);
+    if (WriteGuards::SensorChangeWritable() && !WriteLod(code))
+        HeldRecord::ShowAgain(this);
 }
 
 void SensorLODB::on_MM1_clicked(bool)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
+
 #include <QFrame>
 
 #include <memory>
@@ -25,7 +27,7 @@ public:
 // The lift-off distance panel with a check box per distance, for a host that wants it in place
 // of SensorLOD (no page builds it). A click writes the box's distance code, also for the box
 // already checked; the host's setters write nothing.
-class SensorLODB : public QFrame
+class SensorLODB : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -43,6 +45,8 @@ public:
     void SetLod(int value);
     void SetTitle(const QString &text);
     void SetTitleToolTip(const QString &text);
+    // The distance the record holds selected, as SetLod selects it.
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
 private slots:
     void on_MM1_clicked(bool checked);

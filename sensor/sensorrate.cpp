@@ -80,7 +80,12 @@ void SensorRate::SetTitle(const QString &text)
     ui->label->setText(text);
 }
 
+void SensorRate::ShowHeldRecord(const FlashDataMap &record)
+{
+    RateChoice::ShowHeld(RateGroup, ui->RateButtons, record);
+}
+
 void SensorRate::RateClicked(int index, bool checked)
 {
-    RateChoice::Clicked(index, checked);
+    RateChoice::Clicked(this, index, checked);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
 #include "sensor/model/sensorcodes.h"
 
 #include <QFrame>
@@ -25,7 +26,7 @@ public:
 // tells the hub whether the rate lies above 1000 Hz (SigHideModel), which fixes or frees the
 // page's sensor mode. The checked button is the panel's only state; the page checks the one of a
 // record (SetRate) and hides the rates above 1000 Hz the connection does not offer.
-class SensorRate : public QFrame
+class SensorRate : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -39,6 +40,8 @@ public:
     // a button leaves it checked.
     void ShowHighRates(int level);
     void SetTitle(const QString &text);
+    // The rate the record holds checked; none for a rate no button has.
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
 private slots:
     void on_Button125HZ_clicked(bool checked) { RateClicked(0, checked); }

@@ -75,7 +75,12 @@ void SensorRateB::SetTitle(const QString &text)
                         QVector<QWidget *>(std::begin(ui->RateBoxes), std::end(ui->RateBoxes)));
 }
 
+void SensorRateB::ShowHeldRecord(const FlashDataMap &record)
+{
+    RateChoice::ShowHeld(RateGroup, ui->RateBoxes, record);
+}
+
 void SensorRateB::RateClicked(int index, bool checked)
 {
-    RateChoice::Clicked(index, checked);
+    RateChoice::Clicked(this, index, checked);
 }

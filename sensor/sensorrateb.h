@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
 #include "sensor/model/sensorcodes.h"
 
 #include <QFrame>
@@ -24,7 +25,7 @@ public:
 // The report-rate panel in one row of check boxes, for a host that wants it in place of
 // SensorRate (no page builds it). It writes and reports a rate exactly as SensorRate does and
 // offers the same operations.
-class SensorRateB : public QFrame
+class SensorRateB : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
     // As SensorRate::ShowHighRates.
     void ShowHighRates(int level);
     void SetTitle(const QString &text);
+    // The rate the record holds checked; none for a rate no button has.
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
 private slots:
     void on_Button125HZ_clicked(bool checked) { RateClicked(0, checked); }

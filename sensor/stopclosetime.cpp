@@ -49,6 +49,12 @@ void StopCloseTime::SetItemText(int index, const QString &text)
     ui->StopClose->setItemText(index, text);
 }
 
+void StopCloseTime::ShowHeldRecord(const FlashDataMap &record)
+{
+    const QSignalBlocker blocker(ui->StopClose);
+    ui->StopClose->setCurrentIndex(SensorCodes::SleepIndex(record.SleepTime));
+}
+
 // Only the user's own choice is written (activation, also of the entry already shown), never
 // while the button page fills its widgets.
 void StopCloseTime::on_StopClose_activated(int index)
@@ -59,5 +65,6 @@ void StopCloseTime::on_StopClose_activated(int index)
     const int time = SensorCodes::SleepTime(index);
     if (time < 0 || state.ButtonFilling.load() != 0)
         return;
-    WriteSleepTime(time);
+    if (!WriteSleepTime(time))
+        HeldRecord::ShowAgain(this);
 }

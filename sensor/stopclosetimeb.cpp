@@ -64,6 +64,11 @@ void StopCloseTimeB::SetIndex(int index)
     ShowPosition(index + FirstPosition);
 }
 
+void StopCloseTimeB::ShowHeldRecord(const FlashDataMap &record)
+{
+    SetIndex(SensorCodes::SleepIndex(record.SleepTime));
+}
+
 void StopCloseTimeB::SetItemText(int index, const QString &text)
 {
     if (index == 0)
@@ -84,6 +89,7 @@ void StopCloseTimeB::on_StopClose_valueChanged(int position)
 {
     ShowPosition(position);
     const DeviceState &state = *DeviceState::instance();
-    if (state.WriteEnabled.load() != 0 && state.LightFilling.load() == 0)
-        WriteSleepTime(SensorCodes::SleepTime(position - FirstPosition));
+    if (state.WriteEnabled.load() != 0 && state.LightFilling.load() == 0 &&
+        !WriteSleepTime(SensorCodes::SleepTime(position - FirstPosition)))
+        HeldRecord::ShowAgain(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
+
 #include <QFrame>
 
 #include <memory>
@@ -21,7 +23,7 @@ public:
 // time shown beside it as a number and its unit, for a host that wants it in place of
 // StopCloseTime (no page builds it). The time the user lets go of is written while writes are
 // enabled and the lighting page is not filling its widgets.
-class StopCloseTimeB : public QFrame
+class StopCloseTimeB : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -33,6 +35,9 @@ public:
     // Takes the units from the list's texts: entry 0 ("10 s") gives the seconds' unit without its
     // "10", entry 5 ("15 min") the minutes' without its "15". Other entries change nothing.
     void SetItemText(int index, const QString &text);
+    // The stored time shown as SetIndex shows its entry; a time the slider does not have leaves
+    // it where it is.
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
 private slots:
     void on_StopClose_sliderMoved(int position);

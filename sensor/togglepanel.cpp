@@ -10,11 +10,11 @@
 #include <QToolButton>
 
 const ToggleSetting ToggleSettings::Ripple = {"RippeControl", "RippeControl_2", "波纹控制",
-                                              WriteRippleControl};
+                                              &FlashDataMap::RippleControl, WriteRippleControl};
 const ToggleSetting ToggleSettings::StraightLine = {"StraightLine", "StraightLine_2", "直线修正",
-                                                    WriteStraightLine};
+                                                    &FlashDataMap::StraightLine, WriteStraightLine};
 const ToggleSetting ToggleSettings::MotionSync = {"MotionSync", "MotionSync_2", "motion sync",
-                                                  WriteMotionSync};
+                                                  &FlashDataMap::MotionSync, WriteMotionSync};
 
 void Ui_TogglePanel::setupUi(QFrame *panel, const ToggleSetting &setting, ToggleLayout layout)
 {
@@ -77,8 +77,13 @@ void TogglePanel::SetTitleToolTip(const QString &text)
     ui.label->setToolTip(text);
 }
 
+void TogglePanel::ShowHeldRecord(const FlashDataMap &record)
+{
+    SetSwitch(record.*Setting.Field != 0);
+}
+
 void TogglePanel::Clicked(bool checked)
 {
-    if (DeviceState::instance()->WriteEnabled.load() != 0)
-        Setting.Write(checked ? 1 : 0);
+    if (DeviceState::instance()->WriteEnabled.load() != 0 && !Setting.Write(checked ? 1 : 0))
+        HeldRecord::ShowAgain(this);
 }

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "sensor/heldrecord.h"
+
 #include <QFrame>
+
+#include <cstdint>
 
 class QLabel;
 class QToolButton;
 
-// One of the sensor page's on/off settings: its toggle's object name, the form's default title
-// and the device-write helper of its record byte (0 off, 1 on).
+// One of the sensor page's on/off settings: its toggle's object name, the form's default title,
+// its record byte (0 off, anything else on) and that byte's device-write helper.
 struct ToggleSetting
 {
     const char *PanelName;  // the panel's own object name, unless its host names it
     const char *ToggleName; // "<panel>_2"
     const char *DefaultTitle;
+    std::uint8_t FlashDataMap::*Field;
     bool (*Write)(int value);
 };
 
@@ -43,10 +48,11 @@ public:
 
 // A panel that switches one sensor feature on or off. It keeps no copy of the setting: the
 // toggle's check state is what it shows, its host sets it from a record (SetSwitch, which writes
-// nothing), and a click of the user's writes the new state while writes are enabled. The three
+// nothing), and a click of the user's writes the new state while writes are enabled; a state the
+// mouse did not take is not shown. The three
 // settings are the classes RippeControl, StraightLine and MotionSync, and in the title-first
 // layout RippeControlB, StraightLineB and MotionSyncB.
-class TogglePanel : public QFrame
+class TogglePanel : public QFrame, public HeldRecordView
 {
     Q_OBJECT
 public:
@@ -55,6 +61,8 @@ public:
     void SetSwitch(bool on);
     void SetTitle(const QString &text);
     void SetTitleToolTip(const QString &text);
+    // The record's byte shown as SetSwitch shows it.
+    void ShowHeldRecord(const FlashDataMap &record) override;
 
 protected:
     TogglePanel(const ToggleSetting &setting, ToggleLayout layout, QWidget *parent);

@@ -22,6 +22,7 @@
 #include "shell/widgets/myconmbobox.h"
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
+#include "shell/widgets/unreadsettings.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -323,6 +324,8 @@ void FormSetting::SlotFormB()
 
 void FormSetting::ApplyForm(bool fromDevice)
 {
+    // A record of the mouse: the sleep time shown is its own.
+    UnreadSettings::Show(form->frameClose, false);
     const DeviceAllInfo device = State().CurrentDeviceInfo.get();
     if (!ModelFeatures::HasReceiverLed(device))
         HideLedSection(false);
@@ -358,6 +361,9 @@ void FormSetting::SlotFormResetForm()
     form->checkBox_2->setChecked(false);
     form->checkBox_2->blockSignals(blocked);
     ApplyLayout(false);
+    // No record of the mouse: the sleep time shown is the form's, not the mouse's. The program's
+    // own settings on this page stay usable.
+    UnreadSettings::Show(form->frameClose, true);
 }
 
 void FormSetting::SlotLabelText(int which, const QString &version)

@@ -19,6 +19,7 @@
 #include "shell/widgets/myconmbobox.h"
 #include "shell/widgets/mytoolbutton.h"
 #include "shell/widgets/theme.h"
+#include "shell/widgets/unreadsettings.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -106,6 +107,8 @@ void Buttoninterface::SlotUpDataButtonUIB(const FlashDataMap &record)
 void Buttoninterface::FillFromRecord(const FlashDataMap &record, bool deviceRead)
 {
     Shown = record;
+    // A record of the mouse: what the page shows now is its settings.
+    UnreadSettings::Show(this, false);
     PostMsg *hub = PostMsg::GetInstance();
     if (deviceRead)
         emit hub->SigLightToFrom(record.SleepTime * 10);
@@ -137,6 +140,8 @@ void Buttoninterface::SlotFormResetButton()
     ui->DebunceButton->SetIndex(8);
     emit PostMsg::GetInstance()->SigLightToFrom(60);
     State().ButtonFilling = 0;
+    // No record of the mouse: the form's defaults are not its settings.
+    UnreadSettings::Show(this, true);
 }
 
 void Buttoninterface::SetButtonFunction(int slot, int category, int code, int param)

@@ -157,13 +157,12 @@ int DecodeDpiStage(quint8 codeX, quint8 flags)
     return DecodeDpi(codeX, flags, SensorModel::instance());
 }
 
-void SetDPIValue(int level, int dpi)
+bool SetDPIValue(int level, int dpi)
 {
     if (level < 0 || level > 7)
-        return;
+        return true;
     const DpiEncoding encoding = EncodeDpi(dpi, SensorModel::instance());
-    if (encoding.Valid)
-        WriteDpiValue(level, encoding.CodeX, encoding.CodeX, encoding.Flags);
+    return !encoding.Valid || WriteDpiValue(level, encoding.CodeX, encoding.CodeX, encoding.Flags);
 }
 
 void LoadDpiRanges()

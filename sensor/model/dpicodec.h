@@ -37,8 +37,8 @@ int DecodeDpiStage(quint8 codeX, quint8 flags);
 
 // Encodes `dpi` for the current model and writes it as stage `level` (0..7) through the
 // device-write helper, which reports an offline device. Level -1 (no level selected) and values
-// that cannot be stored write nothing.
-void SetDPIValue(int level, int dpi);
+// that cannot be stored write nothing. False when the device did not take the value.
+bool SetDPIValue(int level, int dpi);
 
 // Replaces the current model's range table by the `DPIRange` of the selected device's model group
 // in Config.ini.

@@ -85,15 +85,19 @@ SensorLightView PlanSensorLight(const FlashDataMap &record)
     return light;
 }
 
+int RateButtonOf(int rate, bool wired)
+{
+    if (wired && (rate == ReportRateCode::Hz2000 || rate == ReportRateCode::Hz4000))
+        return SensorCodes::RateIndex(ReportRateCode::Hz1000);
+    return SensorCodes::RateIndex(rate);
+}
+
 SensorView PlanSensorFill(const FlashDataMap &record, const SensorContext &context,
                           const SensorModel &model)
 {
     SensorView view;
     const int rate = record.ReportRate;
-    view.RateButton = SensorCodes::RateIndex(rate);
-    // On a cable the mouse runs 2000 and 4000 Hz as 1000 Hz; 8000 Hz stays as it is.
-    if (context.Wired && (rate == ReportRateCode::Hz2000 || rate == ReportRateCode::Hz4000))
-        view.RateButton = SensorCodes::RateIndex(ReportRateCode::Hz1000);
+    view.RateButton = RateButtonOf(rate, context.Wired);
     view.HighRateLevel = SensorCodes::HighRateLevel(context.Kind);
 
     view.ModeChoice = context.Has(SensorHeader::ModeSelect);

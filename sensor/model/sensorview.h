@@ -37,6 +37,10 @@ struct SensorLightView
 // Pure.
 SensorLightView PlanSensorLight(const FlashDataMap &record);
 
+// The rate button (0..6) that shows report-rate code `rate`, -1 for a code no button has. On a
+// cable the mouse runs 2000 and 4000 Hz as 1000 Hz; 8000 Hz stays as it is. Pure.
+int RateButtonOf(int rate, bool wired);
+
 // Everything the sensor page shows of a record, worked out before a widget is touched; the page
 // then sets its widgets from it in a fixed order. A value of -1 means "leave that widget as it
 // is". Level indexes are 0..7 or -1, counts 1..8: a record or a model that names more levels

@@ -116,7 +116,8 @@ private slots:
         COMPARE_RECORDS(LinkFixture::storedRecord(), expected);
     }
 
-    void colourOfflineIsShownOnly()
+    // A colour the mouse did not take is not shown: the level shows the colour it holds.
+    void colourOfflineShowsTheHeldColour()
     {
         QTest::mouseClick(levelButton(editor.get(), 1), Qt::LeftButton);
         QVERIFY(SimulationControl::setOnline(Mouse, false));
@@ -124,7 +125,9 @@ private slots:
         QColorDialog *dialog = child<QColorDialog>(editor.get(), QString());
         dialog->setCurrentColor(QColor(1, 2, 3));
         dialog->accept();
-        QCOMPARE(editor->GetLevelColor(1), QStringLiteral("1,2,3"));
+        const DpiStage &held = before.DpiStages[1];
+        QCOMPARE(editor->GetLevelColor(1),
+                 QStringLiteral("%1,%2,%3").arg(held.Red).arg(held.Green).arg(held.Blue));
         QCOMPARE(offline->count(), 1);
         QCOMPARE(offline->first().at(0).toInt(), 0);
         COMPARE_RECORDS(LinkFixture::storedRecord(), before);

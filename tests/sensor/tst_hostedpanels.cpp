@@ -6,6 +6,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "sensor/debouncetime.h"
+#include "sensor/model/sensorcodes.h"
 #include "sensor/stopclosetime.h"
 #include "sensor/stopclosetimeb.h"
 #include "shell/dialogs/lessthree.h"
@@ -238,7 +239,8 @@ private slots:
     }
 
     // Both layouts of the sleep-time panel: the list the pages host and the slider of the
-    // second layout; each host's filling keeps its panel from writing.
+    // second layout; each host's filling keeps its panel from writing. A time the mouse did not
+    // take is not shown: the panel shows again the time it holds.
     void sleepGuards_data()
     {
         QTest::addColumn<bool>("slider");
@@ -265,12 +267,18 @@ private slots:
         else
             QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
         SimulationControl::clearLog();
+        // The user picks entry 3 (5 min).
+        const int held = SensorCodes::SleepIndex(stored().SleepTime);
+        QVERIFY(held >= 0 && held != 3);
+        const int shown = guard == 2 ? held : 3;
         if (slider) {
             letGo(child<QSlider>(&sliderPanel, QStringLiteral("StopClose")), 4);
-            QCOMPARE(child<QSpinBox>(&sliderPanel, QStringLiteral("spinBoxA"))->value(), 5);
+            QCOMPARE(child<QSlider>(&sliderPanel, QStringLiteral("StopClose"))->value(), shown + 1);
+            if (guard != 2)
+                QCOMPARE(child<QSpinBox>(&sliderPanel, QStringLiteral("spinBoxA"))->value(), 5);
         } else {
             chooseSleep(list, 3);
-            QCOMPARE(sleepList(list)->currentIndex(), 3);
+            QCOMPARE(sleepList(list)->currentIndex(), shown);
         }
         QCOMPARE(sends(), 0);
         QCOMPARE(offline->size(), expectedNotices);

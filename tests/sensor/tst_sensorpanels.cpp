@@ -2,6 +2,7 @@
 #include "core/postmsg.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
+#include "sensor/model/sensorcodes.h"
 #include "sensor/motionsync.h"
 #include "sensor/motionsyncb.h"
 #include "sensor/rippecontrol.h"
@@ -266,9 +267,10 @@ private slots:
         QFETCH(int, expectedNotices);
         RippeControl panel;
         QVERIFY(apply(Guard(guard)));
+        QVERIFY(stored().RippleControl == 0);
         QTest::mouseClick(toggleOf(&panel), Qt::LeftButton);
-        // The click shows, written or not.
-        QVERIFY(toggleOf(&panel)->isChecked());
+        // The click shows, unless the mouse did not take it: the toggle then shows what it holds.
+        QCOMPARE(toggleOf(&panel)->isChecked(), guard != Offline);
         QCOMPARE(sends(), expectedSends);
         QCOMPARE(offline->size(), expectedNotices);
         if (expectedNotices)
@@ -328,8 +330,11 @@ private slots:
         QFETCH(int, expectedNotices);
         SensorRate panel;
         QVERIFY(apply(Guard(guard)));
+        const int held = SensorCodes::RateIndex(stored().ReportRate);
+        QVERIFY(held >= 0 && held != 2);
         QTest::mouseClick(rateButton(&panel, 2), Qt::LeftButton);
-        QCOMPARE(checkedRate(&panel), 2);
+        // A rate the mouse did not take is not shown: the panel shows the one it holds.
+        QCOMPARE(checkedRate(&panel), guard == Offline ? held : 2);
         QCOMPARE(sends(), expectedSends);
         QCOMPARE(offline->size(), expectedNotices);
         // Only a rate the mouse took moves the sensor mode.
@@ -490,8 +495,11 @@ private slots:
         QFETCH(int, expectedNotices);
         SensorLOD panel;
         QVERIFY(apply(Guard(guard)));
+        const int held = SensorCodes::LodIndex(stored().Lod - 1, 2);
+        QVERIFY(held >= 0 && held != 1);
         lodList(panel)->setCurrentIndex(1);
-        QCOMPARE(lodList(panel)->currentIndex(), 1);
+        // A distance the mouse did not take is not shown: the list shows the one it holds.
+        QCOMPARE(lodList(panel)->currentIndex(), guard == Offline ? held : 1);
         QCOMPARE(sends(), expectedSends);
         QCOMPARE(offline->size(), expectedNotices);
         // An emptied list is no distance: nothing is written for it.
@@ -591,11 +599,20 @@ private slots:
         QFETCH(int, expectedNotices);
         SensorEffect panel;
         QVERIFY(apply(Guard(guard)));
+        const FlashDataMap held = stored();
+        const int heldStep = SensorCodes::BrightnessStep(held.DpiLightBrightness);
+        QVERIFY(held.DpiLightSpeed != 4 && heldStep != 6);
         child<MyConmboBox>(&panel, QStringLiteral("Model"))->setCurrentIndex(2);
         panel.SetSpeed(4);
         panel.SetBrightness(6);
-        QCOMPARE(child<QSpinBox>(&panel, QStringLiteral("SpeedSpinBox"))->value(), 4);
-        QCOMPARE(child<QSpinBox>(&panel, QStringLiteral("LightSpinBox"))->value(), 6);
+        // What the mouse did not take is not shown: the panel shows what it holds.
+        const bool asleep = guard == Offline;
+        QCOMPARE(child<MyConmboBox>(&panel, QStringLiteral("Model"))->currentIndex(),
+                 asleep ? int(held.DpiLightMode) : 2);
+        QCOMPARE(child<QSpinBox>(&panel, QStringLiteral("SpeedSpinBox"))->value(),
+                 asleep ? int(held.DpiLightSpeed) : 4);
+        QCOMPARE(child<QSpinBox>(&panel, QStringLiteral("LightSpinBox"))->value(),
+                 asleep ? heldStep : 6);
         QCOMPARE(sends(), expectedSends);
         QCOMPARE(offline->size(), expectedNotices);
     }

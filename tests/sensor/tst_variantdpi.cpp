@@ -199,8 +199,8 @@ private slots:
         QTest::newRow("writes disabled") << 0 << 1200 << 0;
         QTest::newRow("sensor page filling") << 1 << 1200 << 0;
         QTest::newRow("settings import") << 2 << 1200 << 0;
-        // Offline: the value as the user let it go, one notice.
-        QTest::newRow("offline") << 3 << 1234 << 1;
+        // Offline: one notice, and the value the mouse holds (the factory's 800) shown again.
+        QTest::newRow("offline") << 3 << 800 << 1;
     }
     void valueGuards()
     {

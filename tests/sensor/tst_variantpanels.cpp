@@ -2,6 +2,7 @@
 #include "core/postmsg.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
+#include "sensor/model/sensorcodes.h"
 #include "sensor/motionsyncb.h"
 #include "sensor/rippecontrolb.h"
 #include "sensor/sensor.h"
@@ -132,8 +133,11 @@ private slots:
         SensorRateB panel;
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
         SimulationControl::clearLog();
+        const int held = SensorCodes::RateIndex(stored().ReportRate);
+        QVERIFY(held >= 0 && held != 6);
         clickBox(rateBox(&panel, 6));
-        QCOMPARE(checkedRateBox(&panel), 6);
+        // Not taken, not shown: the panel shows the rate the mouse holds.
+        QCOMPARE(checkedRateBox(&panel), held);
         QCOMPARE(sends(), 0);
         QCOMPARE(offline->size(), 1);
         QCOMPARE(hideModel->size(), 0);
