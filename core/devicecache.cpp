@@ -5,11 +5,14 @@
 #include "platform/wholefile.h"
 
 #include <QDataStream>
-#include <QFile>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace {
 constexpr qint64 LengthPrefixSize = 4;
+// A cache is 10432 bytes; one far larger is none this program wrote, and is not read into memory.
+constexpr qint64 LargestCacheFile = 1 << 20;
 // The length a data stream writes for a null byte array.
 constexpr quint32 NullBlockLength = 0xFFFFFFFFu;
 
@@ -41,6 +44,9 @@ QString DeviceCachePath(const QString &name)
 
 bool SaveDeviceCache(const QString &name, FlashDataMap record)
 {
+    // No device is selected: it has no file, and the folder itself is none.
+    if (name.isEmpty())
+        return false;
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.writeBytes(reinterpret_cast<const char *>(record.bytes()), uint(FlashDataMap::Size));
@@ -49,24 +55,21 @@ bool SaveDeviceCache(const QString &name, FlashDataMap record)
 
 bool LoadDeviceCache(const QString &name, FlashDataMap *destination)
 {
-    QFile file(DeviceCachePath(name));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (name.isEmpty() ||
+        WholeFile::read(DeviceCachePath(name), &bytes, LargestCacheFile) !=
+            WholeFile::Found::File ||
+        bytes.size() < LengthPrefixSize)
         return false;
-
-    uchar prefix[LengthPrefixSize];
-    if (file.read(reinterpret_cast<char *>(prefix), LengthPrefixSize) != LengthPrefixSize)
-        return false;
-    const quint32 length = qFromBigEndian<quint32>(prefix);
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData());
     // The prefix is only trusted as far as the file backs it: a block must be whole and at least
-    // one record long; nothing is allocated beyond the record itself.
+    // one record long.
     if (length == NullBlockLength || length < FlashDataMap::Size ||
-        file.size() - LengthPrefixSize < qint64(length))
+        bytes.size() - LengthPrefixSize < qint64(length))
         return false;
 
     FlashDataMap record;
-    if (file.read(reinterpret_cast<char *>(record.bytes()), qint64(FlashDataMap::Size)) !=
-        qint64(FlashDataMap::Size))
-        return false;
+    std::memcpy(record.bytes(), bytes.constData() + LengthPrefixSize, FlashDataMap::Size);
     *destination = record;
     return true;
 }

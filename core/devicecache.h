@@ -23,11 +23,14 @@ QString SelectedDeviceCacheName();
 QString DeviceCachePath(const QString &name);
 
 // Writes `record` to cache file `name`, replacing any earlier file as a whole: an interrupted save
-// leaves the previous file. Returns false when the file could not be written (the folder is made
-// at start-up; a missing one is not recreated here). May run on the device service thread.
+// leaves the previous file. Returns false when the file could not be written or `name` is empty
+// (the folder is made at start-up; a missing one is not recreated here). May run on the device
+// service thread.
 bool SaveDeviceCache(const QString &name, FlashDataMap record);
 
-// Reads cache file `name` into *destination. Only a whole record counts: a missing or unreadable
-// file, an empty, short or truncated block gives false and leaves *destination untouched; a longer
-// block gives its first 10428 bytes. May run on the device service thread.
+// Reads cache file `name` into *destination. Only a whole record counts: no name (no device
+// selected), a missing or unreadable file, something other than a regular file (left as it is,
+// WholeFile::read), a file far larger than a cache (over 1 MiB), an empty, short or truncated block
+// gives false and leaves *destination untouched; a longer block gives its first 10428 bytes. May
+// run on the device service thread.
 bool LoadDeviceCache(const QString &name, FlashDataMap *destination);

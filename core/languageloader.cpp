@@ -95,7 +95,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
         {"Progress",
          &ProgressTexts,
          {"UpdateNotMove", "UpDateSuccess", "UpDateFail", "NotStarted", "MouseNotWritten",
-          "CloseWaits", "MouseCurrent"}},
+          "CloseWaits", "MouseCurrent", "DeviceCurrent", "RecordKept", "MouseSilent"}},
         {"Question", &QuestionTexts, {"label", "label_2", "NewHong", "NewHong_2"}},
         {"QuestionB", &QuestionBTexts, {"label"}},
         {"RePair", &RePairTexts, {"label"}},

@@ -31,10 +31,10 @@ std::optional<QByteArray> fileBytes(const QString &name)
     const std::optional<QString> path = MacroFilePath(name);
     if (!path)
         return std::nullopt;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (WholeFile::read(*path, &bytes) != WholeFile::Found::File)
         return std::nullopt;
-    return file.readAll();
+    return bytes;
 }
 
 QByteArray format(const MacroImportMark::Mark &mark)
@@ -104,12 +104,13 @@ bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> 
 
 std::optional<Mark> Read(const QString &device)
 {
-    QFile file(markPath(device));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = markPath(device);
+    QByteArray bytes;
+    if (WholeFile::read(path, &bytes) != WholeFile::Found::File)
         return std::nullopt;
-    const std::optional<Mark> mark = parse(file.readAll());
+    const std::optional<Mark> mark = parse(bytes);
     if (!mark) {
-        qWarning() << "the import mark" << file.fileName() << "is damaged; it is dropped";
+        qWarning() << "the import mark" << path << "is damaged; it is dropped";
         Drop(device);
     }
     return mark;
@@ -117,12 +118,12 @@ std::optional<Mark> Read(const QString &device)
 
 bool Waits(const QString &device)
 {
-    return QFileInfo::exists(markPath(device));
+    return WholeFile::isFile(markPath(device));
 }
 
 void Drop(const QString &device)
 {
-    QFile::remove(markPath(device));
+    WholeFile::remove(markPath(device));
 }
 
 bool FileAsMarked(const Mark &mark, const QString &name)

@@ -151,9 +151,9 @@ Pending &pending()
     Held &h = held();
     if (!h.read) {
         h.read = true;
-        QFile file(waitingPath());
-        if (file.open(QIODevice::ReadOnly))
-            h.pending = parse(file.readAll());
+        QByteArray bytes;
+        if (WholeFile::read(waitingPath(), &bytes) == WholeFile::Found::File)
+            h.pending = parse(bytes);
     }
     return h.pending;
 }
@@ -287,7 +287,7 @@ bool Taken(const QString &name, const QString &device)
 void Clear()
 {
     held() = Held{true, Pending(), false};
-    QFile::remove(waitingPath());
+    WholeFile::remove(waitingPath());
 }
 
 void Reload()

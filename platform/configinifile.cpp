@@ -17,7 +17,10 @@ QString ConfigIniFile::defaultPath()
     return AppDir::filePath(QStringLiteral("usersetting/Config.ini"));
 }
 
-ConfigIniFile::ConfigIniFile(const QString &path) : m_file(path) {}
+// The program's configuration store names a file it cannot use itself, with what that means for
+// the devices (core/configini.h).
+ConfigIniFile::ConfigIniFile(const QString &path) : m_file(path, WholeFile::NotAFileTold::ByCaller)
+{}
 
 bool ConfigIniFile::isIdentifierKey(const QString &key)
 {

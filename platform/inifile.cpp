@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 
+#include "platform/toldonce.h"
 #include "platform/wholefile.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSet>
 #include <QTemporaryFile>
 #include <QVector>
 
@@ -200,19 +200,6 @@ QByteArray withoutSerializedValues(const QByteArray &content, QVector<LeftOutLin
     return kept;
 }
 
-// Never destroyed: a library thread may read a file while the process ends.
-struct Reported
-{
-    QMutex mutex;
-    QSet<QString> names;
-};
-
-Reported &reported()
-{
-    static Reported *instance = new Reported;
-    return *instance;
-}
-
 // A damaged file may hold any byte: a terminal must not receive its control or 8-bit bytes. The
 // key keeps its printable ASCII and shows every other byte of its UTF-8 as "\xNN"; the value is
 // shown as hex, its first bytes only.
@@ -245,13 +232,8 @@ QByteArray hexExcerpt(QByteArray value)
 void report(const QString &path, const QVector<LeftOutLine> &lines)
 {
     for (const LeftOutLine &line : lines) {
-        {
-            QMutexLocker lock(&reported().mutex);
-            const QString name = path + QLatin1Char('\n') + line.key;
-            if (reported().names.contains(name))
-                continue;
-            reported().names.insert(name);
-        }
+        if (!ToldOnce::First(QStringLiteral("left out\n") + path + QLatin1Char('\n') + line.key))
+            continue;
         std::fprintf(stderr, "%s: %s left out: its value is damaged (not plain text): %s\n",
                      qPrintable(QDir::toNativeSeparators(path)), printableKey(line.key).constData(),
                      hexExcerpt(line.value).constData());
@@ -285,16 +267,13 @@ ReadByQSettings &readByQSettings()
 
 } // namespace
 
-IniFile::IniFile(const QString &path) : m_path(path)
+IniFile::IniFile(const QString &path, WholeFile::NotAFileTold told) : m_path(path)
 {
+    // Looked at before QSettings opens the path, which would wait for a pipe's writer for good.
     QByteArray content;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        content = file.readAll();
-        m_readable = true;
-    }
+    if (WholeFile::read(path, &content, -1, told) != WholeFile::Found::File)
+        return;
+    m_readable = true;
     QVector<LeftOutLine> leftOut;
     const QByteArray safe = withoutSerializedValues(content, &leftOut);
     for (const LeftOutLine &line : qAsConst(leftOut))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/wholefile.h"
+
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -25,11 +27,13 @@ class IniFile
 {
 public:
     // Reads `path`: a file, or a resource of the program. A missing or unreadable file reads as
-    // empty.
-    explicit IniFile(const QString &path);
+    // empty, and so does anything other than a regular file (WholeFile::read, which names it
+    // unless the caller does).
+    explicit IniFile(const QString &path,
+                     WholeFile::NotAFileTold told = WholeFile::NotAFileTold::Here);
 
     QString path() const { return m_path; }
-    // False when the file is missing or could not be opened.
+    // False when the file is missing, is no regular file or could not be read.
     bool isReadable() const { return m_readable; }
     // QSettings' verdict on the syntax: FormatError for a section line without ']' or a line
     // without '=' that is no comment. The lines it could read are read all the same.

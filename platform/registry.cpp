@@ -6,7 +6,6 @@
 #include "platform/wholefile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -66,11 +65,11 @@ bool setStartupValue(const QString &name, const QString &command)
 QVariant startupValue(const QString &name, const QVariant &defaultValue)
 {
     const QString path = autostartFile(name);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QByteArray entry;
+    if (path.isEmpty() || WholeFile::read(path, &entry) != WholeFile::Found::File)
         return defaultValue;
     bool found = false;
-    const QString command = DesktopEntry::execCommand(file.readAll(), &found);
+    const QString command = DesktopEntry::execCommand(entry, &found);
     return found ? QVariant(command) : defaultValue;
 }
 
@@ -122,7 +121,7 @@ bool Registry::remove(const QString &key, const QString &name)
     QMutexLocker lock(&registryMutex);
     if (isStartupKey(key)) {
         const QString path = autostartFile(name);
-        return path.isEmpty() || !QFileInfo::exists(path) || QFile::remove(path);
+        return path.isEmpty() || WholeFile::remove(path);
     }
     return IniFile::update(
         filePath(), [&](QSettings::SettingsMap &values) { values.remove(valueKey(key, name)); });

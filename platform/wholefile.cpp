@@ -1,5 +1,8 @@
 #include "platform/wholefile.h"
 
+#include "platform/toldonce.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -9,10 +12,85 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+using WholeFile::Found;
+using WholeFile::NotAFileTold;
+
+const char *kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "something other than a file";
+}
+
+// One line per path and kind of thing in a run.
+void tellNotAFile(const QString &path, mode_t mode)
+{
+    const char *kind = kindOf(mode);
+    if (!ToldOnce::First(QStringLiteral("not a file\n") + path + QLatin1Char('\n') +
+                         QLatin1String(kind)))
+        return;
+    std::fprintf(stderr, "%s: %s, not a file: skipped and left as it is\n",
+                 QDir::toNativeSeparators(path).toLocal8Bit().constData(), kind);
+}
+
+// What stands at `path`, looked at without opening it: stat() follows a link and never waits for
+// a pipe's writer.
+Found look(const QString &path, NotAFileTold told)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Found::Missing : Found::Unreadable;
+    if (S_ISREG(info.st_mode))
+        return Found::File;
+    if (told == NotAFileTold::Here)
+        tellNotAFile(path, info.st_mode);
+    return Found::NotAFile;
+}
+
+// Only a regular file is replaced, and a path where nothing is gets one; what cannot be looked at
+// is left to the write to find out.
+bool replaceable(const QString &path, QString *error)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return true;
+    tellNotAFile(path, info.st_mode);
+    if (error)
+        *error = QString::fromLatin1(kindOf(info.st_mode)) + QStringLiteral(", not a file");
+    return false;
+}
+
+// The descriptor's file to its end, or its first limit + 1 bytes: false on a read error.
+bool readAll(int fd, qint64 expected, qint64 limit, QByteArray *bytes)
+{
+    bytes->reserve(int(qBound<qint64>(0, expected, limit < 0 ? expected : limit)));
+    char chunk[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes->append(chunk, int(got));
+        if (limit >= 0 && bytes->size() > limit)
+            return true;
+    }
+}
 
 // A new file beside `target` that this call alone made (a name no one else uses), open for
 // writing; -1 (errno set) when none can be made.
@@ -66,7 +144,7 @@ Replaced &replaced()
 
 bool syncOpened(const QByteArray &path, int flags)
 {
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
@@ -80,6 +158,8 @@ bool syncOpened(const QByteArray &path, int flags)
 
 bool WholeFile::write(const QString &path, const QByteArray &bytes, QString *error)
 {
+    if (!replaceable(path, error))
+        return false;
     QSaveFile file(path);
     // The flush comes before commit(): only then does a failed write of the buffer show, and the
     // new file must be dropped before commit() could rename it into place.
@@ -98,6 +178,8 @@ bool WholeFile::writeUnsynced(const QString &path, const QByteArray &bytes, QStr
 {
     // QSaveFile cannot be told to leave out its sync, hence the system's own calls. The new file
     // gets the permissions QSaveFile gives a new file (0666 less the umask).
+    if (!replaceable(path, error))
+        return false;
     const QByteArray target = QFile::encodeName(path);
     QByteArray temporary;
     const int fd = createBeside(target, &temporary);
@@ -113,7 +195,8 @@ bool WholeFile::writeUnsynced(const QString &path, const QByteArray &bytes, QStr
         written = false;
         failure = errno;
     }
-    const int old = written ? ::open(target.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    // Without blocking: a pipe put in the file's place meanwhile must not hold the writer.
+    const int old = written ? ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
     if (written && ::rename(temporary.constData(), target.constData()) != 0) {
         written = false;
         failure = errno;
@@ -149,4 +232,66 @@ bool WholeFile::sync(const QString &path, QString *error)
     for (const int file : qAsConst(files))
         ::close(file);
     return synced;
+}
+
+WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 limit,
+                                 NotAFileTold told)
+{
+    bytes->clear();
+    if (path.startsWith(QLatin1Char(':'))) {
+        // Built into the program: no pipe or folder can stand there.
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly))
+            return resource.exists() ? Found::Unreadable : Found::Missing;
+        if (limit >= 0 && resource.size() > limit)
+            return Found::TooLarge;
+        *bytes = resource.readAll();
+        return Found::File;
+    }
+    const Found found = look(path, told);
+    if (found != Found::File)
+        return found;
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Found::Missing : Found::Unreadable;
+    // What was opened counts: the name may have been given to something else since the look.
+    struct stat info;
+    Found result = Found::File;
+    if (::fstat(fd, &info) != 0) {
+        result = Found::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        if (told == NotAFileTold::Here)
+            tellNotAFile(path, info.st_mode);
+        result = Found::NotAFile;
+    } else if (limit >= 0 && info.st_size > limit) {
+        result = Found::TooLarge;
+    } else if (!readAll(fd, info.st_size, limit, bytes)) {
+        result = Found::Unreadable;
+    } else if (limit >= 0 && bytes->size() > limit) {
+        // It grew while it was read.
+        result = Found::TooLarge;
+    }
+    ::close(fd);
+    if (result != Found::File)
+        bytes->clear();
+    return result;
+}
+
+bool WholeFile::isFile(const QString &path)
+{
+    return look(path, NotAFileTold::Here) == Found::File;
+}
+
+bool WholeFile::remove(const QString &path)
+{
+    switch (look(path, NotAFileTold::Here)) {
+    case Found::Missing:
+        return true;
+    case Found::File:
+        // A link goes, never the file it leads to.
+        return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+    default:
+        return false;
+    }
 }

@@ -7,11 +7,21 @@
 // or the new ones, never a part of them. QSaveFile alone is not enough with the toolkit we build
 // on: its commit() renames the new file into place even when the flush of its write buffer failed
 // (a full disk, a file-size limit), so a cut file would replace a good one and the save would
-// count as done. Safe from any thread.
+// count as done.
+//
+// The program's own files (its settings, the registry file, the device caches, the macro files and
+// the lists beside them) are also read, looked for and removed through here, and only while each
+// is a regular file: a named pipe would hold the reader until something writes into it, and a
+// folder, a socket or a device is no file the program wrote. Whatever else stands under such a
+// name is left as it is, neither read, replaced nor removed (a folder never loses its contents),
+// and one line on standard error names it (once per path and kind of thing in a run). A symbolic
+// link counts as what it leads to: a link to a regular file is read and replaced as that file,
+// and removing it removes the link, never its target. Safe from any thread.
 namespace WholeFile {
 
 // Writes `bytes` as the whole of the file at `path` (its folder must exist). False when they could
-// not all be written, with *error (when given) saying why; the file is then as it was.
+// not all be written, with *error (when given) saying why; the file is then as it was, and so is
+// anything other than a regular file found at `path`.
 bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // The same without waiting for the disk, for a writer whose caller must not wait for it: when it
@@ -23,5 +33,36 @@ bool writeUnsynced(const QString &path, const QByteArray &bytes, QString *error 
 // Returns once the bytes of the file at `path` and its name in its folder are on the disk; false
 // when they cannot be put there. Lets go of the files writeUnsynced() replaced at `path`.
 bool sync(const QString &path, QString *error = nullptr);
+
+// What read() found at a path.
+enum class Found
+{
+    File,
+    Missing,
+    // Something other than a regular file: left as it is, and named on standard error.
+    NotAFile,
+    // A regular file of more than the reader's limit: not read.
+    TooLarge,
+    Unreadable,
+};
+
+// Who names something other than a file: read() itself, or a caller that reports the path on its
+// own with what it means there.
+enum class NotAFileTold
+{
+    Here,
+    ByCaller,
+};
+
+// Reads the regular file at `path` whole into *bytes (emptied first), opened without blocking;
+// a file of more than `limit` bytes, when `limit` is not negative, is not read. A resource of
+// the program (":/...") is read as the toolkit reads it.
+Found read(const QString &path, QByteArray *bytes, qint64 limit = -1,
+           NotAFileTold told = NotAFileTold::Here);
+// A regular file is at `path`; something else there is named as read() names it.
+bool isFile(const QString &path);
+// Removes the regular file at `path`. True when no file is there afterwards (also when there was
+// none); something else there stays, named as read() names it: false.
+bool remove(const QString &path);
 
 } // namespace WholeFile

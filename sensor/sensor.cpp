@@ -8,6 +8,7 @@
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "platform/appdir.h"
+#include "platform/wholefile.h"
 #include "sensor/model/sensorcodes.h"
 #include "sensor/model/sensorheader.h"
 #include "sensor/model/sensormodel.h"
@@ -26,7 +27,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QTextStream>
@@ -74,9 +74,10 @@ Sensor::~Sensor() = default;
 void Sensor::ReadLevelCount()
 {
     int count = 1;
-    QFile file(SensorPageDir + QStringLiteral("/Level.ini"));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QString line = QTextStream(&file).readLine();
+    QByteArray bytes;
+    if (WholeFile::read(SensorPageDir + QStringLiteral("/Level.ini"), &bytes) ==
+        WholeFile::Found::File) {
+        const QString line = QTextStream(bytes).readLine();
         if (!line.isEmpty())
             count = line.toInt();
     }

@@ -190,7 +190,9 @@ bool followWithMouse(const RepairRun::State &s)
         return false;
     }
     if (awaited) {
-        showEnd(RepairRun::MouseNotWritten);
+        // How it answered last: a mouse that never answers cannot be told to plug in its cable.
+        showEnd(answer == MouseAnswer::Silent ? RepairRun::MouseSilent
+                                              : RepairRun::MouseNotWritten);
         return false;
     }
     if (!found) {

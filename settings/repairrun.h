@@ -18,14 +18,17 @@ enum Result
 {
     Repaired = 0,
     Failed = 1,
-    // The receiver was written; the mouse, whose stage was due, was not (it did not come back on
-    // its cable within the silence limit).
+    // The receiver was written; the mouse, whose stage was due, was not: it answered through its
+    // receiver only and did not come back on its cable within the silence limit.
     MouseNotWritten = 2,
     // A stage did not start, as its failure record could not be written; its device is untouched.
     NotStarted = 3,
     // The receiver was written; the mouse, asked on its cable or through the receiver, already
     // has its image's version.
     MouseCurrent = 4,
+    // The receiver was written; the mouse, whose stage was due, did not answer at all within the
+    // silence limit (asleep, or gone from its cable and its receiver), so it was not written.
+    MouseSilent = 5,
 };
 
 struct State

@@ -57,6 +57,9 @@ enum ProgressEntry
     NotStartedEntry = 3,
     MouseNotWrittenEntry = 4,
     MouseCurrentEntry = 6,
+    DeviceCurrentEntry = 7,
+    RecordKeptEntry = 8,
+    MouseSilentEntry = 9,
 };
 // The OK caption is shared with the home page (its notice panel's button).
 constexpr int OkEntry = 4;
@@ -329,6 +332,13 @@ void UpDateRepair::ShowNotStarted()
     ShowEnded(NotStartedText.arg(shownPath(RegistryValues::UpdateFailInfoFile())), true);
 }
 
+void UpDateRepair::ShowDeviceCurrent(bool recordRemoved)
+{
+    ShowEnded(recordRemoved ? DeviceCurrentText
+                            : RecordKeptText.arg(shownPath(RegistryValues::UpdateFailInfoFile())),
+              true);
+}
+
 void UpDateRepair::SlotAutoRepair(int result)
 {
     // These ends come alone; a repair that ended otherwise tells its layout with SigProgress.
@@ -336,8 +346,8 @@ void UpDateRepair::SlotAutoRepair(int result)
         ShowNotStarted();
         return;
     }
-    if (result == RepairRun::MouseNotWritten) {
-        ShowEnded(MouseNotWrittenText, true);
+    if (result == RepairRun::MouseNotWritten || result == RepairRun::MouseSilent) {
+        ShowEnded(result == RepairRun::MouseSilent ? MouseSilentText : MouseNotWrittenText, true);
         return;
     }
     if (result == RepairRun::MouseCurrent) {
@@ -472,5 +482,8 @@ void UpDateRepair::SlotAllLanguage(int language)
     NotStartedText = progressText(NotStartedEntry, NotStartedText);
     MouseNotWrittenText = progressText(MouseNotWrittenEntry, MouseNotWrittenText);
     MouseCurrentText = progressText(MouseCurrentEntry, MouseCurrentText);
+    DeviceCurrentText = progressText(DeviceCurrentEntry, DeviceCurrentText);
+    RecordKeptText = progressText(RecordKeptEntry, RecordKeptText);
+    MouseSilentText = progressText(MouseSilentEntry, MouseSilentText);
     OkText = DialogChangeTexts.text(language, OkEntry, OkText);
 }

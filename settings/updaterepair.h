@@ -53,6 +53,10 @@ public:
     // A run that did not start: the failure record of its stage could not be written (the file is
     // named), and nothing was written to the device.
     void ShowNotStarted();
+    // The device a failure record names already has its image, so nothing was written: its
+    // record went, or, when `recordRemoved` is false, stays (the file is named) and keeps Repair
+    // offered.
+    void ShowDeviceCurrent(bool recordRemoved);
 
     // Whether an image is being written now, by a repair or by the settings page's update engine:
     // the dialog cannot be closed then.
@@ -65,7 +69,7 @@ public:
     // The repair flow (updaterepairflow.cpp). True when the devices fit the failure record and its
     // image waits: the ready layout is to be shown. Otherwise a notice says why, or nothing is
     // shown when there is no record; a record whose device is already current is removed, and
-    // the dialog shows the repair done.
+    // the dialog says that the device needed nothing (or that the record stays).
     bool RepairCheck();
     // Writes the pending image: the receiver's first, then the mouse's.
     void StartUpgrade();
@@ -107,6 +111,12 @@ public:
     QString MouseNotWrittenText;
     // The receiver was repaired and the mouse needed nothing.
     QString MouseCurrentText;
+    // The device of a failure record needed nothing; with the record's file for %1, the record
+    // could not be removed.
+    QString DeviceCurrentText;
+    QString RecordKeptText;
+    // The receiver was repaired and the mouse, whose stage was due, never answered.
+    QString MouseSilentText;
     QString OkText;
 
 public slots:

@@ -7,14 +7,18 @@
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
 #include "core/postmsg.h"
+#include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
 #include "platform/devicelib/devicelib.h"
 #include "settings/devicefirmware.h"
 #include "settings/repairrun.h"
 #include "settings/updaterepair.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -119,9 +123,16 @@ bool UpDateRepair::RepairCheck()
 
     if (DeviceFirmware::RecordedDeviceCurrent(record)) {
         // Written well, but its record outlived it (the registry refused the removal then):
-        // nothing is left to repair. A record that still cannot be removed keeps Repair offered.
-        RemoveUpdateFailInfoOf(record.Target);
-        ShowEnded(RepairDoneText, true);
+        // nothing is left to repair, and nothing is written. A record that still cannot be
+        // removed keeps Repair offered, and the user learns which file refuses it.
+        const bool removed = RemoveUpdateFailInfoOf(record.Target);
+        if (!removed)
+            std::fprintf(
+                stderr,
+                "%s: cannot remove the record of a failed firmware update "
+                "(UpdateFailInfo): the file cannot be written\n",
+                qPrintable(QDir::toNativeSeparators(RegistryValues::UpdateFailInfoFile())));
+        ShowDeviceCurrent(removed);
         emit PostMsg::GetInstance()->SigUpDateButton(!HasUpdateFailRecord());
         return false;
     }

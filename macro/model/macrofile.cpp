@@ -141,11 +141,8 @@ int RepeatValueOf(const QString &repeatLine)
 bool ReadMacroFile(const QString &path, MacroFileContent *content)
 {
     *content = MacroFileContent();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (WholeFile::read(path, &bytes) != WholeFile::Found::File)
         return false;
     *content = ParseMacroFile(bytes);
     return true;

@@ -1,10 +1,19 @@
 #include "platform/wholefile.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/namedpipe.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstring>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,12 +57,267 @@ int openFiles()
     return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
 }
 
+// What a test puts at the path it hands the program, in a folder of its own.
+enum class Thing
+{
+    Nothing,
+    File,
+    Folder,
+    NamedPipe,
+    Socket,
+    LinkToAFile,
+    LinkToAFolder,
+    LinkToANamedPipe,
+    LinkToNothing,
+};
+
+// A socket file at `path`, as a program that listens there leaves it.
+[[nodiscard]] bool makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool made =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return made;
+}
+
+// `thing` at <dir>/thing; a link's target is <dir>/target, and a folder holds a file of its own.
+[[nodiscard]] bool make(const QTemporaryDir &dir, Thing thing)
+{
+    const QString path = dir.filePath(QStringLiteral("thing"));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    const auto file = [](const QString &at) {
+        QFile out(at);
+        return out.open(QIODevice::WriteOnly) && out.write("content") == 7;
+    };
+    const auto folder = [&file](const QString &at) {
+        return QDir().mkdir(at) && file(at + QStringLiteral("/inside"));
+    };
+    switch (thing) {
+    case Thing::Nothing:
+        return true;
+    case Thing::File:
+        return file(path);
+    case Thing::Folder:
+        return folder(path);
+    case Thing::NamedPipe:
+        return makeNamedPipe(path);
+    case Thing::Socket:
+        return makeSocket(path);
+    case Thing::LinkToAFile:
+        return file(target) && QFile::link(target, path);
+    case Thing::LinkToAFolder:
+        return folder(target) && QFile::link(target, path);
+    case Thing::LinkToANamedPipe:
+        return makeNamedPipe(target) && QFile::link(target, path);
+    case Thing::LinkToNothing:
+        return QFile::link(target, path);
+    }
+    return false;
+}
+
+// Whether <dir>/thing (and a link's target) is still what make() put there.
+[[nodiscard]] bool standsAsMade(const QTemporaryDir &dir, Thing thing)
+{
+    const QString path = dir.filePath(QStringLiteral("thing"));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    const auto is = [](const QString &at, mode_t type) {
+        struct stat info;
+        return ::lstat(QFile::encodeName(at).constData(), &info) == 0 &&
+               (info.st_mode & S_IFMT) == type;
+    };
+    switch (thing) {
+    case Thing::Nothing:
+        return !is(path, S_IFREG);
+    case Thing::File:
+        return readFile(path) == "content";
+    case Thing::Folder:
+        return readFile(path + QStringLiteral("/inside")) == "content";
+    case Thing::NamedPipe:
+        return is(path, S_IFIFO);
+    case Thing::Socket:
+        return is(path, S_IFSOCK);
+    case Thing::LinkToAFile:
+        return is(path, S_IFLNK) && readFile(target) == "content";
+    case Thing::LinkToAFolder:
+        return is(path, S_IFLNK) && readFile(target + QStringLiteral("/inside")) == "content";
+    case Thing::LinkToANamedPipe:
+        return is(path, S_IFLNK) && is(target, S_IFIFO);
+    case Thing::LinkToNothing:
+        return is(path, S_IFLNK);
+    }
+    return false;
+}
+
+// The things that are no file, and what standard error calls each.
+void addThingsThatAreNoFile()
+{
+    QTest::addColumn<Thing>("thing");
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("folder") << Thing::Folder << QByteArray("a folder");
+    QTest::newRow("named pipe") << Thing::NamedPipe << QByteArray("a named pipe");
+    QTest::newRow("socket") << Thing::Socket << QByteArray("a socket");
+    QTest::newRow("link to a folder") << Thing::LinkToAFolder << QByteArray("a folder");
+    QTest::newRow("link to a named pipe") << Thing::LinkToANamedPipe << QByteArray("a named pipe");
+}
+
+// What `what` wrote to standard error, run on <dir>/thing under a watch on its pipes, and whether
+// it waited for a pipe's writer.
+struct WatchedRun
+{
+    QByteArray told;
+    bool waited = false;
+};
+
+WatchedRun runWatched(const QTemporaryDir &dir, const std::function<void()> &what)
+{
+    const PipeWatch watch(
+        {dir.filePath(QStringLiteral("thing")), dir.filePath(QStringLiteral("target"))});
+    WatchedRun run;
+    run.told = standardError(what);
+    run.waited = watch.released();
+    return run;
+}
+
+// The line standard error gives `kind` at `path`.
+QByteArray namedLine(const QString &path, const QByteArray &kind)
+{
+    return QFile::encodeName(path) + ": " + kind + ", not a file: skipped and left as it is\n";
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Thing)
 
 class TestWholeFile : public QObject
 {
     Q_OBJECT
 private slots:
+    // A regular file is read whole, through a link too; where there is none, nothing is named.
+    void readsARegularFile_data()
+    {
+        QTest::addColumn<Thing>("thing");
+        QTest::addColumn<int>("found");
+        QTest::newRow("file") << Thing::File << int(WholeFile::Found::File);
+        QTest::newRow("link to a file") << Thing::LinkToAFile << int(WholeFile::Found::File);
+        QTest::newRow("nothing") << Thing::Nothing << int(WholeFile::Found::Missing);
+        QTest::newRow("link to nothing") << Thing::LinkToNothing << int(WholeFile::Found::Missing);
+    }
+    void readsARegularFile()
+    {
+        QFETCH(Thing, thing);
+        QFETCH(int, found);
+        QTemporaryDir dir;
+        QVERIFY(make(dir, thing));
+        const QString path = dir.filePath(QStringLiteral("thing"));
+        QByteArray bytes = "stale";
+        WholeFile::Found read = WholeFile::Found::Unreadable;
+        const QByteArray told = standardError([&] { read = WholeFile::read(path, &bytes); });
+        QCOMPARE(int(read), found);
+        QCOMPARE(bytes, read == WholeFile::Found::File ? QByteArray("content") : QByteArray());
+        QCOMPARE(WholeFile::isFile(path), read == WholeFile::Found::File);
+        QCOMPARE(told, QByteArray());
+        QVERIFY(standsAsMade(dir, thing));
+    }
+
+    // Anything else is read as nothing, at once (a pipe that no one writes into included), and
+    // stays as it is; one line on standard error names it, however often it is looked at.
+    void anythingElseIsNamedAndLeft_data() { addThingsThatAreNoFile(); }
+    void anythingElseIsNamedAndLeft()
+    {
+        QFETCH(Thing, thing);
+        QFETCH(QByteArray, kind);
+        QTemporaryDir dir;
+        QVERIFY(make(dir, thing));
+        const QString path = dir.filePath(QStringLiteral("thing"));
+        QByteArray bytes = "stale";
+        QList<WholeFile::Found> found;
+        bool isFile = true;
+        const WatchedRun run = runWatched(dir, [&] {
+            for (int i = 0; i < 3; ++i)
+                found << WholeFile::read(path, &bytes);
+            isFile = WholeFile::isFile(path);
+        });
+        QVERIFY(!run.waited);
+        QCOMPARE(found,
+                 (QList<WholeFile::Found>{WholeFile::Found::NotAFile, WholeFile::Found::NotAFile,
+                                          WholeFile::Found::NotAFile}));
+        QCOMPARE(bytes, QByteArray());
+        QVERIFY(!isFile);
+        QCOMPARE(run.told, namedLine(path, kind));
+        QVERIFY(standsAsMade(dir, thing));
+    }
+
+    // A file larger than the reader's limit is not read.
+    void aFileOverTheLimitIsNotRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file.bin"));
+        QVERIFY(WholeFile::write(path, pattern(1000)));
+        QByteArray bytes;
+        QCOMPARE(WholeFile::read(path, &bytes, 999), WholeFile::Found::TooLarge);
+        QCOMPARE(bytes, QByteArray());
+        QCOMPARE(WholeFile::read(path, &bytes, 1000), WholeFile::Found::File);
+        QCOMPARE(bytes, pattern(1000));
+    }
+
+    // Neither writer replaces what is no file, nor does a removal take it (a folder keeps what
+    // it holds); standard error names it once.
+    void anythingElseIsNeitherReplacedNorRemoved_data() { addThingsThatAreNoFile(); }
+    void anythingElseIsNeitherReplacedNorRemoved()
+    {
+        QFETCH(Thing, thing);
+        QFETCH(QByteArray, kind);
+        QTemporaryDir dir;
+        QVERIFY(make(dir, thing));
+        const QString path = dir.filePath(QStringLiteral("thing"));
+        QString writeError;
+        QString laterError;
+        bool written = true;
+        bool writtenLater = true;
+        bool removed = true;
+        const WatchedRun run = runWatched(dir, [&] {
+            written = WholeFile::write(path, "new", &writeError);
+            writtenLater = WholeFile::writeUnsynced(path, "new", &laterError);
+            removed = WholeFile::remove(path);
+        });
+        QVERIFY(!run.waited);
+        QVERIFY(!written);
+        QCOMPARE(writeError, QString::fromLatin1(kind + ", not a file"));
+        QVERIFY(!writtenLater);
+        QCOMPARE(laterError, writeError);
+        QVERIFY(!removed);
+        QCOMPARE(run.told, namedLine(path, kind));
+        QVERIFY(standsAsMade(dir, thing));
+    }
+
+    // A regular file is removed; of a link, only the link goes.
+    void aFileIsRemoved_data()
+    {
+        QTest::addColumn<Thing>("thing");
+        QTest::newRow("file") << Thing::File;
+        QTest::newRow("link to a file") << Thing::LinkToAFile;
+        QTest::newRow("nothing") << Thing::Nothing;
+    }
+    void aFileIsRemoved()
+    {
+        QFETCH(Thing, thing);
+        QTemporaryDir dir;
+        QVERIFY(make(dir, thing));
+        const QString path = dir.filePath(QStringLiteral("thing"));
+        QVERIFY(WholeFile::remove(path));
+        QVERIFY(!QFileInfo(path).isSymLink() && !QFileInfo::exists(path));
+        if (thing == Thing::LinkToAFile)
+            QCOMPARE(readFile(dir.filePath(QStringLiteral("target"))), QByteArray("content"));
+    }
+
     void replacesTheFileWhole_data() { addWriters(); }
     void replacesTheFileWhole()
     {

@@ -43,13 +43,18 @@ struct Widgets
 };
 
 // The layout a test names, on a shown dialog: the settings page's update running at 40 %, its
-// end, a start without its failure record, the repair ended without the mouse, or the repair
-// check's notice.
+// end, a start without its failure record, the repair ended without the mouse (off its cable, or
+// silent), the check's end for a device that needed nothing (its record removed or kept), or the
+// repair check's notice.
 void showLayout(UpDateRepair &dialog, const QString &layout)
 {
     dialog.ResetUi();
     if (layout == QLatin1String("ready")) {
         dialog.ShowReady();
+    } else if (layout == QLatin1String("device-current") ||
+               layout == QLatin1String("record-kept")) {
+        // The repair check's end, from the reset layout it starts in.
+        dialog.ShowDeviceCurrent(layout == QLatin1String("device-current"));
     } else if (layout == QLatin1String("notice")) {
         dialog.SetNoticeText(dialog.NoImageText);
         dialog.ShowNotice();
@@ -66,6 +71,8 @@ void showLayout(UpDateRepair &dialog, const QString &layout)
             dialog.ShowNotStarted();
         else if (layout == QLatin1String("mouse-not-written"))
             emit hub()->SigAutoRepair(RepairRun::MouseNotWritten);
+        else if (layout == QLatin1String("mouse-silent"))
+            emit hub()->SigAutoRepair(RepairRun::MouseSilent);
     }
 }
 
@@ -329,10 +336,11 @@ private slots:
                                 dialog.WirelessConflictText,  dialog.ReadyText,
                                 dialog.RunningText,           dialog.RepairDoneText,
                                 dialog.RepairFailText,        dialog.MouseNotWrittenText,
-                                dialog.MouseCurrentText};
+                                dialog.MouseCurrentText,      dialog.DeviceCurrentText,
+                                dialog.MouseSilentText};
         // The file of the failure record, as a user's home folder shows it.
-        messages << dialog.NotStartedText.arg(
-            QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini"));
+        for (const QString &withFile : {dialog.NotStartedText, dialog.RecordKeptText})
+            messages << withFile.arg(QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini"));
         // The settings page's update check puts its own messages into the line.
         for (int entry : {15, 17, 18, 23, 24, 25, 26, 27})
             messages << FormSettingTexts.text(language, entry, QString());
@@ -376,8 +384,9 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("layout");
         for (int language : {0, 1}) {
-            for (const char *layout : {"ready", "running", "done", "failed", "notice",
-                                       "not-started", "mouse-not-written"}) {
+            for (const char *layout :
+                 {"ready", "running", "done", "failed", "notice", "not-started",
+                  "mouse-not-written", "mouse-silent", "device-current", "record-kept"}) {
                 QTest::addRow("%s %s", language == 0 ? "en" : "uk", layout)
                     << language << QString::fromLatin1(layout);
             }

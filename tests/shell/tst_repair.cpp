@@ -16,6 +16,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/screens.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
 #include <QApplication>
@@ -567,9 +568,10 @@ private slots:
     }
 
     // A record whose device was written well but outlived it (the registry refused its removal
-    // then): the device listed, out of boot mode and at its image's version. Repair removes the
-    // record and says the repair is done, and Repair is no longer offered, with nothing written.
-    // A record that still cannot be removed keeps Repair offered.
+    // then): the device listed, out of boot mode and at its image's version. Repair writes
+    // nothing, removes the record and says the device already has its firmware, never that
+    // anything was written; Repair is no longer offered. A record that still cannot be removed
+    // keeps Repair offered, and the dialog and standard error say so, naming the file.
     void recordOfACurrentDevice_data()
     {
         QTest::addColumn<QByteArray>("devices");
@@ -597,16 +599,22 @@ private slots:
         DialogMain window;
         window.show();
         UpDateRepair *dialog = nullptr;
+        QByteArray errors;
         {
             std::unique_ptr<ReadOnlyFolder> folder;
             if (readOnly) {
                 folder = std::make_unique<ReadOnlyFolder>(recordFolder());
                 QVERIFY2(folder->failure().isEmpty(), qPrintable(folder->failure()));
             }
-            dialog = openRepair(window);
+            errors = standardError([&window, &dialog] { dialog = openRepair(window); });
             QVERIFY(dialog);
         }
-        QCOMPARE(message(dialog), dialog->RepairDoneText);
+        QCOMPARE(message(dialog), readOnly ? dialog->RecordKeptText.arg(QStringLiteral(
+                                                 "~/.config/ZR35 Mouse Software/registry.ini"))
+                                           : dialog->DeviceCurrentText);
+        QVERIFY(message(dialog) != dialog->RepairDoneText);
+        const QByteArray named = QFile::encodeName(RegistryValues::UpdateFailInfoFile()) + ": ";
+        QVERIFY2(errors.contains(named) == readOnly, errors.constData());
         QCOMPARE(RegistryValues::UpdateFailInfo(), readOnly ? record : QString());
         QTRY_COMPARE(repairButton(window)->isVisible(), readOnly);
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
@@ -616,7 +624,8 @@ private slots:
     // The mouse's cable is pulled while the receiver is written, and the mouse already has its
     // image's version: asked through its receiver, it ends the repair at once, long before the
     // wait for its cable would have, saying the receiver was repaired. Nothing is written to the
-    // mouse. Asleep, it cannot be asked: once the wait is over the dialog says it was not written.
+    // mouse. Asleep, it cannot be asked: once the wait is over the dialog says that the receiver
+    // was repaired and that the mouse did not answer.
     void mouseOffItsCableAskedThroughItsReceiver_data()
     {
         QTest::addColumn<bool>("awake");
@@ -650,9 +659,9 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(button(dialog, "CloseButton")->isEnabled(), 20000);
         QVERIFY(flagsRestored());
-        QCOMPARE(message(dialog), awake ? dialog->MouseCurrentText : dialog->MouseNotWrittenText);
+        QCOMPARE(message(dialog), awake ? dialog->MouseCurrentText : dialog->MouseSilentText);
         QCOMPARE(ends.repaired(),
-                 QList<int>{awake ? RepairRun::MouseCurrent : RepairRun::MouseNotWritten});
+                 QList<int>{awake ? RepairRun::MouseCurrent : RepairRun::MouseSilent});
         QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 1);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0105);
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);

@@ -1,0 +1,48 @@
+#include "tests/support/namedpipe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool makeNamedPipe(const QString &path)
+{
+    return QDir().mkpath(QFileInfo(path).absolutePath()) &&
+           ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+PipeWatch::PipeWatch(const QStringList &pipes, int limitMs)
+    : m_pipes(pipes), m_thread([this, limitMs] { watch(limitMs); })
+{}
+
+PipeWatch::~PipeWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stop.notify_all();
+    m_thread.join();
+}
+
+void PipeWatch::watch(int limitMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_stop.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return m_stopping; }))
+        return;
+    // A reader may come to a pipe later, or to another one: watched until the end.
+    do {
+        for (const QString &pipe : m_pipes) {
+            const int fd =
+                ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                m_released = true;
+            }
+        }
+    } while (!m_stop.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stopping; }));
+}
