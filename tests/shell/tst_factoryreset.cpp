@@ -147,7 +147,8 @@ private slots:
         const FlashDataMap second = storeKeysAndMacros(QStringLiteral("R2"), SecondMouse, 12, 2, 9);
         QVERIFY(everySlotUsed(second));
         DialogMain window;
-        QVERIFY(resetFirstMouseWithoutItsRecord(window, fault));
+        const QString wentOtherwise = resetFirstMouseWithoutItsRecord(window, fault);
+        QVERIFY2(wentOtherwise.isEmpty(), qPrintable(wentOtherwise));
         // The online check ticks just once from here, while the other device opens: as it does
         // whenever the way there takes longer than its interval.
         Worker *service = state().WorkerThread.load();
@@ -181,7 +182,8 @@ private slots:
         const FlashDataMap first = storeKeysAndMacros(QStringLiteral("R1"), FirstMouse, 10, 0, 5);
         QVERIFY(everySlotUsed(first));
         DialogMain window;
-        QVERIFY(resetFirstMouseWithoutItsRecord(window, fault));
+        const QString wentOtherwise = resetFirstMouseWithoutItsRecord(window, fault);
+        QVERIFY2(wentOtherwise.isEmpty(), qPrintable(wentOtherwise));
 
         // The user stays on the page. Once the mouse answers (woken, or still awake) the online
         // check reads it again, and that record finishes the reset.
@@ -256,13 +258,15 @@ private:
     // The user opens the first mouse from the home page and resets it from the button page; the
     // mouse resets and reports it, but the whole record that should follow never comes, or the
     // mouse does not take the record with its keys and macros cleared. The reset's wait gives up
-    // and says that the mouse is offline; the user closes that notice. False when it does not go
-    // so.
-    bool resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault)
+    // and says that the mouse is offline; the user closes that notice. Empty when it goes so;
+    // otherwise what went otherwise.
+    QString resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault)
     {
         window.show();
-        if (!waitForTiles(window.homePage(), 2) || !openDevice(window, QStringLiteral("R1")))
-            return false;
+        if (!waitForTiles(window.homePage(), 2))
+            return QStringLiteral("the home page did not show the two receivers");
+        if (!openDevice(window, QStringLiteral("R1")))
+            return QStringLiteral("the first mouse's page did not open with its record read");
         QMetaObject::Connection sleeps;
         if (fault == ReplyLost) {
             SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
@@ -286,12 +290,13 @@ private:
                            QStringLiteral("CloseButton"), 10000);
         child<QToolButton>(window.devicePage(), "Reset")->click();
         disconnect(sleeps);
-        if (!question.fired() || !notice.fired()) {
-            qWarning("the reset went otherwise: %s%s", qPrintable(question.failure()),
-                     qPrintable(notice.failure()));
-            return false;
-        }
-        return !SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty();
+        if (!question.fired())
+            return QStringLiteral("the reset's question: ") + question.failure();
+        if (SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty())
+            return QStringLiteral("the mouse was not asked to reset");
+        if (!notice.fired())
+            return QStringLiteral("the offline notice: ") + notice.failure();
+        return QString();
     }
 };
 
