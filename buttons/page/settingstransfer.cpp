@@ -96,12 +96,13 @@ void Buttoninterface::on_Reset_clicked()
     }
     // The question is about the device selected now. When the page is left while it is open (an
     // unplugged receiver takes the window home, which shows that the device has gone), or another
-    // selection replaces it, an OK resets nothing and has nothing to tell.
+    // selection replaces it, an OK resets nothing and has nothing to tell. The page following the
+    // mouse to its cable meanwhile keeps the device: the OK resets it there.
     const quint64 selection = state->Selection.generation();
     ContainReset question;
     PlaceOverPage(&question);
     question.exec();
-    if (!question.Confirmed || state->Selection.generation() != selection)
+    if (!question.Confirmed || !state->Selection.continues(selection))
         return;
 
     state->ImportBusy = 1;

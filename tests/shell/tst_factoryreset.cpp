@@ -16,6 +16,8 @@
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -37,6 +39,13 @@ const QByteArray TwoReceiversSet =
     "Version=0x0203\nLedMode=3\nLongRange=1\n"
     "[M1]\nType=Mouse\nCid=12\nMid=10\nReceiver=R1\nBattery=80\nVersion=0x0105\n"
     "[M2]\nType=Mouse\nCid=12\nMid=12\nReceiver=R2\nBattery=80\nVersion=0x0105\n";
+
+// The first receiver and its mouse, which can also be plugged in by cable.
+const QByteArray MouseWithCableSet =
+    "[R1]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\nReceiverId=0x11, 0x22, 0x33\n"
+    "Version=0x0203\nLedMode=1\nLongRange=0\n"
+    "[M1]\nType=Mouse\nCid=12\nMid=10\nReceiver=R1\nBattery=80\nVersion=0x0105\n"
+    "CableVID=0x3D7A\nCablePID=0x1201\n";
 
 const QString FirstMouse = QStringLiteral("M1");
 const QString SecondMouse = QStringLiteral("M2");
@@ -100,6 +109,36 @@ bool openDevice(DialogMain &window, const QString &receiver,
            QTest::qWaitFor([] { return DeviceLink::RecordIsRead(); }, 5000) &&
            QTest::qWaitFor(noPassAsked, 5000) && followUpReadsHandled() &&
            QTest::qWaitFor([page] { return !page->parameterDialog()->isVisible(); }, 10000);
+}
+
+// How long a user waits for an offline notice to go by itself once the mouse is back: the online
+// check looks every 1.3 s.
+constexpr int NoticeGoesWithinMs = 10000;
+
+// Drives the offline notice as a user who waits for it to go: `whenShown` runs once, as it shows
+// (*acted: whether it did what it should); should the notice still be open NoticeGoesWithinMs
+// later, the user closes it, and the driver has fired.
+std::unique_ptr<ModalDriver> waitForTheNoticeToGo(const std::function<bool()> &whenShown,
+                                                  bool *acted)
+{
+    auto shownFor = std::make_shared<QElapsedTimer>();
+    return std::make_unique<ModalDriver>(
+        [=](QWidget *modal) {
+            if (!modal->inherits("MouseOffLine"))
+                return false;
+            if (!shownFor->isValid()) {
+                shownFor->start();
+                *acted = whenShown();
+            }
+            return shownFor->elapsed() > NoticeGoesWithinMs;
+        },
+        QStringLiteral("CloseButton"), 2 * NoticeGoesWithinMs);
+}
+
+// What the battery indicator of the device page says.
+QString batteryText(const Dialog *page)
+{
+    return child<QLabel>(page, "label_2")->text();
 }
 
 // The paths the receiver settings were read from since the log was last cleared.
@@ -244,6 +283,78 @@ private slots:
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty());
         QCOMPARE(state().ImportBusy.load(), quint8(0));
         QVERIFY(waitForTiles(window.homePage(), 1));
+    }
+
+    // The mouse sleeps when the user asks for a reset: "The mouse is offline" is shown. The user
+    // plugs its cable in: the page reads the mouse there, and the notice goes by itself.
+    void offlineNoticeGoesWhenTheMouseComesOnItsCable()
+    {
+        HomeBench bench(MouseWithCableSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        QVERIFY(openDevice(window, QStringLiteral("R1")));
+        Dialog *page = window.devicePage();
+        QVERIFY(SimulationControl::setOnline(FirstMouse, false));
+        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QString(), 5000);
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+
+        bool plugged = false;
+        const std::unique_ptr<ModalDriver> notice = waitForTheNoticeToGo(
+            [] { return SimulationControl::plugCable(FirstMouse, true); }, &plugged);
+        child<QToolButton>(page, "Reset")->click();
+        QVERIFY(plugged);
+        QVERIFY2(!notice->fired(), "the offline notice stayed with the mouse read on its cable");
+        QCOMPARE(state().CurrentDeviceInfo.get().Path,
+                 QString::fromLatin1(LinkFixture::cablePath(FirstMouse)));
+        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QStringLiteral("80%"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->parameterDialog()->isVisible(), 10000);
+        QCOMPARE(offline.size(), 1);
+        QCOMPARE(currentPage(window), 1);
+    }
+
+    // "Restore the default settings?" is open when the user plugs the mouse's cable in; the page
+    // reads the mouse there, and the OK resets the mouse on its cable.
+    void questionAnsweredOnTheCableResets()
+    {
+        HomeBench bench(MouseWithCableSet);
+        QVERIFY(bench.ok());
+        const FlashDataMap first = storeKeysAndMacros(QStringLiteral("R1"), FirstMouse, 10, 0, 5);
+        QVERIFY(everySlotUsed(first));
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        QVERIFY(openDevice(window, QStringLiteral("R1")));
+        Dialog *page = window.devicePage();
+        const QString cable = QString::fromLatin1(LinkFixture::cablePath(FirstMouse));
+        SimulationControl::clearLog();
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        bool plugged = false;
+        // The user answers once the page shows the mouse read on its cable.
+        ModalDriver question(
+            [&](QWidget *modal) {
+                if (!modal->inherits("ContainReset"))
+                    return false;
+                if (!plugged)
+                    plugged = SimulationControl::plugCable(FirstMouse, true);
+                return state().CurrentDeviceInfo.get().Path == cable &&
+                       DeviceLink::RecordIsRead() && batteryText(page) == "80%" &&
+                       !page->parameterDialog()->isVisible();
+            },
+            QStringLiteral("OK"), 15000);
+        child<QToolButton>(page, "Reset")->click();
+        QVERIFY2(question.fired(), qPrintable(question.failure()));
+        QVERIFY2(!SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty(),
+                 "the OK did not reset the mouse");
+        // The first model keeps slot 5 (its key-sequence default, which the mouse has restored).
+        QTRY_VERIFY_WITH_TIMEOUT(resetKeptOnly(mouseRecord(FirstMouse), 5), 15000);
+        QVERIFY(followUpReadsHandled());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->parameterDialog()->isVisible(), 10000);
+        COMPARE_RECORDS(state().CurrentFlashData.get(), mouseRecord(FirstMouse));
+        QCOMPARE(state().CurrentDeviceInfo.get().Path, cable);
+        QCOMPARE(offline.size(), 0);
+        QCOMPARE(currentPage(window), 1);
     }
 
 private:
