@@ -131,6 +131,7 @@ void Buttoninterface::on_Reset_clicked()
     UpDataParam dialog;
     dialog.StartUpData();
     dialog.WaitMode = 1;
+    dialog.OfflineNoticeToCaller = 1;
     // The device reports its factory state; one pass reads it all again.
     StartWorkerPass();
     PlaceOverPage(&dialog);
@@ -142,4 +143,9 @@ void Buttoninterface::on_Reset_clicked()
     // Asked again: the service may have been replaced while the notice ran.
     if (QTimer *timer = state->OnlineCheckTimer.load())
         timer->start();
+    // The device stopped answering before it sent the record that finishes the reset. Told only
+    // now that the online check runs: the notice closes once the device answers, and that answer
+    // finishes the reset.
+    if (dialog.WaitTimedOut)
+        emit PostMsg::GetInstance()->SigMouseOffLineo(0);
 }

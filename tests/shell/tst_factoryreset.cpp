@@ -212,22 +212,28 @@ private slots:
                                                    "UsbFinderC_GetLongRangeMode " + r2}));
     }
 
-    void unfinishedResetFinishesWhenTheMouseAnswers_data() { faults(); }
+    // The user closes the offline notice and stays on the page; or, the mouse asleep, it wakes
+    // while the notice shows, which then goes by itself.
+    void unfinishedResetFinishesWhenTheMouseAnswers_data() { faults(WakingUnderTheNotice); }
     void unfinishedResetFinishesWhenTheMouseAnswers()
     {
         QFETCH(QString, fault);
+        QFETCH(bool, wakesUnderTheNotice);
         HomeBench bench(TwoReceiversSet);
         QVERIFY(bench.ok());
         const FlashDataMap first = storeKeysAndMacros(QStringLiteral("R1"), FirstMouse, 10, 0, 5);
         QVERIFY(everySlotUsed(first));
         DialogMain window;
-        const QString wentOtherwise = resetFirstMouseWithoutItsRecord(window, fault);
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        const QString wentOtherwise = resetFirstMouseWithoutItsRecord(
+            window, fault,
+            wakesUnderTheNotice ? AtTheNotice::MouseWakes : AtTheNotice::UserClosesIt);
         QVERIFY2(wentOtherwise.isEmpty(), qPrintable(wentOtherwise));
 
         // The user stays on the page. Once the mouse answers (woken, or still awake) the online
         // check reads it again, and that record finishes the reset.
         SimulationControl::clearLog();
-        if (fault == Asleep)
+        if (fault == Asleep && !wakesUnderTheNotice)
             QVERIFY(SimulationControl::setOnline(FirstMouse, true));
         // The first model keeps slot 5 (its key-sequence default, which the mouse has restored).
         QTRY_VERIFY_WITH_TIMEOUT(resetKeptOnly(mouseRecord(FirstMouse), 5), 15000);
@@ -240,6 +246,9 @@ private slots:
         QCOMPARE(state().ResetClearPending.load(), quint64(0));
         QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
         QCOMPARE(currentPage(window), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QStringLiteral("80%"), 5000);
+        // One notice in all: the refill that finishes the reset has nothing to tell.
+        QCOMPARE(offline.size(), 1);
         ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_reset_finished_") +
                                       QString::fromLatin1(QTest::currentDataTag())
                                           .replace(QLatin1Char(' '), QLatin1Char('_')));
@@ -358,20 +367,34 @@ private slots:
     }
 
 private:
-    static void faults()
+    static constexpr bool WakingUnderTheNotice = true;
+
+    static void faults(bool wakingUnderTheNotice = false)
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("mouse falls asleep") << Asleep;
-        QTest::newRow("reply lost") << ReplyLost;
-        QTest::newRow("cleared record refused") << ClearedRecordRefused;
+        QTest::addColumn<bool>("wakesUnderTheNotice");
+        QTest::newRow("mouse falls asleep") << Asleep << false;
+        QTest::newRow("reply lost") << ReplyLost << false;
+        QTest::newRow("cleared record refused") << ClearedRecordRefused << false;
+        if (wakingUnderTheNotice)
+            QTest::newRow("mouse wakes under the notice") << Asleep << true;
     }
+
+    // What happens at the offline notice that ends a reset cut short.
+    enum class AtTheNotice
+    {
+        UserClosesIt,
+        // The mouse wakes as it shows; the user waits for it to go.
+        MouseWakes,
+    };
 
     // The user opens the first mouse from the home page and resets it from the button page; the
     // mouse resets and reports it, but the whole record that should follow never comes, or the
     // mouse does not take the record with its keys and macros cleared. The reset's wait gives up
-    // and says that the mouse is offline; the user closes that notice. Empty when it goes so;
-    // otherwise what went otherwise.
-    QString resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault)
+    // and says that the mouse is offline; the user closes that notice, or it goes by itself once
+    // the mouse has woken. Empty when it goes so; otherwise what went otherwise.
+    QString resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault,
+                                            AtTheNotice atTheNotice = AtTheNotice::UserClosesIt)
     {
         window.show();
         if (!waitForTiles(window.homePage(), 2))
@@ -397,16 +420,25 @@ private:
         }
         ModalDriver question(ModalDriver::named(QStringLiteral("ContainReset")),
                              QStringLiteral("OK"));
-        ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
-                           QStringLiteral("CloseButton"), 10000);
+        bool woken = false;
+        const std::unique_ptr<ModalDriver> notice =
+            atTheNotice == AtTheNotice::UserClosesIt
+                ? std::make_unique<ModalDriver>(ModalDriver::named(QStringLiteral("MouseOffLine")),
+                                                QStringLiteral("CloseButton"), 10000)
+                : waitForTheNoticeToGo(
+                      [] { return SimulationControl::setOnline(FirstMouse, true); }, &woken);
         child<QToolButton>(window.devicePage(), "Reset")->click();
         disconnect(sleeps);
         if (!question.fired())
             return QStringLiteral("the reset's question: ") + question.failure();
         if (SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty())
             return QStringLiteral("the mouse was not asked to reset");
-        if (!notice.fired())
-            return QStringLiteral("the offline notice: ") + notice.failure();
+        if (atTheNotice == AtTheNotice::UserClosesIt && !notice->fired())
+            return QStringLiteral("the offline notice: ") + notice->failure();
+        if (atTheNotice == AtTheNotice::MouseWakes && !woken)
+            return QStringLiteral("no offline notice showed, or the mouse did not wake under it");
+        if (atTheNotice == AtTheNotice::MouseWakes && notice->fired())
+            return QStringLiteral("the offline notice stayed with the mouse awake");
         return QString();
     }
 };
