@@ -6,6 +6,7 @@
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
 #include "core/hotplug.h"
+#include "core/selectionmark.h"
 #include "core/worker.h"
 #include "platform/devicelib/devicelib.h"
 
@@ -367,8 +368,13 @@ bool UpdateDeviceTile(int i)
 
 void SelectOnlineDevice(const DeviceAllInfo &record)
 {
-    const QByteArray path = record.Path.toLatin1();
-    if (DeviceAnswers(path))
-        State().Selection.select(record);
+    DeviceState &s = State();
+    if (DeviceAnswers(record.Path.toLatin1())) {
+        // The same mouse: what was asked for it on its receiver still counts on its cable. The
+        // offline notice closes once it answers there, and the pass below is the read that was
+        // waited for.
+        s.Selection.follow(record);
+        SelectionMark::take(s.RereadWhenOnline, s.Selection);
+    }
     StartWorkerPass();
 }

@@ -78,6 +78,7 @@ bool RefreshDeviceState(int i);
 // and restyles its tile; always true. An index outside HomeDeviceList does nothing.
 bool UpdateDeviceTile(int i);
 
-// Makes record the current device when it answers, then asks the device service for a pass. GUI
-// thread only.
+// Makes record, the current mouse on another connection, the current device when it answers (a
+// selection that continues the one before, DeviceSelection::follow), then asks the device service
+// for a pass. GUI thread only.
 void SelectOnlineDevice(const DeviceAllInfo &record);

@@ -468,7 +468,7 @@ void ReadChangedStatus(quint64 selection)
         });
         if (accepted) {
             s.RereadWhenOnline = selection;
-            s.RereadRequested = 1;
+            s.RereadRequested = selection;
         }
     }
 }

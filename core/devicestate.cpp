@@ -30,13 +30,34 @@ void DeviceSelection::select(const DeviceAllInfo &device)
     const RankedLocker locker(&m_mutex, LockRank::Selection);
     m_info = device;
     m_path = device.Path.toLatin1();
-    m_generation.fetch_add(1);
+    advance(false);
+}
+
+void DeviceSelection::follow(const DeviceAllInfo &device)
+{
+    const RankedLocker locker(&m_mutex, LockRank::Selection);
+    m_info = device;
+    m_path = device.Path.toLatin1();
+    advance(true);
 }
 
 void DeviceSelection::renew()
 {
     const RankedLocker locker(&m_mutex, LockRank::Selection);
-    m_generation.fetch_add(1);
+    advance(false);
+}
+
+bool DeviceSelection::continues(quint64 generation) const
+{
+    const RankedLocker locker(&m_mutex, LockRank::Selection);
+    return generation != 0 && generation >= m_selectedAt && generation <= m_generation.load();
+}
+
+void DeviceSelection::advance(bool followed)
+{
+    const quint64 next = m_generation.fetch_add(1) + 1;
+    if (!followed)
+        m_selectedAt = next;
 }
 
 DeviceAllInfo DeviceSelection::InfoView::get() const
@@ -62,7 +83,7 @@ void DeviceSelection::PathView::set(QByteArray path)
 {
     const RankedLocker locker(&m_selection.m_mutex, LockRank::Selection);
     if (path != m_selection.m_path)
-        m_selection.m_generation.fetch_add(1);
+        m_selection.advance(false);
     m_selection.m_path = std::move(path);
 }
 

@@ -67,6 +67,9 @@ Q_DECLARE_METATYPE(DongleRGB)
 // that changes the path is one) and when the device page is left: what the device service pass,
 // the device's events and the current record were doing under an older generation no longer
 // counts for the device the user now looks at.
+// The page following the same mouse from its receiver to its cable is a new generation too (a new
+// server, a record to read from the new connection), but the user still looks at the same mouse:
+// what was asked for the mouse (continues()) still counts there.
 class DeviceSelection
 {
 public:
@@ -81,8 +84,14 @@ public:
     quint64 generation() const { return m_generation.load(); }
     // A new selection: the description, its path and a new generation in one step.
     void select(const DeviceAllInfo &device);
-    // The same device under a new generation.
+    // The same device reached another way (the mouse on its cable in place of its receiver): a
+    // new selection as select() makes, which continues the one it replaces.
+    void follow(const DeviceAllInfo &device);
+    // The same device under a new generation, which starts afresh.
     void renew();
+    // Whether `generation` is this selection's or one it continues through follow(): what was
+    // asked then was asked for the device the user still looks at. False for 0.
+    bool continues(quint64 generation) const;
     // Runs f on the description, but only while the selection is still `generation`.
     template <typename F>
     bool updateIf(quint64 generation, F &&f)
@@ -136,7 +145,7 @@ private:
         ~PathWatch()
         {
             if (m_selection.m_info.Path != m_path)
-                m_selection.m_generation.fetch_add(1);
+                m_selection.advance(false);
         }
 
     private:
@@ -144,11 +153,17 @@ private:
         const QString m_path;
     };
 
+    // The next generation (the lock held); `followed` when it continues the one before.
+    void advance(bool followed);
+
     mutable QMutex m_mutex;
     DeviceAllInfo m_info;
     QByteArray m_path;
     // Starts at 1: 0 stands for "read under no selection".
     std::atomic<quint64> m_generation{1};
+    // The generation the device was selected with; the ones after it up to m_generation each
+    // followed it to another connection. Under m_mutex.
+    quint64 m_selectedAt = 1;
 };
 
 // Requests for a device service pass. Every request counts: a pass serves the requests made
@@ -264,17 +279,19 @@ public:
     std::atomic<quint8> OnlineAtLastRead{0};
     std::atomic<quint8> LastPassOnline{0};
     // Requests of the online check (core/worker.h): poll the device until it answers, then close
-    // the offline notice (RecheckOnline); read it again once it answers (RereadWhenOnline). Each
-    // holds the selection generation that raised it, 0 when none waits (core/selectionmark.h): a
-    // new selection or leaving the page drops it, and a device that does not answer raises its
-    // own.
+    // the offline notice (RecheckOnline); read it again once it answers (RereadWhenOnline); let
+    // that read refresh the pages and announce it as a wait (RereadRequested). Each holds the
+    // selection generation that raised it, 0 when none waits (core/selectionmark.h): a new
+    // selection or leaving the page drops it, and a device that does not answer raises its own.
+    // Each is made for the device, so it follows the device to another connection
+    // (DeviceSelection::continues).
     std::atomic<quint64> RecheckOnline{0};
     std::atomic<quint64> RereadWhenOnline{0};
+    std::atomic<quint64> RereadRequested{0};
     // Set while the offline notice shown is about a write the device answered for but did not
     // take: its answering again is no news, so the online check leaves that notice to the user.
     // Cleared when the notice closes.
     std::atomic<quint8> KeepOfflineNotice{0};
-    std::atomic<quint8> RereadRequested{0};
     // A factory reset waits for the device's next whole record: that record clears the keys and
     // macros (ResetClearPending) and does not read back the receiver settings the reset has just
     // set (ResetSkipReceiverRead). Each holds the selection generation of the reset that set it,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/devicestate.h"
+
 #include <QtGlobal>
 
 #include <atomic>
@@ -26,6 +28,27 @@ inline void dropOther(std::atomic<quint64> &mark, quint64 selection)
 {
     quint64 set = mark.load();
     if (set != selection)
+        mark.compare_exchange_strong(set, 0);
+}
+
+// The same three for a mark made for the device rather than for one connection of it: given the
+// selection itself, a mark of an earlier generation that the selection continues (the mouse
+// followed from its receiver to its cable, DeviceSelection::continues) counts as its own.
+inline bool isFor(const std::atomic<quint64> &mark, const DeviceSelection &selection)
+{
+    return selection.continues(mark.load());
+}
+
+inline bool take(std::atomic<quint64> &mark, const DeviceSelection &selection)
+{
+    quint64 set = mark.load();
+    return selection.continues(set) && mark.compare_exchange_strong(set, 0);
+}
+
+inline void dropOther(std::atomic<quint64> &mark, const DeviceSelection &selection)
+{
+    quint64 set = mark.load();
+    if (set != 0 && !selection.continues(set))
         mark.compare_exchange_strong(set, 0);
 }
 

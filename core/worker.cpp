@@ -117,9 +117,10 @@ void Worker::SlotMainPageChange()
 void Worker::SlotCheckOnline()
 {
     DeviceState &s = State();
-    const quint64 selection = s.Selection.generation();
     // A request of a device the user has left, or of the same device before it was opened again,
-    // is not done for the selection now.
+    // is not done for the selection now; one of the same mouse before the page followed it to its
+    // cable is.
+    const DeviceSelection &selection = s.Selection;
     SelectionMark::dropOther(s.RecheckOnline, selection);
     SelectionMark::dropOther(s.RereadWhenOnline, selection);
     if (SelectionMark::isFor(s.RecheckOnline, selection)) {
@@ -176,9 +177,10 @@ void Worker::Pass()
         s.DeviceOnline = DeviceAnswers(selection.Path) ? 1 : 0;
 
     const DeviceAllInfo &device = selection.Info;
+    SelectionMark::dropOther(s.RereadRequested, s.Selection);
     const bool changed = device.Path != LastPassPath || device.Kind != LastPassKind ||
                          s.DeviceOnline.load() != s.LastPassOnline.load() ||
-                         s.RereadRequested.load();
+                         SelectionMark::isFor(s.RereadRequested, s.Selection);
     if (!changed || s.OnDevicePage.load() != 1) {
         s.OnlineAtLastRead = s.DeviceOnline.load();
         return;
@@ -187,7 +189,7 @@ void Worker::Pass()
     PostMsg *hub = PostMsg::GetInstance();
     if (DeviceAnswers(selection.Path)) {
         s.Selection.updateIf(selection.Generation, [](DeviceAllInfo &info) { info.Online = 1; });
-        if (s.RereadRequested.exchange(0)) {
+        if (SelectionMark::take(s.RereadRequested, s.Selection)) {
             emit hub->SigUpDataParam(1);
         } else if (!s.ImportBusy.load()) {
             emit hub->SigUpDataParam(0);

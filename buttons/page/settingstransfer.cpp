@@ -96,12 +96,13 @@ void Buttoninterface::on_Reset_clicked()
     }
     // The question is about the device selected now. When the page is left while it is open (an
     // unplugged receiver takes the window home, which shows that the device has gone), or another
-    // selection replaces it, an OK resets nothing and has nothing to tell.
+    // selection replaces it, an OK resets nothing and has nothing to tell. The page following the
+    // mouse to its cable meanwhile keeps the device: the OK resets it there.
     const quint64 selection = state->Selection.generation();
     ContainReset question;
     PlaceOverPage(&question);
     question.exec();
-    if (!question.Confirmed || state->Selection.generation() != selection)
+    if (!question.Confirmed || !state->Selection.continues(selection))
         return;
 
     state->ImportBusy = 1;
@@ -130,6 +131,7 @@ void Buttoninterface::on_Reset_clicked()
     UpDataParam dialog;
     dialog.StartUpData();
     dialog.WaitMode = 1;
+    dialog.OfflineNoticeToCaller = 1;
     // The device reports its factory state; one pass reads it all again.
     StartWorkerPass();
     PlaceOverPage(&dialog);
@@ -141,4 +143,9 @@ void Buttoninterface::on_Reset_clicked()
     // Asked again: the service may have been replaced while the notice ran.
     if (QTimer *timer = state->OnlineCheckTimer.load())
         timer->start();
+    // The device stopped answering before it sent the record that finishes the reset. Told only
+    // now that the online check runs: the notice closes once the device answers, and that answer
+    // finishes the reset.
+    if (dialog.WaitTimedOut)
+        emit PostMsg::GetInstance()->SigMouseOffLineo(0);
 }

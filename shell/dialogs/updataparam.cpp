@@ -166,6 +166,7 @@ bool UpDataParam::WaitForPagesRefreshed()
 
 void UpDataParam::RunWait()
 {
+    WaitTimedOut = false;
     const bool refreshed = WaitForPagesRefreshed();
     if (DevicePageLeft()) {
         close();
@@ -173,7 +174,8 @@ void UpDataParam::RunWait()
     }
     Sleep(scaled(WaitLingerMs));
     close();
-    if (!refreshed)
+    WaitTimedOut = !refreshed;
+    if (WaitTimedOut && !OfflineNoticeToCaller)
         emit PostMsg::GetInstance()->SigMouseOffLineo(0);
 }
 

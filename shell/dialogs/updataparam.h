@@ -66,6 +66,13 @@ public:
     QString ImportPath;
     quint8 ImportMode = 0; // cleared by each import
     quint8 WaitMode = 0;   // never cleared: once set, every run waits
+    // Set by a caller that holds the online check while this notice runs (the factory reset): a
+    // wait that gives up does not raise the offline notice itself but sets WaitTimedOut, so that
+    // the caller raises it once the check runs again and the notice closes when the device
+    // answers.
+    quint8 OfflineNoticeToCaller = 0;
+    // The wait gave up with the device page still shown: the pages were not refilled.
+    bool WaitTimedOut = false;
 
 public slots:
     void onTimeupDestroy();

@@ -517,7 +517,7 @@ private slots:
                               "UsbServer_ReadBatteryLevel", "UsbServer_ReadLedBar",
                               "UsbServer_ReadDPILed"}));
         // Within 3000 ms of the service's start: the configuration change is dropped.
-        QCOMPARE(int(state().RereadRequested.load()), 0);
+        QCOMPARE(state().RereadRequested.load(), quint64(0));
     }
 
     void configurationChangesAreThrottled()
@@ -525,16 +525,16 @@ private slots:
         const QByteArray profileChanged = ReplyCoders::encodeStatusChanged(1u << 2);
         state().ConfigRereadTimer.with([](ThrottleClock &timer) { timer.invalidate(); });
         QVERIFY(deliver(eventHeader(10), profileChanged));
-        QCOMPARE(int(state().RereadRequested.exchange(0)), 1);
+        QCOMPARE(state().RereadRequested.exchange(0), state().Selection.generation());
         QCOMPARE(state().RereadWhenOnline.exchange(0), state().Selection.generation());
 
         advanceThrottleClock(1000);
         QVERIFY(deliver(eventHeader(10), profileChanged));
-        QCOMPARE(int(state().RereadRequested.load()), 0);
+        QCOMPARE(state().RereadRequested.load(), quint64(0));
 
         advanceThrottleClock(2100); // 3.1 s after the accepted one
         QVERIFY(deliver(eventHeader(10), profileChanged));
-        QCOMPARE(int(state().RereadRequested.load()), 1);
+        QCOMPARE(state().RereadRequested.load(), state().Selection.generation());
         QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         QVERIFY(LinkFixture::operations({"UsbServer_ReadAllFlashData"}).isEmpty());
     }

@@ -279,6 +279,51 @@ private slots:
         QCOMPARE(int(selection.get().Info.Online), 1);
     }
 
+    // The page following the same device to another connection makes a new generation that
+    // continues the one before: what was asked for the device still counts. Any other new
+    // generation starts afresh.
+    void followedSelectionContinues_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("another device selected") << "select";
+        QTest::newRow("page left") << "renew";
+        QTest::newRow("another path") << "path";
+        QTest::newRow("a description of another path") << "description";
+    }
+    void followedSelectionContinues()
+    {
+        QFETCH(QString, then);
+        DeviceState &s = *DeviceState::instance();
+        DeviceAllInfo receiver;
+        receiver.Path = QStringLiteral("sim/receiver");
+        s.Selection.select(receiver);
+        const quint64 onReceiver = s.Selection.generation();
+        DeviceAllInfo cable;
+        cable.Path = QStringLiteral("sim/cable");
+        s.Selection.follow(cable);
+        const quint64 onCable = s.Selection.generation();
+        QCOMPARE(onCable, onReceiver + 1);
+        QCOMPARE(s.DevicePath.get(), QByteArray("sim/cable"));
+        QCOMPARE(s.CurrentDeviceInfo.get().Path, cable.Path);
+        QVERIFY(s.Selection.continues(onReceiver));
+        QVERIFY(s.Selection.continues(onCable));
+        QVERIFY(!s.Selection.continues(onReceiver - 1));
+        QVERIFY(!s.Selection.continues(onCable + 1));
+        QVERIFY(!s.Selection.continues(0));
+
+        if (then == QLatin1String("select"))
+            s.Selection.select(receiver);
+        else if (then == QLatin1String("renew"))
+            s.Selection.renew();
+        else if (then == QLatin1String("path"))
+            s.DevicePath.set("sim/elsewhere");
+        else
+            s.CurrentDeviceInfo.set(receiver);
+        QVERIFY(s.Selection.continues(s.Selection.generation()));
+        QVERIFY(!s.Selection.continues(onReceiver));
+        QVERIFY(!s.Selection.continues(onCable));
+    }
+
     // The device state's locks nest in one order; a debug build ends the program, naming both
     // locks, at the first lock taken against it (where the other order would one day deadlock,
     // and the same lock twice deadlocks at once).

@@ -1,5 +1,6 @@
 #include "core/blockingconnect.h"
 #include "core/devicecache.h"
+#include "core/devicediscovery.h"
 #include "core/deviceeventcallback.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
@@ -227,7 +228,7 @@ private slots:
         // The pass is under way: it waits for the pages, one record after the other.
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Button") == 1, 5000);
         QVERIFY(state().WorkerThread.load()->isRunning());
-        state().RereadRequested = 1;
+        state().RereadRequested = state().Selection.generation();
         StartWorkerPass();
         QVERIFY(passEnded());
         QCOMPARE(m_recorder->count("Form"), 2);
@@ -254,7 +255,7 @@ private slots:
         probe.onButton = [&] {
             // The pass waits in its first emission; the record comes now, and its pages are slow.
             probe.onForm = [&] {
-                state().RereadRequested = 1;
+                state().RereadRequested = state().Selection.generation();
                 StartWorkerPass();
                 asked = true;
             };
@@ -364,8 +365,10 @@ private slots:
             m_device.Kind = 0;
             emit hub->SigSelectMouseInfo(m_device);
         }
-        // The device's offline notice asked for a re-check and a re-read; the page is left.
+        // The device's offline notice asked for a re-check and a re-read, a configuration change
+        // for that read to be announced; the page is left.
         RereadOnceItAnswers(state().Selection.generation());
+        state().RereadRequested = state().Selection.generation();
         DeviceLink::PageLeft();
         state().OnDevicePage = 0;
         emit hub->SigMainPageChange();
@@ -387,6 +390,45 @@ private slots:
         QCOMPARE(state().RecheckOnline.load(), quint64(0));
         QCOMPARE(state().RereadWhenOnline.load(), quint64(0));
         QVERIFY(m_recorder->events().isEmpty());
+        QVERIFY(LinkFixture::operations(passCalls).isEmpty());
+
+        // The next pass does not announce the read as the left selection's configuration change.
+        StartWorkerPass();
+        QVERIFY(passEnded());
+        QVERIFY(waitForLibraryCallbacks());
+        QVERIFY(!m_recorder->events().contains(QStringLiteral("Param(1)")));
+        QCOMPARE(state().RereadRequested.load(), quint64(0));
+    }
+
+    // The page follows the mouse from its receiver to its cable: what was asked for the mouse on
+    // its receiver is done on its cable. The read there is the one asked for, announced as the
+    // configuration change asked, and the online check closes the offline notice.
+    void requestOfTheMouseFollowsItToItsCable()
+    {
+        const quint64 onReceiver = state().Selection.generation();
+        RereadOnceItAnswers(onReceiver);
+        state().RereadRequested = onReceiver;
+        QVERIFY(SimulationControl::plugCable(QStringLiteral("M1"), true));
+
+        SelectOnlineDevice(LinkFixture::deviceInfo(LinkFixture::cablePath(), 2));
+        QVERIFY(state().Selection.generation() != onReceiver);
+        QCOMPARE(state().DevicePath.get(), LinkFixture::cablePath());
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QVERIFY(passEnded());
+        QCOMPARE(m_recorder->events().first(), QStringLiteral("Param(1)"));
+        QCOMPARE(state().RereadRequested.load(), quint64(0));
+        QCOMPARE(state().RereadWhenOnline.load(), quint64(0));
+        QCOMPARE(state().RecheckOnline.load(), onReceiver);
+
+        QVERIFY(waitForLibraryCallbacks());
+        m_recorder->clear();
+        SimulationControl::clearLog();
+        state().WorkerThread.load()->SlotCheckOnline();
+        QCOMPARE(m_recorder->events(), QStringList({"CloseOffOnline"}));
+        QCOMPARE(state().RecheckOnline.load(), quint64(0));
+        // Read once: the online check does not read the mouse again.
+        QVERIFY(passEnded());
+        QVERIFY(waitForLibraryCallbacks());
         QVERIFY(LinkFixture::operations(passCalls).isEmpty());
     }
 
@@ -414,11 +456,11 @@ private slots:
         QVERIFY(followUpsArrived());
         QVERIFY(passEnded());
         m_recorder->clear();
-        state().RereadRequested = 1;
+        state().RereadRequested = state().Selection.generation();
         StartWorkerPass();
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
         QCOMPARE(m_recorder->events().first(), QStringLiteral("Param(1)"));
-        QCOMPARE(int(state().RereadRequested.load()), 0);
+        QCOMPARE(state().RereadRequested.load(), quint64(0));
     }
 
     void stoppingWhileThePassWaitsForTheGuiThread()

@@ -16,6 +16,8 @@
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -37,6 +39,13 @@ const QByteArray TwoReceiversSet =
     "Version=0x0203\nLedMode=3\nLongRange=1\n"
     "[M1]\nType=Mouse\nCid=12\nMid=10\nReceiver=R1\nBattery=80\nVersion=0x0105\n"
     "[M2]\nType=Mouse\nCid=12\nMid=12\nReceiver=R2\nBattery=80\nVersion=0x0105\n";
+
+// The first receiver and its mouse, which can also be plugged in by cable.
+const QByteArray MouseWithCableSet =
+    "[R1]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\nReceiverId=0x11, 0x22, 0x33\n"
+    "Version=0x0203\nLedMode=1\nLongRange=0\n"
+    "[M1]\nType=Mouse\nCid=12\nMid=10\nReceiver=R1\nBattery=80\nVersion=0x0105\n"
+    "CableVID=0x3D7A\nCablePID=0x1201\n";
 
 const QString FirstMouse = QStringLiteral("M1");
 const QString SecondMouse = QStringLiteral("M2");
@@ -102,6 +111,36 @@ bool openDevice(DialogMain &window, const QString &receiver,
            QTest::qWaitFor([page] { return !page->parameterDialog()->isVisible(); }, 10000);
 }
 
+// How long a user waits for an offline notice to go by itself once the mouse is back: the online
+// check looks every 1.3 s.
+constexpr int NoticeGoesWithinMs = 10000;
+
+// Drives the offline notice as a user who waits for it to go: `whenShown` runs once, as it shows
+// (*acted: whether it did what it should); should the notice still be open NoticeGoesWithinMs
+// later, the user closes it, and the driver has fired.
+std::unique_ptr<ModalDriver> waitForTheNoticeToGo(const std::function<bool()> &whenShown,
+                                                  bool *acted)
+{
+    auto shownFor = std::make_shared<QElapsedTimer>();
+    return std::make_unique<ModalDriver>(
+        [=](QWidget *modal) {
+            if (!modal->inherits("MouseOffLine"))
+                return false;
+            if (!shownFor->isValid()) {
+                shownFor->start();
+                *acted = whenShown();
+            }
+            return shownFor->elapsed() > NoticeGoesWithinMs;
+        },
+        QStringLiteral("CloseButton"), 2 * NoticeGoesWithinMs);
+}
+
+// What the battery indicator of the device page says.
+QString batteryText(const Dialog *page)
+{
+    return child<QLabel>(page, "label_2")->text();
+}
+
 // The paths the receiver settings were read from since the log was last cleared.
 QStringList receiverReadPaths()
 {
@@ -147,7 +186,8 @@ private slots:
         const FlashDataMap second = storeKeysAndMacros(QStringLiteral("R2"), SecondMouse, 12, 2, 9);
         QVERIFY(everySlotUsed(second));
         DialogMain window;
-        QVERIFY(resetFirstMouseWithoutItsRecord(window, fault));
+        const QString wentOtherwise = resetFirstMouseWithoutItsRecord(window, fault);
+        QVERIFY2(wentOtherwise.isEmpty(), qPrintable(wentOtherwise));
         // The online check ticks just once from here, while the other device opens: as it does
         // whenever the way there takes longer than its interval.
         Worker *service = state().WorkerThread.load();
@@ -172,21 +212,28 @@ private slots:
                                                    "UsbFinderC_GetLongRangeMode " + r2}));
     }
 
-    void unfinishedResetFinishesWhenTheMouseAnswers_data() { faults(); }
+    // The user closes the offline notice and stays on the page; or, the mouse asleep, it wakes
+    // while the notice shows, which then goes by itself.
+    void unfinishedResetFinishesWhenTheMouseAnswers_data() { faults(WakingUnderTheNotice); }
     void unfinishedResetFinishesWhenTheMouseAnswers()
     {
         QFETCH(QString, fault);
+        QFETCH(bool, wakesUnderTheNotice);
         HomeBench bench(TwoReceiversSet);
         QVERIFY(bench.ok());
         const FlashDataMap first = storeKeysAndMacros(QStringLiteral("R1"), FirstMouse, 10, 0, 5);
         QVERIFY(everySlotUsed(first));
         DialogMain window;
-        QVERIFY(resetFirstMouseWithoutItsRecord(window, fault));
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        const QString wentOtherwise = resetFirstMouseWithoutItsRecord(
+            window, fault,
+            wakesUnderTheNotice ? AtTheNotice::MouseWakes : AtTheNotice::UserClosesIt);
+        QVERIFY2(wentOtherwise.isEmpty(), qPrintable(wentOtherwise));
 
         // The user stays on the page. Once the mouse answers (woken, or still awake) the online
         // check reads it again, and that record finishes the reset.
         SimulationControl::clearLog();
-        if (fault == Asleep)
+        if (fault == Asleep && !wakesUnderTheNotice)
             QVERIFY(SimulationControl::setOnline(FirstMouse, true));
         // The first model keeps slot 5 (its key-sequence default, which the mouse has restored).
         QTRY_VERIFY_WITH_TIMEOUT(resetKeptOnly(mouseRecord(FirstMouse), 5), 15000);
@@ -199,6 +246,9 @@ private slots:
         QCOMPARE(state().ResetClearPending.load(), quint64(0));
         QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
         QCOMPARE(currentPage(window), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QStringLiteral("80%"), 5000);
+        // One notice in all: the refill that finishes the reset has nothing to tell.
+        QCOMPARE(offline.size(), 1);
         ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_reset_finished_") +
                                       QString::fromLatin1(QTest::currentDataTag())
                                           .replace(QLatin1Char(' '), QLatin1Char('_')));
@@ -244,25 +294,113 @@ private slots:
         QVERIFY(waitForTiles(window.homePage(), 1));
     }
 
+    // The mouse sleeps when the user asks for a reset: "The mouse is offline" is shown. The user
+    // plugs its cable in: the page reads the mouse there, and the notice goes by itself.
+    void offlineNoticeGoesWhenTheMouseComesOnItsCable()
+    {
+        HomeBench bench(MouseWithCableSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        QVERIFY(openDevice(window, QStringLiteral("R1")));
+        Dialog *page = window.devicePage();
+        QVERIFY(SimulationControl::setOnline(FirstMouse, false));
+        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QString(), 5000);
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+
+        bool plugged = false;
+        const std::unique_ptr<ModalDriver> notice = waitForTheNoticeToGo(
+            [] { return SimulationControl::plugCable(FirstMouse, true); }, &plugged);
+        child<QToolButton>(page, "Reset")->click();
+        QVERIFY(plugged);
+        QVERIFY2(!notice->fired(), "the offline notice stayed with the mouse read on its cable");
+        QCOMPARE(state().CurrentDeviceInfo.get().Path,
+                 QString::fromLatin1(LinkFixture::cablePath(FirstMouse)));
+        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QStringLiteral("80%"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->parameterDialog()->isVisible(), 10000);
+        QCOMPARE(offline.size(), 1);
+        QCOMPARE(currentPage(window), 1);
+    }
+
+    // "Restore the default settings?" is open when the user plugs the mouse's cable in; the page
+    // reads the mouse there, and the OK resets the mouse on its cable.
+    void questionAnsweredOnTheCableResets()
+    {
+        HomeBench bench(MouseWithCableSet);
+        QVERIFY(bench.ok());
+        const FlashDataMap first = storeKeysAndMacros(QStringLiteral("R1"), FirstMouse, 10, 0, 5);
+        QVERIFY(everySlotUsed(first));
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        QVERIFY(openDevice(window, QStringLiteral("R1")));
+        Dialog *page = window.devicePage();
+        const QString cable = QString::fromLatin1(LinkFixture::cablePath(FirstMouse));
+        SimulationControl::clearLog();
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        bool plugged = false;
+        // The user answers once the page shows the mouse read on its cable.
+        ModalDriver question(
+            [&](QWidget *modal) {
+                if (!modal->inherits("ContainReset"))
+                    return false;
+                if (!plugged)
+                    plugged = SimulationControl::plugCable(FirstMouse, true);
+                return state().CurrentDeviceInfo.get().Path == cable &&
+                       DeviceLink::RecordIsRead() && batteryText(page) == "80%" &&
+                       !page->parameterDialog()->isVisible();
+            },
+            QStringLiteral("OK"), 15000);
+        child<QToolButton>(page, "Reset")->click();
+        QVERIFY2(question.fired(), qPrintable(question.failure()));
+        QVERIFY2(!SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty(),
+                 "the OK did not reset the mouse");
+        // The first model keeps slot 5 (its key-sequence default, which the mouse has restored).
+        QTRY_VERIFY_WITH_TIMEOUT(resetKeptOnly(mouseRecord(FirstMouse), 5), 15000);
+        QVERIFY(followUpReadsHandled());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->parameterDialog()->isVisible(), 10000);
+        COMPARE_RECORDS(state().CurrentFlashData.get(), mouseRecord(FirstMouse));
+        QCOMPARE(state().CurrentDeviceInfo.get().Path, cable);
+        QCOMPARE(offline.size(), 0);
+        QCOMPARE(currentPage(window), 1);
+    }
+
 private:
-    static void faults()
+    static constexpr bool WakingUnderTheNotice = true;
+
+    static void faults(bool wakingUnderTheNotice = false)
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("mouse falls asleep") << Asleep;
-        QTest::newRow("reply lost") << ReplyLost;
-        QTest::newRow("cleared record refused") << ClearedRecordRefused;
+        QTest::addColumn<bool>("wakesUnderTheNotice");
+        QTest::newRow("mouse falls asleep") << Asleep << false;
+        QTest::newRow("reply lost") << ReplyLost << false;
+        QTest::newRow("cleared record refused") << ClearedRecordRefused << false;
+        if (wakingUnderTheNotice)
+            QTest::newRow("mouse wakes under the notice") << Asleep << true;
     }
+
+    // What happens at the offline notice that ends a reset cut short.
+    enum class AtTheNotice
+    {
+        UserClosesIt,
+        // The mouse wakes as it shows; the user waits for it to go.
+        MouseWakes,
+    };
 
     // The user opens the first mouse from the home page and resets it from the button page; the
     // mouse resets and reports it, but the whole record that should follow never comes, or the
     // mouse does not take the record with its keys and macros cleared. The reset's wait gives up
-    // and says that the mouse is offline; the user closes that notice. False when it does not go
-    // so.
-    bool resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault)
+    // and says that the mouse is offline; the user closes that notice, or it goes by itself once
+    // the mouse has woken. Empty when it goes so; otherwise what went otherwise.
+    QString resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault,
+                                            AtTheNotice atTheNotice = AtTheNotice::UserClosesIt)
     {
         window.show();
-        if (!waitForTiles(window.homePage(), 2) || !openDevice(window, QStringLiteral("R1")))
-            return false;
+        if (!waitForTiles(window.homePage(), 2))
+            return QStringLiteral("the home page did not show the two receivers");
+        if (!openDevice(window, QStringLiteral("R1")))
+            return QStringLiteral("the first mouse's page did not open with its record read");
         QMetaObject::Connection sleeps;
         if (fault == ReplyLost) {
             SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
@@ -282,16 +420,26 @@ private:
         }
         ModalDriver question(ModalDriver::named(QStringLiteral("ContainReset")),
                              QStringLiteral("OK"));
-        ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
-                           QStringLiteral("CloseButton"), 10000);
+        bool woken = false;
+        const std::unique_ptr<ModalDriver> notice =
+            atTheNotice == AtTheNotice::UserClosesIt
+                ? std::make_unique<ModalDriver>(ModalDriver::named(QStringLiteral("MouseOffLine")),
+                                                QStringLiteral("CloseButton"), 10000)
+                : waitForTheNoticeToGo(
+                      [] { return SimulationControl::setOnline(FirstMouse, true); }, &woken);
         child<QToolButton>(window.devicePage(), "Reset")->click();
         disconnect(sleeps);
-        if (!question.fired() || !notice.fired()) {
-            qWarning("the reset went otherwise: %s%s", qPrintable(question.failure()),
-                     qPrintable(notice.failure()));
-            return false;
-        }
-        return !SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty();
+        if (!question.fired())
+            return QStringLiteral("the reset's question: ") + question.failure();
+        if (SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty())
+            return QStringLiteral("the mouse was not asked to reset");
+        if (atTheNotice == AtTheNotice::UserClosesIt && !notice->fired())
+            return QStringLiteral("the offline notice: ") + notice->failure();
+        if (atTheNotice == AtTheNotice::MouseWakes && !woken)
+            return QStringLiteral("no offline notice showed, or the mouse did not wake under it");
+        if (atTheNotice == AtTheNotice::MouseWakes && notice->fired())
+            return QStringLiteral("the offline notice stayed with the mouse awake");
+        return QString();
     }
 };
 

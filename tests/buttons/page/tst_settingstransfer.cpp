@@ -488,10 +488,11 @@ private slots:
         SimulationControl::setNoAnswer(QStringLiteral("UsbServer_SetClearSetting"), -1);
         SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), -1);
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        // The wait's offline notice comes just before the page gives up on the reset.
+        // The mouse falls asleep as the please-wait notice begins its wait: it sleeps when the
+        // page gives up on the reset.
         QMetaObject::Connection sleeps;
         if (asleepAtTheEnd)
-            sleeps = connect(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo, this,
+            sleeps = connect(PostMsg::GetInstance(), &PostMsg::SigSetver, this,
                              [] { SimulationControl::setOnline(Mouse, false); });
         ModalDriver question(ModalDriver::named(QStringLiteral("ContainReset")),
                              QStringLiteral("OK"));

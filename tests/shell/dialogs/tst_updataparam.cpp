@@ -367,15 +367,21 @@ private slots:
         QCOMPARE(spies.offline.at(0).at(0).toInt(), 1);
     }
 
+    // A caller that holds the online check while the dialog runs (the factory reset) raises the
+    // notice itself once the check runs again; the dialog tells it whether to.
     void waitModeReportsATimeOutAsOffline_data()
     {
         QTest::addColumn<bool>("refreshed");
-        QTest::newRow("pages refreshed") << true;
-        QTest::newRow("pages silent") << false;
+        QTest::addColumn<bool>("noticeToCaller");
+        QTest::newRow("pages refreshed") << true << false;
+        QTest::newRow("pages silent") << false << false;
+        QTest::newRow("pages refreshed, notice to the caller") << true << true;
+        QTest::newRow("pages silent, notice to the caller") << false << true;
     }
     void waitModeReportsATimeOutAsOffline()
     {
         QFETCH(bool, refreshed);
+        QFETCH(bool, noticeToCaller);
         state->SensorUiUpdated = refreshed;
         state->ButtonUiUpdated = refreshed;
         // The wait branch is taken whatever else is set.
@@ -385,9 +391,11 @@ private slots:
         dialog.StartUpData();
         dialog.WaitMode = 1;
         dialog.ImportMode = 1;
+        dialog.OfflineNoticeToCaller = noticeToCaller;
         dialog.exec();
-        QCOMPARE(spies.offline.size(), refreshed ? 0 : 1);
-        if (!refreshed)
+        QCOMPARE(dialog.WaitTimedOut, !refreshed);
+        QCOMPARE(spies.offline.size(), refreshed || noticeToCaller ? 0 : 1);
+        if (!spies.offline.isEmpty())
             QCOMPARE(spies.offline.at(0).at(0).toInt(), 0);
         QCOMPARE(spies.button.size(), 0);
         // The flags stay as the pages left them.
