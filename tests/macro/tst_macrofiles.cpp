@@ -1,3 +1,4 @@
+#include "core/devicecache.h"
 #include "core/devicestate.h"
 #include "core/languageloader.h"
 #include "core/languagetables.h"
@@ -255,6 +256,8 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QStringList, files);
         MacroSync::Clear();
+        // A mouse binds the macro: what the user does to it waits for that mouse.
+        QVERIFY(cacheBinding(SelectedDeviceCacheName(), {QStringLiteral("m")}));
         const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
         QVERIFY(QDir().mkpath(waiting));
         QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
@@ -276,6 +279,7 @@ private slots:
         QCOMPARE(told, fixtureText(0, "Macro", 28));
         QCOMPARE(macroFiles(), files);
         QVERIFY(QDir(waiting).removeRecursively());
+        QVERIFY(cacheBinding(SelectedDeviceCacheName(), {}));
         MacroSync::Clear();
     }
 
@@ -292,6 +296,8 @@ private slots:
         ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
         setLanguage(language);
         MacroSync::Clear();
+        // A mouse binds the macro: what the user does to it waits for that mouse.
+        QVERIFY(cacheBinding(SelectedDeviceCacheName(), {QStringLiteral("m")}));
         const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
         QVERIFY(QDir().mkpath(waiting));
         QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
@@ -314,6 +320,7 @@ private slots:
         QCOMPARE(told, MacroTexts.text(language, 28, QString()));
         QVERIFY(!told.isEmpty());
         QVERIFY(QDir(waiting).removeRecursively());
+        QVERIFY(cacheBinding(SelectedDeviceCacheName(), {}));
         MacroSync::Clear();
         FillMacroTexts();
     }

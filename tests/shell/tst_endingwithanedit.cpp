@@ -1,10 +1,13 @@
 #include "core/devicecache.h"
+#include "core/devicewrite.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
+#include "core/record/recordcodes.h"
 #include "core/startup.h"
 #include "macro/macro.h"
 #include "macro/macrosync.h"
 #include "macro/model/macroevents.h"
+#include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "shell/dialog.h"
@@ -85,6 +88,11 @@ Macro *macroPage(const DialogMain &window)
 [[nodiscard]] bool openWithAnEdit(DialogMain &window)
 {
     ZR35_VERIFY(openDevicePage(window));
+    // The mouse binds the macro as its file holds it: what the user does to it is to reach it.
+    const ButtonFunction function{FunctionCategory::Macro, 3, 5};
+    const MacroRecord record =
+        BuildMacroRecord(QStringLiteral("Kept"), ParseMacroFile(KeptMacro).events);
+    ZR35_VERIFY(WriteButtonMacro(3, &function, &record));
     child<QToolButton>(window.devicePage(), QStringLiteral("MacroButton"))->click();
     Macro *page = macroPage(window);
     auto *macros = child<QListWidget>(page, QStringLiteral("listWidgetHong"));
