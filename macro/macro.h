@@ -14,6 +14,7 @@
 #include <memory>
 
 class KeyboardHook;
+struct MacroFileContent;
 class QButtonGroup;
 class QListWidgetItem;
 class QMenu;
@@ -160,6 +161,10 @@ private:
     // Writes the shown macro's file with `events` and the repeat shown (a notice when it cannot);
     // the mouse is to get it too (macro/macrosync.h). False when nothing was written.
     bool SaveShownMacro(const MacroEvents &events);
+    // What the page shows of the macro `name`, whose file is at `path`: the file, or what the
+    // selected mouse took of an import while that file could not be written (the newer copy until
+    // it is). False, with `content` empty, when there is neither.
+    static bool ReadShownMacro(const QString &name, const QString &path, MacroFileContent *content);
     // The device page is left: an edit or recording of the shown macro not saved yet goes into
     // its file, and the page shows what the file holds.
     void KeepLeftMacro(bool recording, bool edited);

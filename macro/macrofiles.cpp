@@ -8,6 +8,7 @@
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "macro/eventitem.h"
+#include "macro/macroimportmark.h"
 #include "macro/macrosync.h"
 #include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
@@ -205,7 +206,7 @@ void Macro::LoadMacroFile()
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, CurrentMacroName());
     CurrentMacroPath = path.value_or(QString());
     MacroFileContent content;
-    if (!path || !ReadMacroFile(*path, &content))
+    if (!path || !ReadShownMacro(CurrentMacroName(), *path, &content))
         return;
     // A file without its first line (a new macro's) leaves the repeat choice as it is.
     if (content.hasRepeat)
@@ -223,13 +224,27 @@ void Macro::ShowFileIfReplaced()
         return;
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, CurrentMacroName());
     MacroFileContent content;
-    if (!path || !ReadMacroFile(*path, &content))
+    if (!path || !ReadShownMacro(CurrentMacroName(), *path, &content))
         return;
     const bool sameRepeat =
         !content.hasRepeat || shownRepeatOf(RepeatValueOf(content.repeat)) == RepeatValue();
     // Shown again only when it differs: a refill of the same file leaves the page alone.
     if (!sameRepeat || content.events != ShownEvents())
         SelectMacro();
+}
+
+bool Macro::ReadShownMacro(const QString &name, const QString &path, MacroFileContent *content)
+{
+    // The file stays older until the mouse's next answer writes it from the import's mark.
+    if (const std::optional<MacroImportMark::UnwrittenMacro> imported =
+            MacroImportMark::UnwrittenOnSelectedMouse(name)) {
+        *content = MacroFileContent();
+        content->hasRepeat = true;
+        content->repeat = QString::number(imported->repeat);
+        content->events = imported->events;
+        return true;
+    }
+    return ReadMacroFile(path, content);
 }
 
 void Macro::SelectMacro()

@@ -29,6 +29,7 @@
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
+#include "tests/support/refusedwrites.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
@@ -1133,6 +1134,72 @@ private slots:
         QCOMPARE(told, MacroTexts.text(0, 27, QString()));
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
         QVERIFY(QFile::remove(MacroFolder()));
+    }
+
+    // An import the mouse took while the macro folder was read-only: the user is told, the import
+    // stays marked and its macro's name is not taken, so that nothing older is sent over it; the
+    // macro page shows what the mouse holds. Once the folder can be written, the mouse's next
+    // answer writes the file: file, page and mouse agree, and the mark is gone.
+    void importIntoAReadOnlyFolderIsFinishedLater()
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page));
+        const QString device = SelectedDeviceCacheName();
+        Macro macroPage;
+        macroPage.show();
+        QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
+        // Saved while the mouse slept, in an earlier run: the file's version waits.
+        QVERIFY(MacroSync::Changed(QStringLiteral("Greeting")));
+        const MacroEvents imported{MacroEvent::Key(0x05, 1, true), MacroEvent::Pause(40),
+                                   MacroEvent::Key(0x05, 1, false), MacroEvent::Pause(20),
+                                   MacroEvent::Key(0x06, 1, true)};
+        FlashDataMap record = state().CurrentFlashData.get();
+        record.Macros[3] = BuildMacroRecord(QStringLiteral("Greeting"), imported);
+        record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 3};
+        const QByteArray importedFile = "3\n0x05 1 0\n40ms\n0x05 1 1\n20ms\n0x06 1 0\n";
+        {
+            RefusedWrites refused(MacroFolder());
+            QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not all be written"));
+            ModalDriver notice(ModalDriver::named(QStringLiteral("UpDateWarning")),
+                               QStringLiteral("NewHong"));
+            QVERIFY(importRecord(page, record));
+            QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+            QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+            QCOMPARE(macroFile(QStringLiteral("Greeting")), TwoEvents);
+            QVERIFY(MacroImportMark::Waits(device));
+            QVERIFY(MacroSync::IsChanged(QStringLiteral("Greeting"), device));
+            QCOMPARE(macroPage.ShownEvents(), imported);
+            QCOMPARE(macroPage.RepeatValue(), 3);
+            QVERIFY(!toolButton(macroPage, "Save")->isEnabled());
+
+            // The mouse answers while the folder is still read-only: it keeps the import, the
+            // page too, and the user is not told again.
+            ModalDriver again(ModalDriver::named(QStringLiteral("UpDateWarning")),
+                              QStringLiteral("NewHong"));
+            const QVector<QByteArray> echo{SimulationControl::storedRecord(Mouse)};
+            QVector<QByteArray> sent;
+            QVERIFY(SimulatedMouse::select(mousePath, &sent));
+            QVERIFY(queuedCallsRan());
+            QCOMPARE(sent + SimulationControl::receivedRecords(), echo);
+            QVERIFY(!again.fired());
+            QCOMPARE(macroPage.ShownEvents(), imported);
+            QVERIFY(MacroImportMark::Waits(device));
+        }
+        QVERIFY(SimulatedMouse::select(mousePath));
+        QTRY_COMPARE(macroFile(QStringLiteral("Greeting")), importedFile);
+        QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+        QCOMPARE(storedTriple(3), triple(6, 3, 3));
+        QCOMPARE(macroPage.ShownEvents(), imported);
+        QVERIFY(!toolButton(macroPage, "Save")->isEnabled());
+        QVERIFY(!MacroImportMark::Waits(device));
+        QTRY_VERIFY(MacroSync::Names(device).isEmpty());
+        // A page built anew shows the file, which holds the import.
+        Macro rebuilt;
+        rebuilt.show();
+        QVERIFY(chooseMacro(rebuilt, QStringLiteral("Greeting")));
+        QCOMPARE(rebuilt.ShownEvents(), imported);
     }
 
     // A macro still asleep when the mouse is read again is sent when it answers; a send it does
