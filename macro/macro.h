@@ -53,6 +53,9 @@ public:
 
     // Tests: the clock, in milliseconds, the recorder measures delays by.
     void SetDelayClock(std::function<qint64()> clock);
+    // Tests only: a save stops right after the macro's file was replaced, as when the program is
+    // killed there (SaveShownMacro then reports nothing written). Never in the program.
+    static void StopSaveAfterTheFileForTests(bool stop);
 
     // The macro list, filled from the macro folder once, when the page is built.
     void LoadMacroList();

@@ -32,6 +32,8 @@
 
 namespace {
 
+bool stopSaveAfterTheFile = false;
+
 // The repeat values of the three modes that are not a count.
 constexpr int RepeatWhileHeld = 254;
 constexpr int RepeatUntilPressedAgain = 255;
@@ -425,20 +427,36 @@ void Macro::on_Save_clicked()
         emit PostMsg::GetInstance()->SigUpDataMacro(name, 1);
 }
 
+void Macro::StopSaveAfterTheFileForTests(bool stop)
+{
+    stopSaveAfterTheFile = stop;
+}
+
 bool Macro::SaveShownMacro(const MacroEvents &events)
 {
     // What the page shows now is what is written, whatever happens while the signals are handled.
     const QString name = CurrentMacroName();
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, name);
-    if (!path || !WriteMacroFile(*path, QString::number(RepeatValue()), events)) {
-        qWarning() << "cannot save the macro" << name;
+    if (!path) {
+        qWarning() << "cannot save the macro" << name << "(a name no macro file can have)";
         ShowNotWritten(NoticeOffset::MacroPage);
         return false;
     }
+    // The mouse gets this version when it answers, should the button page's send not reach it.
+    // Recorded before the file is replaced: a run that stops in between, or a file that cannot be
+    // written, leaves a wait that sends the mouse what the file holds, never a new file that no
+    // wait remembers.
+    const bool kept = MacroSync::Changed(name);
+    if (!WriteMacroFile(*path, QString::number(RepeatValue()), events)) {
+        qWarning() << "cannot save the macro" << name << "to" << *path;
+        ShowNotWritten(NoticeOffset::MacroPage);
+        return false;
+    }
+    if (stopSaveAfterTheFile)
+        return false;
     CurrentMacroPath = *path;
     EventsChanged = false;
     RepeatChanged = false;
-    // The mouse gets this version when it answers, should the button page's send not reach it.
-    TellIfNotKeptForMouse(MacroSync::Changed(name));
+    TellIfNotKeptForMouse(kept);
     return true;
 }

@@ -183,7 +183,15 @@ private slots:
             QVERIFY(QFile::remove(folder + QStringLiteral("/m.ini")));
             QVERIFY(QDir().mkpath(folder + QStringLiteral("/m.ini/inside")));
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot"));
+        // A save names the file it could not write.
+        if (action == QLatin1String("on_Save_clicked"))
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(QStringLiteral("^cannot save the macro \"m\" to \"") +
+                                   QRegularExpression::escape(folder + "/m.ini") +
+                                   QStringLiteral("\"$")));
+        else
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot"));
         QScopedPointer<ModalAction> name(nameAnswer(QStringLiteral("other")));
         ModalDriver confirm(ModalDriver::named(QStringLiteral("DeleteConfirm")),
                             QStringLiteral("NewHong"));

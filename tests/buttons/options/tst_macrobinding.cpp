@@ -1202,6 +1202,43 @@ private slots:
         QCOMPARE(rebuilt.ShownEvents(), imported);
     }
 
+    // A save stopped right after the macro's file was replaced, as by a kill: the name was
+    // recorded as waiting before, so after a restart the mouse gets the saved events when it
+    // answers.
+    void saveStoppedAfterItsFileReachesTheMouseAfterARestart()
+    {
+        {
+            Buttoninterface page;
+            page.show();
+            QVERIFY(bindGreeting(page));
+            // An earlier version that the mouse took: nothing waits for it when the page opens.
+            QVERIFY(MacroSync::Changed(QStringLiteral("Greeting")));
+            QVERIFY(MacroSync::Taken(QStringLiteral("Greeting"), SelectedDeviceCacheName()));
+            Macro macroPage;
+            macroPage.show();
+            QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
+            Macro::StopSaveAfterTheFileForTests(true);
+            const auto goesOn = qScopeGuard([] { Macro::StopSaveAfterTheFileForTests(false); });
+            QSignalSpy saved(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+            QVERIFY(actOnGreeting(macroPage, QStringLiteral("save")));
+            QCOMPARE(saved.size(), 0);
+            QCOMPARE(storedTriple(3), triple(6, 3, 255));
+        }
+        // The next run: its pages, what waits read from the user folder, the mouse read again.
+        MacroSync::Reload();
+        Buttoninterface page;
+        page.show();
+        page.SlotAllLanguage(0);
+        Macro macroPage;
+        QVERIFY(SimulatedMouse::select(mousePath));
+        MacroRecord expected;
+        QVERIFY(LoadMacroRecord(QStringLiteral("Greeting"), &expected));
+        QTRY_COMPARE(storedMacro(3), bytesOf(expected));
+        QCOMPARE(storedTriple(3), triple(6, 3, 253));
+        QCOMPARE(macroFile(QStringLiteral("Greeting")), SavedAgain);
+        QTRY_VERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
+    }
+
     // A macro still asleep when the mouse is read again is sent when it answers; a send it does
     // not take shows the offline notice and waits for the next answer.
     void refusedSendWaits()
