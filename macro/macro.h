@@ -82,8 +82,8 @@ public slots:
     // the macro's file if there was none): a macro the list does not show yet joins it. What the
     // page shows, the selection and unsaved edits stay as they are.
     void SlotButtonToMacro(const FlashDataMap &record, int slot);
-    // The mouse took an imported `record`: an unsaved edit of a macro it binds is dropped, and the
-    // page shows the macro's file with Save inactive.
+    // The mouse took an imported `record`: an unsaved edit of a macro it binds to one of the button
+    // page's rows is dropped, and the page shows the macro as imported with Save inactive.
     void SlotSettingsImported(const FlashDataMap &record);
     // The device page is left, or the program ends from it: a recording ends as Stop ends it,
     // what was recorded or edited and not saved yet is saved as Save saves it, and Save goes back

@@ -1239,6 +1239,38 @@ private slots:
         QTRY_VERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
     }
 
+    // An import that binds the shown macro only beyond the page's rows (slots 12 to 15), whose
+    // files the button page does not write, leaves an unsaved edit of it on the page.
+    void importBindingTheMacroBeyondTheRowsKeepsAnEdit()
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page));
+        Macro macroPage;
+        macroPage.show();
+        QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
+        // A's press (with the delay after it) and release deleted, not saved.
+        auto *events = child<QListWidget>(macroPage, "listWidgetKey");
+        for (int i = 0; i < 2; ++i) {
+            events->setCurrentRow(0);
+            toolButton(macroPage, "DeleteKey")->click();
+        }
+        QCOMPARE(macroPage.ShownEvents(), MacroEvents());
+        FlashDataMap record = state().CurrentFlashData.get();
+        record.ButtonFunctions[3] = {FunctionCategory::MouseButton, 8, 0};
+        record.Macros[3] = MacroRecord{};
+        for (int slot : {12, 15}) {
+            record.ButtonFunctions[slot] = {FunctionCategory::Macro, 5, 3};
+            record.Macros[slot] =
+                BuildMacroRecord(QStringLiteral("Greeting"), {MacroEvent::Key(0x05, 1, true)});
+        }
+        QVERIFY(importRecord(page, record));
+        QCOMPARE(storedMacro(12), bytesOf(record.Macros[12]));
+        QCOMPARE(macroPage.ShownEvents(), MacroEvents());
+        QVERIFY(toolButton(macroPage, "Save")->isEnabled());
+        QCOMPARE(macroFile(QStringLiteral("Greeting")), TwoEvents);
+    }
+
     // A macro still asleep when the mouse is read again is sent when it answers; a send it does
     // not take shows the offline notice and waits for the next answer.
     void refusedSendWaits()
