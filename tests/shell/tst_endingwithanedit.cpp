@@ -15,6 +15,7 @@
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/macroprinting.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/refusedwrites.h"
 #include "tests/support/testmain.h"

@@ -27,6 +27,7 @@
 #include "tests/support/child.h"
 #include "tests/support/devicesetbench.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/macroprinting.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/refusedwrites.h"
