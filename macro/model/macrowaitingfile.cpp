@@ -35,6 +35,21 @@ Entry *entryOf(Pending &p, const QByteArray &tag, const QString &name)
     return nullptr;
 }
 
+// A line part as text, all of it: a NUL byte would end QString::fromUtf8 of a byte array early.
+QString text(const QByteArray &part)
+{
+    return QString::fromUtf8(part.constData(), part.size());
+}
+
+// A mouse's name as the program writes it, a device cache's file name: some text, no control
+// character.
+bool isDeviceName(const QString &device)
+{
+    return !device.isEmpty() && std::none_of(device.cbegin(), device.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
+}
+
 // Waits and taken lines, once every entry line is read; then every entry knows whom it waits
 // for, but those of an older file.
 struct MiceLine
@@ -45,14 +60,13 @@ struct MiceLine
     QString name;
 };
 
-// Whether a waits or taken line names an entry and a mouse: its device a name of one line part.
+// A waits or taken line of an entry and a mouse.
 std::optional<MiceLine> miceLine(const QList<QByteArray> &parts)
 {
     const bool waits = parts.first() == WaitsTag;
-    if ((!waits && parts.first() != TakenTag) || parts.size() != 4 || parts.at(2).isEmpty())
+    if ((!waits && parts.first() != TakenTag) || parts.size() != 4)
         return std::nullopt;
-    return MiceLine{waits, parts.at(1), QString::fromUtf8(parts.at(2)),
-                    QString::fromUtf8(parts.at(3))};
+    return MiceLine{waits, parts.at(1), text(parts.at(2)), text(parts.at(3))};
 }
 
 // An entry line, when its names are names a macro can have.
@@ -60,7 +74,7 @@ void readEntry(Pending &p, const QList<QByteArray> &parts)
 {
     QStringList names;
     for (int i = 1; i < parts.size(); ++i)
-        names << QString::fromUtf8(parts.at(i));
+        names << text(parts.at(i));
     const bool allowed = std::all_of(names.cbegin(), names.cend(),
                                      [](const QString &name) { return IsMacroNameAllowed(name); });
     if (!allowed)
@@ -122,7 +136,7 @@ Pending Parse(const QByteArray &bytes)
     QSet<QString> withWaits;
     for (const MiceLine &line : qAsConst(mice)) {
         Entry *entry = entryOf(p, line.tag, line.name);
-        if (!entry)
+        if (!entry || !isDeviceName(line.device))
             continue;
         if (line.waits) {
             entry->waiting.insert(line.device);
