@@ -194,7 +194,8 @@ private slots:
     // next answer of the mouse finishes a run stopped before the macro files were written.
     void SlotSettingsImporting(const FlashDataMap &record);
     // The mouse took an imported record: the macro files of the macros it binds are written from
-    // it, nothing of those names waits for this mouse any more, and the mark is dropped.
+    // it, and nothing of those names waits for this mouse any more. The mark is dropped once every
+    // file was written; otherwise the user is told, and the mouse's next answer finishes it.
     void SlotSettingsImported(const FlashDataMap &record);
 
 private:
@@ -243,7 +244,8 @@ private:
     QStringList FinishStoppedImport(const QString &device);
     void EndImportMark(const QString &device);
     // Writes the file of each macro `record` binds, which the mouse `device` took, and returns the
-    // slots whose file was written; with a mark, only files still as the mark found them.
+    // slots whose file was written; with a mark, only files still as the mark found them. A name
+    // whose file was written waits for the other mice that bind it and no more for `device`.
     QVector<int> WriteImportedMacros(const FlashDataMap &record, const QString &device,
                                      const MacroImportMarkFile::Mark *mark, bool *allWritten);
     void TellImportedMacrosNotWritten();
