@@ -5,6 +5,7 @@
 #include "platform/wholefile.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QtEndian>
 
 #include <cstring>
@@ -15,6 +16,11 @@ constexpr qint64 LengthPrefixSize = 4;
 constexpr qint64 LargestCacheFile = 1 << 20;
 // The length a data stream writes for a null byte array.
 constexpr quint32 NullBlockLength = 0xFFFFFFFFu;
+
+QString cacheFolder()
+{
+    return UserDir::filePath(QStringLiteral("Device_Info"));
+}
 
 // Formatted like printf's "%02X": stored cache names depend on it.
 QString upperHex(int value)
@@ -39,7 +45,15 @@ QString SelectedDeviceCacheName()
 
 QString DeviceCachePath(const QString &name)
 {
-    return UserDir::filePath(QStringLiteral("Device_Info/") + name);
+    return QDir(cacheFolder()).filePath(name);
+}
+
+QStringList DeviceCacheNames()
+{
+    // Plain files only: a link or anything that is not a file is no cache the program wrote.
+    return QDir(cacheFolder())
+        .entryList({QStringLiteral("Device_CID*_MID*.bin")}, QDir::Files | QDir::NoSymLinks,
+                   QDir::Name);
 }
 
 bool SaveDeviceCache(const QString &name, FlashDataMap record)

@@ -3,6 +3,7 @@
 #include "core/record/flashdatamap.h"
 
 #include <QString>
+#include <QStringList>
 
 // The last known configuration record of every device the program has shown, one file per
 // device in <UserDir>/Device_Info: the pages show it while the device is offline.
@@ -21,6 +22,10 @@ QString SelectedDeviceCacheName();
 
 // The full path of cache file `name` inside <UserDir>/Device_Info.
 QString DeviceCachePath(const QString &name);
+
+// The names of the cache files in <UserDir>/Device_Info: plain files named as DeviceCacheFileName
+// names them, by name.
+QStringList DeviceCacheNames();
 
 // Writes `record` to cache file `name`, replacing any earlier file as a whole: an interrupted save
 // leaves the previous file. Returns false when the file could not be written or `name` is empty

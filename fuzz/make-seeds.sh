@@ -336,3 +336,34 @@ clockpacket 1 "$thursday" 1 >"$clock/packet-bad-checksum.bin"
 clockpacket 1 0A,00,10,07,EA,02,1D,00,00,00,07 >"$clock/packet-no-leap-day.bin"
 clockpacket 1 0A,00,10,07,EA,03,05,0E,07,09,05 >"$clock/packet-wrong-weekday.bin"
 clockpacket 1 "$thursday" 0 20 >"$clock/packet-too-short.bin"
+
+# An import's mark (MacroImport/<device>): a data stream (Qt 5.15) of the layout version, the
+# record as one byte block (its bytes counting up modulo 251), the number of macro files, then
+# each file's name (a QString: byte count, UTF-16 big-endian; null: 0xFFFFFFFF), whether it was
+# there (one byte) and its bytes (byte count and bytes; null: 0xFFFFFFFF).
+marks="$corpus/macroimportmark"
+mkdir -p "$marks"
+importmark() { # <version> <record length> <count> [name:present:content | null:present:]...
+  perl -MEncode -e '
+    my ($version, $length, $count, @files) = @ARGV;
+    print pack("N", $version), pack("N", $length), map { chr($_ % 251) } 0 .. $length - 1;
+    print pack("N", $count);
+    for (@files) {
+      my ($name, $present, $content) = split(/:/, $_, 3);
+      $content =~ s/\\n/\n/g;
+      if ($name eq "null") { print pack("N", 0xFFFFFFFF) }
+      else { my $u = encode("UTF-16BE", decode("UTF-8", $name)); print pack("N", length $u), $u }
+      print chr($present);
+      print $present ? pack("N", length $content) . $content : pack("N", 0xFFFFFFFF);
+    }' "$@"
+}
+importmark 1 10428 2 'Kept:1:1\n0x04 1 0\n' 'New:0:' >"$marks/two-files.bin"
+importmark 1 10428 1 'Привітання:1:' >"$marks/empty-file-ukrainian-name.bin"
+importmark 1 10428 0 >"$marks/no-files.bin"
+importmark 2 10428 0 >"$marks/another-version.bin"
+importmark 1 100 0 >"$marks/short-record.bin"
+importmark 1 10428 3 'Kept:1:1\n' >"$marks/fewer-files-than-counted.bin"
+importmark 1 10428 2147483647 'Kept:1:1\n' >"$marks/huge-count.bin"
+importmark 1 10428 1 'null:0:' >"$marks/null-name.bin"
+{ importmark 1 10428 0; printf '\x00'; } >"$marks/a-byte-more.bin"
+importmark 1 10428 1 'Kept:1:1\n' | head -c 10455 >"$marks/cut-in-a-file.bin"

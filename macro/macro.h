@@ -14,6 +14,7 @@
 #include <memory>
 
 class KeyboardHook;
+struct MacroFileContent;
 class QButtonGroup;
 class QListWidgetItem;
 class QMenu;
@@ -52,6 +53,9 @@ public:
 
     // Tests: the clock, in milliseconds, the recorder measures delays by.
     void SetDelayClock(std::function<qint64()> clock);
+    // Tests only: a save stops right after the macro's file was replaced, as when the program is
+    // killed there (SaveShownMacro then reports nothing written). Never in the program.
+    static void StopSaveAfterTheFileForTests(bool stop);
 
     // The macro list, filled from the macro folder once, when the page is built.
     void LoadMacroList();
@@ -78,8 +82,8 @@ public slots:
     // the macro's file if there was none): a macro the list does not show yet joins it. What the
     // page shows, the selection and unsaved edits stay as they are.
     void SlotButtonToMacro(const FlashDataMap &record, int slot);
-    // The mouse took an imported `record`: an unsaved edit of a macro it binds is dropped, and the
-    // page shows the macro's file with Save inactive.
+    // The mouse took an imported `record`: an unsaved edit of a macro it binds to one of the button
+    // page's rows is dropped, and the page shows the macro as imported with Save inactive.
     void SlotSettingsImported(const FlashDataMap &record);
     // The device page is left, or the program ends from it: a recording ends as Stop ends it,
     // what was recorded or edited and not saved yet is saved as Save saves it, and Save goes back
@@ -160,6 +164,10 @@ private:
     // Writes the shown macro's file with `events` and the repeat shown (a notice when it cannot);
     // the mouse is to get it too (macro/macrosync.h). False when nothing was written.
     bool SaveShownMacro(const MacroEvents &events);
+    // What the page shows of the macro `name`, whose file is at `path`: the file, or what the
+    // selected mouse took of an import while that file could not be written (the newer copy until
+    // it is). False, with `content` empty, when there is neither.
+    static bool ReadShownMacro(const QString &name, const QString &path, MacroFileContent *content);
     // The device page is left: an edit or recording of the shown macro not saved yet goes into
     // its file, and the page shows what the file holds.
     void KeepLeftMacro(bool recording, bool edited);

@@ -8,6 +8,7 @@
 #include "core/devicewrite.h"
 #include "core/postmsg.h"
 #include "core/record/recordcodes.h"
+#include "macro/model/boundmacros.h"
 #include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
 #include "macro/ui_macro.h"
@@ -78,14 +79,13 @@ void Macro::SlotSettingsImported(const FlashDataMap &record)
         return;
     // The import the mouse took is the user's newest word on every macro it binds: an edit of
     // the one shown, made before it, must reach neither its file nor the mouse. The page shows
-    // the file, which the button page replaces on the same signal; should it come later, the
-    // refill that follows shows it (SlotButtonToMacro).
+    // the file, which the button page replaces on the same signal (until then, or while it cannot
+    // be written, what the mouse took: ReadShownMacro); should it come later, the refill that
+    // follows shows it (SlotButtonToMacro). Only the rows' slots count: the button page writes no
+    // file for a macro bound beyond them, and an edit of a macro of that name stays.
     const QString shown = CurrentMacroName();
-    for (std::size_t slot = 0; slot < FlashDataMap::ButtonSlots; ++slot) {
-        if (record.ButtonFunctions[slot].Category != FunctionCategory::Macro)
-            continue;
-        const std::optional<TakenOverMacro> macro = MacroFromRecord(record.Macros[slot]);
-        if (macro && macro->name == shown) {
+    for (int slot = 0; slot < MacroRowSlots; ++slot) {
+        if (BoundMacroName(record, slot) == shown) {
             EventsChanged = false;
             RepeatChanged = false;
             SelectMacro();

@@ -8,6 +8,7 @@
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "macro/eventitem.h"
+#include "macro/macroimportmark.h"
 #include "macro/macrosync.h"
 #include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
@@ -30,6 +31,8 @@
 #include <QToolButton>
 
 namespace {
+
+bool stopSaveAfterTheFile = false;
 
 // The repeat values of the three modes that are not a count.
 constexpr int RepeatWhileHeld = 254;
@@ -205,7 +208,7 @@ void Macro::LoadMacroFile()
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, CurrentMacroName());
     CurrentMacroPath = path.value_or(QString());
     MacroFileContent content;
-    if (!path || !ReadMacroFile(*path, &content))
+    if (!path || !ReadShownMacro(CurrentMacroName(), *path, &content))
         return;
     // A file without its first line (a new macro's) leaves the repeat choice as it is.
     if (content.hasRepeat)
@@ -223,13 +226,27 @@ void Macro::ShowFileIfReplaced()
         return;
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, CurrentMacroName());
     MacroFileContent content;
-    if (!path || !ReadMacroFile(*path, &content))
+    if (!path || !ReadShownMacro(CurrentMacroName(), *path, &content))
         return;
     const bool sameRepeat =
         !content.hasRepeat || shownRepeatOf(RepeatValueOf(content.repeat)) == RepeatValue();
     // Shown again only when it differs: a refill of the same file leaves the page alone.
     if (!sameRepeat || content.events != ShownEvents())
         SelectMacro();
+}
+
+bool Macro::ReadShownMacro(const QString &name, const QString &path, MacroFileContent *content)
+{
+    // The file stays older until the mouse's next answer writes it from the import's mark.
+    if (const std::optional<MacroImportMark::UnwrittenMacro> imported =
+            MacroImportMark::UnwrittenOnSelectedMouse(name)) {
+        *content = MacroFileContent();
+        content->hasRepeat = true;
+        content->repeat = QString::number(imported->repeat);
+        content->events = imported->events;
+        return true;
+    }
+    return ReadMacroFile(path, content);
 }
 
 void Macro::SelectMacro()
@@ -410,20 +427,36 @@ void Macro::on_Save_clicked()
         emit PostMsg::GetInstance()->SigUpDataMacro(name, 1);
 }
 
+void Macro::StopSaveAfterTheFileForTests(bool stop)
+{
+    stopSaveAfterTheFile = stop;
+}
+
 bool Macro::SaveShownMacro(const MacroEvents &events)
 {
     // What the page shows now is what is written, whatever happens while the signals are handled.
     const QString name = CurrentMacroName();
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, name);
-    if (!path || !WriteMacroFile(*path, QString::number(RepeatValue()), events)) {
-        qWarning() << "cannot save the macro" << name;
+    if (!path) {
+        qWarning() << "cannot save the macro" << name << "(a name no macro file can have)";
         ShowNotWritten(NoticeOffset::MacroPage);
         return false;
     }
+    // The mouse gets this version when it answers, should the button page's send not reach it.
+    // Recorded before the file is replaced: a run that stops in between, or a file that cannot be
+    // written, leaves a wait that sends the mouse what the file holds, never a new file that no
+    // wait remembers.
+    const bool kept = MacroSync::Changed(name);
+    if (!WriteMacroFile(*path, QString::number(RepeatValue()), events)) {
+        qWarning() << "cannot save the macro" << name << "to" << *path;
+        ShowNotWritten(NoticeOffset::MacroPage);
+        return false;
+    }
+    if (stopSaveAfterTheFile)
+        return false;
     CurrentMacroPath = *path;
     EventsChanged = false;
     RepeatChanged = false;
-    // The mouse gets this version when it answers, should the button page's send not reach it.
-    TellIfNotKeptForMouse(MacroSync::Changed(name));
+    TellIfNotKeptForMouse(kept);
     return true;
 }

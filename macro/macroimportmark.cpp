@@ -1,25 +1,20 @@
 #include "macro/macroimportmark.h"
 
-#include "macro/model/macroevents.h"
+#include "core/devicecache.h"
+#include "macro/macrosync.h"
+#include "macro/model/boundmacros.h"
 #include "macro/model/macroname.h"
 #include "platform/appdir.h"
 #include "platform/wholefile.h"
 
-#include <QDataStream>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cstring>
-#include <memory>
 
 namespace {
-
-// The layout of a mark, in the data stream of Qt 5.15: this version, the record as one byte
-// block, then the number of macro files and for each its name, whether it was there and its
-// bytes.
-constexpr quint32 MarkVersion = 1;
 
 QString markPath(const QString &device)
 {
@@ -37,45 +32,12 @@ std::optional<QByteArray> fileBytes(const QString &name)
     return bytes;
 }
 
-QByteArray format(const MacroImportMark::Mark &mark)
+// The marks of this run that could not be written (a full or read-only user folder): they stand
+// in for their files until dropped, even for an older file of the same mouse left behind.
+QHash<QString, MacroImportMark::Mark> &unwrittenMarks()
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_5_15);
-    out << MarkVersion;
-    out.writeBytes(reinterpret_cast<const char *>(mark.record.bytes()), uint(FlashDataMap::Size));
-    out << qint32(mark.filesBefore.size());
-    for (auto it = mark.filesBefore.cbegin(); it != mark.filesBefore.cend(); ++it)
-        out << it.key() << it.value().has_value() << it.value().value_or(QByteArray());
-    return bytes;
-}
-
-std::optional<MacroImportMark::Mark> parse(const QByteArray &bytes)
-{
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_5_15);
-    quint32 version = 0;
-    in >> version;
-    char *record = nullptr;
-    uint length = 0;
-    in.readBytes(record, length);
-    const std::unique_ptr<char[]> owned(record);
-    if (version != MarkVersion || length != FlashDataMap::Size)
-        return std::nullopt;
-    MacroImportMark::Mark mark;
-    std::memcpy(mark.record.bytes(), record, FlashDataMap::Size);
-    qint32 count = 0;
-    in >> count;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString name;
-        bool present = false;
-        QByteArray file;
-        in >> name >> present >> file;
-        mark.filesBefore.insert(name, present ? std::optional<QByteArray>(file) : std::nullopt);
-    }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return std::nullopt;
-    return mark;
+    static QHash<QString, MacroImportMark::Mark> marks;
+    return marks;
 }
 
 } // namespace
@@ -96,19 +58,25 @@ bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> 
     const QString path = markPath(device);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
-    if (WholeFile::write(path, format(mark), &error))
+    if (WholeFile::write(path, MacroImportMarkFile::Format(mark), &error)) {
+        unwrittenMarks().remove(device);
         return true;
+    }
     qWarning() << "cannot mark the import for its macro files in" << path << error;
+    unwrittenMarks().insert(device, mark);
     return false;
 }
 
 std::optional<Mark> Read(const QString &device)
 {
+    const auto unwritten = unwrittenMarks().constFind(device);
+    if (unwritten != unwrittenMarks().constEnd())
+        return unwritten.value();
     const QString path = markPath(device);
     QByteArray bytes;
     if (WholeFile::read(path, &bytes) != WholeFile::Found::File)
         return std::nullopt;
-    const std::optional<Mark> mark = parse(bytes);
+    const std::optional<Mark> mark = MacroImportMarkFile::Parse(bytes);
     if (!mark) {
         qWarning() << "the import mark" << path << "is damaged; it is dropped";
         Drop(device);
@@ -118,11 +86,12 @@ std::optional<Mark> Read(const QString &device)
 
 bool Waits(const QString &device)
 {
-    return WholeFile::isFile(markPath(device));
+    return unwrittenMarks().contains(device) || WholeFile::isFile(markPath(device));
 }
 
 void Drop(const QString &device)
 {
+    unwrittenMarks().remove(device);
     WholeFile::remove(markPath(device));
 }
 
@@ -130,6 +99,46 @@ bool FileAsMarked(const Mark &mark, const QString &name)
 {
     const auto it = mark.filesBefore.constFind(name);
     return it != mark.filesBefore.constEnd() && fileBytes(name) == it.value();
+}
+
+bool HoldsAsImported(const Mark &mark, const FlashDataMap &held, int slot)
+{
+    return std::memcmp(&held.ButtonFunctions[slot], &mark.record.ButtonFunctions[slot],
+                       sizeof(ButtonFunction)) == 0 &&
+           std::memcmp(&held.Macros[slot], &mark.record.Macros[slot], sizeof(MacroRecord)) == 0;
+}
+
+QVector<UnwrittenMacro> UnwrittenMacros(const Mark &mark, const FlashDataMap &held)
+{
+    QVector<UnwrittenMacro> unwritten;
+    for (int slot = 0; slot < MacroRowSlots; ++slot) {
+        if (!BoundMacroName(mark.record, slot) || !HoldsAsImported(mark, held, slot))
+            continue;
+        const std::optional<TakenOverMacro> macro = MacroFromRecord(mark.record.Macros[slot]);
+        if (macro && FileAsMarked(mark, macro->name))
+            unwritten.append({macro->name, mark.record.ButtonFunctions[slot].Param, macro->events});
+    }
+    return unwritten;
+}
+
+std::optional<UnwrittenMacro> UnwrittenOnSelectedMouse(const QString &name)
+{
+    const QString device = SelectedDeviceCacheName();
+    if (!Waits(device))
+        return std::nullopt;
+    const std::optional<Mark> mark = Read(device);
+    if (!mark)
+        return std::nullopt;
+    FlashDataMap held;
+    if (const std::optional<MacroSync::OpenMouse> open = MacroSync::CurrentOpenMouse())
+        held = open->record;
+    else if (!LoadDeviceCache(device, &held))
+        return std::nullopt;
+    for (const UnwrittenMacro &macro : UnwrittenMacros(*mark, held)) {
+        if (macro.name == name)
+            return macro;
+    }
+    return std::nullopt;
 }
 
 } // namespace MacroImportMark

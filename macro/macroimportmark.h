@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/record/flashdatamap.h"
+#include "macro/model/macroevents.h"
+#include "macro/model/macroimportmarkfile.h"
 
-#include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -11,23 +11,18 @@
 
 // An import that a mouse may have taken before the macro files it binds were written. The mark is
 // kept from before the mouse is sent the import until those files are written, so that a run
-// stopped in between is finished once that mouse answers again: the files are written when the
-// mouse holds the import, and the mark is dropped either way. One mark per mouse, told apart as
-// macro/macrosync.h tells them apart, in <user folder>/MacroImport/<the mouse's device cache name>.
-// GUI thread only.
+// stopped in between, or files that could not be written then (a read-only or full macro folder),
+// are finished once that mouse answers again: the files are written when the mouse holds the
+// import, and the mark is dropped once they are, or when the mouse holds something else. One mark
+// per mouse, told apart as macro/macrosync.h tells them apart, in
+// <user folder>/MacroImport/<the mouse's device cache name> (macro/model/macroimportmarkfile.h). A
+// mark that cannot be written is kept for the run. GUI thread only.
 namespace MacroImportMark {
 
-struct Mark
-{
-    FlashDataMap record; // the imported record
-    // The file of each macro the record binds as it was when the mark was kept; nothing where
-    // there was none. A file that differs later was written by the user since: it is newer than
-    // the import and stays.
-    QHash<QString, std::optional<QByteArray>> filesBefore;
-};
+using Mark = MacroImportMarkFile::Mark;
 
 // Marks the import `record` for `device`, with the macros bound in the slots `bound`; without any,
-// drops the mark instead. False when the mark could not be written.
+// drops the mark instead. False when the mark could not be written (the run keeps it).
 bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> &bound);
 // The mark waiting for `device`. A damaged mark is dropped, with a warning.
 std::optional<Mark> Read(const QString &device);
@@ -36,5 +31,23 @@ void Drop(const QString &device);
 
 // Whether the macro file of `name` is still as `mark` found it.
 bool FileAsMarked(const Mark &mark, const QString &name);
+
+// Whether `held` (a mouse's record) holds slot `slot` as `mark` imported it: function and macro.
+bool HoldsAsImported(const Mark &mark, const FlashDataMap &held, int slot);
+
+// A macro a mouse took with a marked import whose file is not written yet: until it is, the
+// mouse's copy is the newer one.
+struct UnwrittenMacro
+{
+    QString name;
+    int repeat = 0; // the button's stored repeat value
+    MacroEvents events;
+};
+// The macros `mark` binds that `held` holds as imported while their files are still as the mark
+// found them, in slot order.
+QVector<UnwrittenMacro> UnwrittenMacros(const Mark &mark, const FlashDataMap &held);
+// The same for the macro `name` on the selected mouse, as the folder knows what it holds: the
+// record its page has read, else its device cache.
+std::optional<UnwrittenMacro> UnwrittenOnSelectedMouse(const QString &name);
 
 } // namespace MacroImportMark

@@ -110,7 +110,7 @@ void Macro::KeepLeftMacro(bool recording, bool edited)
     bool write = true;
     if (recording && KeyEventCount(events) == 0) {
         MacroFileContent content;
-        write = edited && ReadMacroFile(*path, &content);
+        write = edited && ReadShownMacro(CurrentMacroName(), *path, &content);
         events = content.events;
     }
     if (write && !SaveShownMacro(events)) {

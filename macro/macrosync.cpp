@@ -1,135 +1,92 @@
 #include "macro/macrosync.h"
 
-#include "macro/model/macroname.h"
+#include "core/devicecache.h"
+#include "core/devicelink.h"
+#include "core/devicestate.h"
+#include "macro/model/boundmacros.h"
+#include "macro/model/macrowaitingfile.h"
 #include "platform/appdir.h"
 #include "platform/wholefile.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
-
-#include <algorithm>
 
 namespace {
 
-// The mice that hold what waits under one name.
-using Mice = QSet<QString>;
+using MacroWaitingFile::Entry;
+using MacroWaitingFile::Mice;
+using MacroWaitingFile::Pending;
 
-struct Rename
-{
-    QString to;
-    Mice done;
-
-    bool operator==(const Rename &other) const { return to == other.to && done == other.done; }
-};
-
-struct Pending
-{
-    QHash<QString, Mice> changed;
-    QHash<QString, Mice> removed;
-    QHash<QString, Rename> renamed; // by the name on the mice
-
-    bool operator==(const Pending &other) const
-    {
-        return changed == other.changed && removed == other.removed && renamed == other.renamed;
-    }
-};
-
-// One line each, UTF-8, the parts separated by a tab (which neither a macro name nor a device
-// cache's name holds):
-//   changed <name>   removed <name>   renamed <name on the mice> <name now>
-//   taken <changed|removed|renamed> <device> <name>: that mouse holds what waits under the name
-// A file without taken lines (as written before mice were told apart) waits for every mouse, and
-// so does a program that does not know the taken lines: it skips them.
 const QString WaitingFile = QStringLiteral("MacroWaiting.txt");
-const QByteArray ChangedTag = "changed";
-const QByteArray RemovedTag = "removed";
-const QByteArray RenamedTag = "renamed";
-const QByteArray TakenTag = "taken";
 
 QString waitingPath()
 {
     return UserDir::filePath(WaitingFile);
 }
 
-void addTakenLines(QList<QByteArray> &lines, const QByteArray &tag, const QString &name,
-                   const Mice &done)
+// What the folder knows each mouse to hold: its device cache, and for the open mouse the record
+// its page has from it.
+QHash<QString, FlashDataMap> knownRecords(const std::optional<MacroSync::OpenMouse> &open)
 {
-    for (const QString &device : done)
-        lines << TakenTag + '\t' + tag + '\t' + device.toUtf8() + '\t' + name.toUtf8();
+    QHash<QString, FlashDataMap> records;
+    for (const QString &device : DeviceCacheNames()) {
+        FlashDataMap record;
+        if ((!open || device != open->device) && LoadDeviceCache(device, &record))
+            records.insert(device, record);
+    }
+    if (open)
+        records.insert(open->device, open->record);
+    return records;
 }
 
-QByteArray format(const Pending &p)
+Mice bindersOf(const QHash<QString, FlashDataMap> &records, const QString &name)
 {
-    QList<QByteArray> lines;
-    for (auto it = p.changed.cbegin(); it != p.changed.cend(); ++it) {
-        lines << ChangedTag + '\t' + it.key().toUtf8();
-        addTakenLines(lines, ChangedTag, it.key(), it.value());
+    Mice mice;
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        if (BindsMacro(it.value(), name))
+            mice.insert(it.key());
     }
-    for (auto it = p.removed.cbegin(); it != p.removed.cend(); ++it) {
-        lines << RemovedTag + '\t' + it.key().toUtf8();
-        addTakenLines(lines, RemovedTag, it.key(), it.value());
-    }
+    return mice;
+}
+
+// The mice that hold a macro under `name` when the user acts: those whose record binds it, and
+// those that took a rename to it (their cache may be older than the rename).
+Mice holdersOf(const Pending &p, const QString &name,
+               const std::optional<MacroSync::OpenMouse> &open)
+{
+    Mice mice = bindersOf(knownRecords(open), name);
     for (auto it = p.renamed.cbegin(); it != p.renamed.cend(); ++it) {
-        lines << RenamedTag + '\t' + it.key().toUtf8() + '\t' + it.value().to.toUtf8();
-        addTakenLines(lines, RenamedTag, it.key(), it.value().done);
+        if (it.value().to == name)
+            mice.unite(it.value().mice.taken);
     }
-    // In a fixed order, so that the same names always give the same file.
-    std::sort(lines.begin(), lines.end());
-    QByteArray bytes;
-    for (const QByteArray &line : qAsConst(lines))
-        bytes += line + '\n';
-    return bytes;
+    return mice;
 }
 
-// The mice of the entry `tag` of `name`; nothing when there is no such entry.
-Mice *doneOf(Pending &p, const QByteArray &tag, const QString &name)
+// An older file's entries wait for the mice whose cache binds the name now, but those that took
+// them; true when there was such an entry.
+bool settleOlderEntries(Pending &p)
 {
-    if (tag == ChangedTag && p.changed.contains(name))
-        return &p.changed[name];
-    if (tag == RemovedTag && p.removed.contains(name))
-        return &p.removed[name];
-    if (tag == RenamedTag && p.renamed.contains(name))
-        return &p.renamed[name].done;
-    return nullptr;
-}
-
-// A line of another shape, or naming what no macro can be called, is left out; so is a taken
-// line of no entry.
-Pending parse(const QByteArray &bytes)
-{
-    Pending p;
-    QList<QList<QByteArray>> taken;
-    for (const QByteArray &line : bytes.split('\n')) {
-        const QList<QByteArray> parts = line.split('\t');
-        if (parts.first() == TakenTag) {
-            if (parts.size() == 4 && !parts.at(2).isEmpty())
-                taken << parts;
-            continue;
-        }
-        QStringList names;
-        for (int i = 1; i < parts.size(); ++i)
-            names << QString::fromUtf8(parts.at(i));
-        const bool allowed = std::all_of(names.cbegin(), names.cend(), [](const QString &name) {
-            return IsMacroNameAllowed(name);
-        });
-        if (!allowed)
-            continue;
-        if (parts.first() == ChangedTag && names.size() == 1)
-            p.changed.insert(names.first(), {});
-        else if (parts.first() == RemovedTag && names.size() == 1)
-            p.removed.insert(names.first(), {});
-        else if (parts.first() == RenamedTag && names.size() == 2)
-            p.renamed.insert(names.first(), {names.last(), {}});
+    bool any = false;
+    QHash<QString, FlashDataMap> records;
+    const auto settle = [&](Entry &entry, const QString &name) {
+        if (!entry.unsettled)
+            return false;
+        if (!any)
+            records = knownRecords(std::nullopt);
+        any = true;
+        entry.unsettled = false;
+        entry.waiting = bindersOf(records, name).subtract(entry.taken);
+        return entry.waiting.isEmpty();
+    };
+    for (QHash<QString, Entry> *entries : {&p.changed, &p.removed}) {
+        for (auto it = entries->begin(); it != entries->end();)
+            it = settle(it.value(), it.key()) ? entries->erase(it) : std::next(it);
     }
-    for (const QList<QByteArray> &parts : qAsConst(taken)) {
-        if (Mice *done = doneOf(p, parts.at(1), QString::fromUtf8(parts.at(3))))
-            done->insert(QString::fromUtf8(parts.at(2)));
-    }
-    return p;
+    for (auto it = p.renamed.begin(); it != p.renamed.end();)
+        it = settle(it.value().mice, it.key()) ? p.renamed.erase(it) : std::next(it);
+    return any;
 }
 
 struct Held
@@ -146,6 +103,20 @@ Held &held()
     return h;
 }
 
+// Writes the file whole from what is pending; false when it could not.
+bool writeFile()
+{
+    Held &h = held();
+    const QString path = waitingPath();
+    // The user folder is made at start-up; one removed since is made again.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString error;
+    h.unwritten = !WholeFile::write(path, MacroWaitingFile::Format(h.pending), &error);
+    if (h.unwritten)
+        qWarning() << "cannot keep the macros waiting for the mouse in" << path << error;
+    return !h.unwritten;
+}
+
 Pending &pending()
 {
     Held &h = held();
@@ -153,7 +124,10 @@ Pending &pending()
         h.read = true;
         QByteArray bytes;
         if (WholeFile::read(waitingPath(), &bytes) == WholeFile::Found::File)
-            h.pending = parse(bytes);
+            h.pending = MacroWaitingFile::Parse(bytes);
+        // Settled once, with the caches as they are now: a mouse first seen later was not meant.
+        if (settleOlderEntries(h.pending))
+            writeFile();
     }
     return h.pending;
 }
@@ -164,110 +138,132 @@ bool keep(const Pending &before)
     Held &h = held();
     if (h.pending == before && !h.unwritten)
         return true;
-    const QString path = waitingPath();
-    // The user folder is made at start-up; one removed since is made again.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QString error;
-    h.unwritten = !WholeFile::write(path, format(h.pending), &error);
-    if (h.unwritten)
-        qWarning() << "cannot keep the macros waiting for the mouse in" << path << error;
-    return !h.unwritten;
+    return writeFile();
 }
 
-bool waits(const QHash<QString, Mice> &entries, const QString &name, const QString &device)
+// Sets the entry of `name`, or ends it when it waits for no mouse.
+void put(QHash<QString, Entry> &entries, const QString &name, const Entry &entry)
 {
-    const auto it = entries.constFind(name);
-    return it != entries.constEnd() && !it.value().contains(device);
+    if (entry.waiting.isEmpty())
+        entries.remove(name);
+    else
+        entries.insert(name, entry);
+}
+
+Mice waitingOf(const QHash<QString, Entry> &entries, const QString &name)
+{
+    return entries.value(name).waiting;
 }
 
 } // namespace
 
 namespace MacroSync {
 
-bool Changed(const QString &name)
+std::optional<OpenMouse> CurrentOpenMouse()
+{
+    if (!DeviceLink::RecordIsRead())
+        return std::nullopt;
+    return OpenMouse{SelectedDeviceCacheName(), State().CurrentFlashData.get()};
+}
+
+bool Changed(const QString &name, const std::optional<OpenMouse> &open)
 {
     Pending &p = pending();
     const Pending before = p;
-    // A new version: no mouse holds it yet.
-    p.changed.insert(name, {});
+    // A new version: no mouse holds it yet. A mouse still waiting for an earlier version, or for
+    // the macro's deletion, holds the name and gets this one instead.
+    Entry entry;
+    entry.waiting = holdersOf(p, name, open)
+                        .unite(waitingOf(p.changed, name))
+                        .unite(waitingOf(p.removed, name));
+    put(p.changed, name, entry);
     p.removed.remove(name);
     return keep(before);
 }
 
-bool Renamed(const QString &from, const QString &to)
+bool Renamed(const QString &from, const QString &to, const std::optional<OpenMouse> &open)
 {
     Pending &p = pending();
     const Pending before = p;
-    // A macro renamed twice is renamed once on a mouse, from its name there to the last one; a
-    // mouse that took the first rename holds `from` and is renamed from there.
-    bool chained = false;
-    bool chainTaken = false;
+    // The mice that hold `from` now, before the renames that end in it move on.
+    Entry entry;
+    entry.waiting = holdersOf(p, from, open);
+    // A macro renamed twice is renamed once on a mouse still waiting, from its name there to the
+    // last one.
     for (auto it = p.renamed.begin(); it != p.renamed.end(); ++it) {
-        if (it.value().to == from) {
+        if (it.value().to == from)
             it.value().to = to;
-            chained = true;
-            chainTaken = chainTaken || !it.value().done.isEmpty();
-        }
     }
-    if (!chained || chainTaken)
-        p.renamed.insert(from, {to, {}});
+    if (const auto it = p.renamed.constFind(from); it != p.renamed.constEnd())
+        entry.waiting.unite(it.value().mice.waiting);
+    if (!entry.waiting.isEmpty())
+        p.renamed.insert(from, {to, entry});
     if (p.changed.contains(from))
         p.changed.insert(to, p.changed.take(from));
     p.removed.remove(to);
     return keep(before);
 }
 
-bool Removed(const QString &name)
+bool Removed(const QString &name, const std::optional<OpenMouse> &open)
 {
     Pending &p = pending();
     const Pending before = p;
+    Entry entry;
+    entry.waiting = holdersOf(p, name, open).unite(waitingOf(p.removed, name));
     p.changed.remove(name);
-    // A macro renamed and then deleted is deleted under its name on a mouse; a mouse that took
-    // the rename holds it under `name` and is done with the old one.
+    // A macro renamed and then deleted is deleted under its name on a mouse still waiting for the
+    // rename; a mouse that took the rename holds it under `name` (holdersOf).
     for (auto it = p.renamed.begin(); it != p.renamed.end();) {
-        if (it.value().to == name) {
-            p.removed.insert(it.key(), it.value().done);
-            it = p.renamed.erase(it);
-        } else {
+        if (it.value().to != name) {
             ++it;
+            continue;
         }
+        Entry removed;
+        removed.waiting = it.value().mice.waiting.unite(waitingOf(p.removed, it.key()));
+        put(p.removed, it.key(), removed);
+        it = p.renamed.erase(it);
     }
-    // The mice's macro of this name is renamed, not deleted: the deleted one was a newer macro.
-    if (!p.renamed.contains(name))
-        p.removed.insert(name, {});
+    // A mouse still to rename its macro `name` holds an older macro of that name, not this one.
+    entry.waiting.subtract(p.renamed.value(name).mice.waiting);
+    put(p.removed, name, entry);
     return keep(before);
 }
 
 bool IsChanged(const QString &name, const QString &device)
 {
-    return waits(pending().changed, name, device);
+    return waitingOf(pending().changed, name).contains(device);
 }
 
 bool IsRemoved(const QString &name, const QString &device)
 {
-    return waits(pending().removed, name, device);
+    return waitingOf(pending().removed, name).contains(device);
 }
 
 std::optional<QString> RenamedTo(const QString &name, const QString &device)
 {
     const auto it = pending().renamed.constFind(name);
-    if (it == pending().renamed.constEnd() || it.value().done.contains(device))
+    if (it == pending().renamed.constEnd() || !it.value().mice.waiting.contains(device))
         return std::nullopt;
     return it.value().to;
+}
+
+bool IsWithdrawn(const QString &name)
+{
+    return pending().removed.contains(name) || pending().renamed.contains(name);
 }
 
 QStringList Names(const QString &device)
 {
     const Pending &p = pending();
     QSet<QString> names;
-    for (const QHash<QString, Mice> *entries : {&p.changed, &p.removed}) {
+    for (const QHash<QString, Entry> *entries : {&p.changed, &p.removed}) {
         for (auto it = entries->cbegin(); it != entries->cend(); ++it) {
-            if (!it.value().contains(device))
+            if (it.value().waiting.contains(device))
                 names.insert(it.key());
         }
     }
     for (auto it = p.renamed.cbegin(); it != p.renamed.cend(); ++it) {
-        if (!it.value().done.contains(device))
+        if (it.value().mice.waiting.contains(device))
             names.insert(it.key());
     }
     return names.values();
@@ -277,10 +273,20 @@ bool Taken(const QString &name, const QString &device)
 {
     Pending &p = pending();
     const Pending before = p;
-    for (const QByteArray &tag : {ChangedTag, RemovedTag, RenamedTag}) {
-        if (Mice *done = doneOf(p, tag, name))
-            done->insert(device);
+    // Ends the entry once its last mouse took it.
+    const auto take = [&](Entry &entry) {
+        if (entry.waiting.remove(device))
+            entry.taken.insert(device);
+        return entry.waiting.isEmpty();
+    };
+    for (QHash<QString, Entry> *entries : {&p.changed, &p.removed}) {
+        const auto it = entries->find(name);
+        if (it != entries->end() && take(it.value()))
+            entries->erase(it);
     }
+    const auto it = p.renamed.find(name);
+    if (it != p.renamed.end() && take(it.value().mice))
+        p.renamed.erase(it);
     return keep(before);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/record/flashdatamap.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,28 +13,51 @@
 // here is older, so a record read from that mouse never brings such a macro's file back, and the
 // button page brings the mouse in step the next time it answers.
 //
-// Every mouse that binds a name gets what waits for it: a mouse taking it ends the wait for that
-// mouse only. A mouse is told apart by its device cache's name (DeviceCacheFileName), as the
-// program tells devices apart everywhere else, so two mice of one model count as one.
+// What the user did waits only for the mice that bound the name then: a mouse configured
+// elsewhere is this folder's business only with the macros it was given here. The folder knows
+// the mice from their device caches (each cache's record, as that mouse's page was last left),
+// and the mouse whose page was open from the record the page had from it (which takes the place
+// of its own cache). A mouse taking what waits ends the wait for that mouse; the entry ends once
+// every mouse it waits for took it. A mouse is told apart by its device cache's name
+// (DeviceCacheFileName), as the program tells devices apart everywhere else, so two mice of one
+// model count as one.
 //
-// Kept across runs in MacroWaiting.txt of the user folder, beside Macro.ini: a mouse may sleep
-// until after the program was closed. The file is read on first use and written whole after every
-// change; the run keeps what it holds even when the file cannot be written, and the changes that
-// report false are then lost only to a later run. GUI thread only.
+// Kept across runs in MacroWaiting.txt of the user folder, beside Macro.ini
+// (macro/model/macrowaitingfile.h): a mouse may sleep until after the program was closed. The
+// file is read on first use and written whole after every change; the run keeps what it holds even
+// when the file cannot be written, and the changes that report false are then lost only to a later
+// run. An entry of an older version's file, which waited for every mouse, waits for the mice
+// whose cache binds the name as it is read (but those that took it), and the file is written so
+// at once. GUI thread only.
 namespace MacroSync {
 
-// The file of `name` was written by the user: every mouse should get its version.
-bool Changed(const QString &name);
+// The mouse whose device page was open when the user acted: its device cache name
+// (DeviceCacheFileName) and the record the page last had from it.
+struct OpenMouse
+{
+    QString device;
+    FlashDataMap record;
+};
+// The selected device with its current record while the device page shows a record read from it;
+// nothing otherwise.
+std::optional<OpenMouse> CurrentOpenMouse();
+
+// The file of `name` was written by the user: the mice that bind the name should get its version.
+bool Changed(const QString &name, const std::optional<OpenMouse> &open = CurrentOpenMouse());
 // The macro `from` is now `to`: rows bound to `from` should be renamed.
-bool Renamed(const QString &from, const QString &to);
+bool Renamed(const QString &from, const QString &to,
+             const std::optional<OpenMouse> &open = CurrentOpenMouse());
 // The macro `name` was deleted: rows bound to it should go back to their factory function.
-bool Removed(const QString &name);
+bool Removed(const QString &name, const std::optional<OpenMouse> &open = CurrentOpenMouse());
 
 // What waits for `name` on the mouse `device`.
 bool IsChanged(const QString &name, const QString &device);
 bool IsRemoved(const QString &name, const QString &device);
 // The name a macro bound as `name` on `device` has now, when it was renamed.
 std::optional<QString> RenamedTo(const QString &name, const QString &device);
+// Whether the macro `name` was deleted or renamed and some mouse has still to take it: a record
+// read from any mouse then writes no file of that name.
+bool IsWithdrawn(const QString &name);
 
 // Every name something waits for on `device` (changed, removed, or renamed from).
 QStringList Names(const QString &device);

@@ -3,6 +3,7 @@
 #include "buttons/model/buttonmodel.h"
 #include "buttons/model/functionoptions.h"
 #include "buttons/model/keyrecords.h"
+#include "macro/model/macroevents.h"
 #include "macro/model/macroname.h"
 
 #include <QByteArray>
@@ -38,10 +39,7 @@ QString MacroNameOfSlot(const FlashDataMap &record, int slot)
 {
     if (slot < 0 || slot >= int(FlashDataMap::ButtonSlots))
         return QString();
-    const MacroRecord &macro = record.Macros[slot];
-    const char *name = reinterpret_cast<const char *>(macro.Name);
-    const int length = int(qstrnlen(name, MacroRecord::NameCapacity));
-    return MacroNameFromBytes(QByteArray(name, length));
+    return MacroRecordName(record.Macros[slot]);
 }
 
 LabelChoice ChooseButtonLabel(int slot, int category, int code, const FlashDataMap &record)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/flashdatamap.h"
+#include "macro/model/boundmacros.h"
 
 #include <QVector>
 
@@ -17,6 +18,8 @@ constexpr int ShownRowCount = 5;
 // Device slot of each row, in row order. Rows 4 and 5 are crossed: the fourth row (the forward
 // button on the pictured mouse) is slot 4 and the fifth (the back button) slot 3.
 constexpr std::array<int, RowCount> RowSlots = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11};
+// The rows are the slots whose macros the program keeps as files.
+static_assert(RowCount == MacroRowSlots, "a row for every slot of a macro file");
 // The row selector of each row, in row order.
 extern const std::array<const char *, RowCount> RowSelectorNames;
 

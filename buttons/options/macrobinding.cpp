@@ -27,6 +27,7 @@
 
 #include <QButtonGroup>
 #include <QDebug>
+#include <QSet>
 #include <QToolButton>
 
 #include <algorithm>
@@ -45,6 +46,14 @@ constexpr int MacroNotWrittenText = 27;
 // Saved macros wait this long before the macro page is asked for their records, so that its own
 // save has settled.
 constexpr int MacroSaveSettleMs = 1500;
+
+// The mice whose import mark is kept for macro files not written yet, and whose user has been
+// told so in this run.
+QSet<QString> &importNotWrittenTold()
+{
+    static QSet<QString> told;
+    return told;
+}
 
 int repeatValue(const QString &name)
 {
@@ -183,8 +192,9 @@ void Buttoninterface::BringMacrosInStep()
     if ((MacroSync::Names(device).isEmpty() && !MacroImportMark::Waits(device)) ||
         State().WriteEnabled.load() == 0 || !SelectedDeviceAnswers() || !DeviceLink::RecordIsRead())
         return;
-    // Before anything is sent: an import the mouse took is newer than what waited before it.
-    FinishStoppedImport(device);
+    // Before anything is sent: an import the mouse took is newer than what waited before it, and
+    // a macro of it whose file could not be written yet stays on the mouse as imported.
+    const QStringList importedOnly = FinishStoppedImport(device);
     QStringList removed;
     bool sent = true;
     for (int row = 0; row < RowCount && sent; ++row) {
@@ -193,6 +203,8 @@ void Buttoninterface::BringMacrosInStep()
         if (stored.ButtonFunctions[slot].Category != FunctionCategory::Macro)
             continue;
         const QString name = MacroNameOfSlot(stored, slot);
+        if (importedOnly.contains(name))
+            continue;
         if (MacroSync::IsRemoved(name, device)) {
             if (!removed.contains(name))
                 removed.append(name);
@@ -214,15 +226,16 @@ void Buttoninterface::BringMacrosInStep()
         bound << MacroNameOfSlot(stored, slot);
     for (const QString &name : MacroSync::Names(device)) {
         const bool waiting =
-            bound.contains(name) && (!sent || MacroSync::IsRemoved(name, device) ||
-                                     MacroSync::RenamedTo(name, device).has_value());
+            bound.contains(name) &&
+            (!sent || importedOnly.contains(name) || MacroSync::IsRemoved(name, device) ||
+             MacroSync::RenamedTo(name, device).has_value());
         if (!waiting)
             MacroSync::Taken(name, device);
     }
 }
 
 QVector<int> Buttoninterface::WriteImportedMacros(const FlashDataMap &record, const QString &device,
-                                                  const MacroImportMark::Mark *mark,
+                                                  const MacroImportMarkFile::Mark *mark,
                                                   bool *allWritten)
 {
     *allWritten = true;
@@ -237,11 +250,13 @@ QVector<int> Buttoninterface::WriteImportedMacros(const FlashDataMap &record, co
         ReplaceMacroFromRecord(record.Macros[slot], record.ButtonFunctions[slot].Param, &done);
         *allWritten = *allWritten && done;
         // The file's new version is the mouse's; every other mouse that binds the name gets it.
+        // A file not written holds an older version than the mouse: nothing of it is taken, and
+        // the mark finishes it once it can be written.
         if (done) {
             MacroSync::Changed(macro->name);
+            MacroSync::Taken(macro->name, device);
             written << slot;
         }
-        MacroSync::Taken(macro->name, device);
     }
     return written;
 }
@@ -256,20 +271,17 @@ void Buttoninterface::TellImportedMacrosNotWritten()
     notice.exec();
 }
 
-void Buttoninterface::FinishStoppedImport(const QString &device)
+QStringList Buttoninterface::FinishStoppedImport(const QString &device)
 {
     const std::optional<MacroImportMark::Mark> mark = MacroImportMark::Read(device);
     if (!mark)
-        return;
+        return {};
     // The mouse took the import when every macro binding of it is there as imported; a mouse that
     // holds anything else never took it, or has been given something newer since.
     const FlashDataMap stored = State().CurrentFlashData.get();
     const QVector<int> bound = macroSlots(mark->record);
     const bool taken = std::all_of(bound.cbegin(), bound.cend(), [&](int slot) {
-        return std::memcmp(&stored.ButtonFunctions[slot], &mark->record.ButtonFunctions[slot],
-                           sizeof(ButtonFunction)) == 0 &&
-               std::memcmp(&stored.Macros[slot], &mark->record.Macros[slot], sizeof(MacroRecord)) ==
-                   0;
+        return MacroImportMark::HoldsAsImported(*mark, stored, slot);
     });
     bool allWritten = true;
     if (taken) {
@@ -277,9 +289,26 @@ void Buttoninterface::FinishStoppedImport(const QString &device)
         for (int slot : WriteImportedMacros(mark->record, device, &*mark, &allWritten))
             emit PostMsg::GetInstance()->SigButtonToMacro(stored, slot);
     }
-    MacroImportMark::Drop(device);
-    if (!allWritten)
+    if (!taken || allWritten) {
+        EndImportMark(device);
+        return {};
+    }
+    // Kept for the next answer; the user has been told once in this run.
+    if (!importNotWrittenTold().contains(device)) {
+        importNotWrittenTold().insert(device);
         TellImportedMacrosNotWritten();
+    }
+    QStringList unwritten;
+    for (const MacroImportMark::UnwrittenMacro &macro :
+         MacroImportMark::UnwrittenMacros(*mark, stored))
+        unwritten << macro.name;
+    return unwritten;
+}
+
+void Buttoninterface::EndImportMark(const QString &device)
+{
+    MacroImportMark::Drop(device);
+    importNotWrittenTold().remove(device);
 }
 
 void Buttoninterface::SlotSettingsImporting(const FlashDataMap &record)
@@ -298,9 +327,14 @@ void Buttoninterface::SlotSettingsImported(const FlashDataMap &record)
     const QString device = SelectedDeviceCacheName();
     bool allWritten = true;
     WriteImportedMacros(record, device, nullptr, &allWritten);
-    MacroImportMark::Drop(device);
-    if (!allWritten)
-        TellImportedMacrosNotWritten();
+    if (allWritten) {
+        EndImportMark(device);
+        return;
+    }
+    // The mark stays: the mouse's next answer writes the files once they can be written, and
+    // until then nothing older is sent over the import (FinishStoppedImport).
+    importNotWrittenTold().insert(device);
+    TellImportedMacrosNotWritten();
 }
 
 void Buttoninterface::SlotMacroRename(const QString &oldName, const QString &newName)

@@ -196,12 +196,11 @@ void Buttoninterface::ShowButtonFunction(int slot, int category, int code, int p
         if (!choice.NameAllowed)
             return;
         // Only a macro without a file is written from the mouse: a file there is the user's,
-        // and a macro the user deleted or renamed since the mouse last took it stays gone. The
-        // mouse is brought in step with them once it answers (BringMacrosInStep).
+        // and a macro the user deleted or renamed, which a mouse has still to take, stays gone
+        // (a mouse that did not bind it then keeps its own macro of that name, without a file).
+        // The mice are brought in step with them once they answer (BringMacrosInStep).
         bool written = false;
-        const QString device = SelectedDeviceCacheName();
-        if (!MacroSync::IsRemoved(choice.Text, device) &&
-            !MacroSync::RenamedTo(choice.Text, device))
+        if (!MacroSync::IsWithdrawn(choice.Text))
             TakeOverMacroRecord(record.Macros[slot], param, &written);
         emit PostMsg::GetInstance()->SigButtonToMacro(record, slot);
         return;

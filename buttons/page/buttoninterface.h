@@ -16,7 +16,7 @@ class QToolButton;
 class QVBoxLayout;
 class Ui_Buttoninterface;
 class WorkerThreadOwner;
-namespace MacroImportMark {
+namespace MacroImportMarkFile {
 struct Mark;
 }
 
@@ -194,7 +194,8 @@ private slots:
     // next answer of the mouse finishes a run stopped before the macro files were written.
     void SlotSettingsImporting(const FlashDataMap &record);
     // The mouse took an imported record: the macro files of the macros it binds are written from
-    // it, nothing of those names waits for this mouse any more, and the mark is dropped.
+    // it, and nothing of those names waits for this mouse any more. The mark is dropped once every
+    // file was written; otherwise the user is told, and the mouse's next answer finishes it.
     void SlotSettingsImported(const FlashDataMap &record);
 
 private:
@@ -237,12 +238,16 @@ private:
     // not take ends the pass with the offline notice; the rest waits for its next answer.
     void BringMacrosInStep();
     // A mark of an import for `device` (macro/macroimportmark.h): when the mouse holds the import,
-    // the macro files it binds are written as that import would have written them; the mark goes.
-    void FinishStoppedImport(const QString &device);
+    // the macro files it binds are written as that import would have written them, and the mark
+    // goes once they all are, or when the mouse holds something else. Returns the names of the
+    // macros the mouse holds from it whose files could not be written yet.
+    QStringList FinishStoppedImport(const QString &device);
+    void EndImportMark(const QString &device);
     // Writes the file of each macro `record` binds, which the mouse `device` took, and returns the
-    // slots whose file was written; with a mark, only files still as the mark found them.
+    // slots whose file was written; with a mark, only files still as the mark found them. A name
+    // whose file was written waits for the other mice that bind it and no more for `device`.
     QVector<int> WriteImportedMacros(const FlashDataMap &record, const QString &device,
-                                     const MacroImportMark::Mark *mark, bool *allWritten);
+                                     const MacroImportMarkFile::Mark *mark, bool *allWritten);
     void TellImportedMacrosNotWritten();
     // Sends the macro file of `name` (its events and repeat) to slot `slot`, relabelling the row;
     // true when the mouse took it or already held it, or there is no such file to send.

@@ -129,12 +129,8 @@ MacroRecord BuildMacroRecord(const QString &name, const MacroEvents &events)
 
 std::optional<TakenOverMacro> MacroFromRecord(const MacroRecord &record)
 {
-    int length = 0;
-    while (length < int(MacroRecord::NameCapacity) && record.Name[length] != 0)
-        ++length;
     TakenOverMacro macro;
-    macro.name =
-        MacroNameFromBytes(QByteArray(reinterpret_cast<const char *>(record.Name), length));
+    macro.name = MacroRecordName(record);
     if (!IsMacroNameAllowed(macro.name))
         return std::nullopt;
     const int count = qMin(int(record.EventCount), MaxEvents);
@@ -146,4 +142,12 @@ std::optional<TakenOverMacro> MacroFromRecord(const MacroRecord &record)
             macro.events.append(MacroEvent::Pause(event.delay()));
     }
     return macro;
+}
+
+QString MacroRecordName(const MacroRecord &record)
+{
+    int length = 0;
+    while (length < int(MacroRecord::NameCapacity) && record.Name[length] != 0)
+        ++length;
+    return MacroNameFromBytes(QByteArray(reinterpret_cast<const char *>(record.Name), length));
 }

@@ -71,3 +71,6 @@ struct TakenOverMacro
 };
 // Nothing when the stored name is one the macro folder cannot hold (macro/model/macroname.h).
 std::optional<TakenOverMacro> MacroFromRecord(const MacroRecord &record);
+// The name a device record's macro is stored under: its Name bytes up to the first zero (all 30
+// without one), whether or not a macro file may have it.
+QString MacroRecordName(const MacroRecord &record);

@@ -3,6 +3,7 @@
 #include "core/record/recordcodes.h"
 #include "macro/model/keyvocabulary.h"
 #include "macro/model/macroname.h"
+#include "macro/model/textlines.h"
 #include "platform/wholefile.h"
 
 #include <QDir>
@@ -59,19 +60,6 @@ std::optional<MacroEvent> pauseLine(const QByteArray &part)
     return MacroEvent::Pause(std::uint32_t(value));
 }
 
-QList<QByteArray> lines(const QByteArray &bytes)
-{
-    QList<QByteArray> result = bytes.split('\n');
-    // The line feed ends a line; nothing after the last one is no line.
-    if (!result.isEmpty() && result.last().isEmpty())
-        result.removeLast();
-    for (QByteArray &line : result) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    return result;
-}
-
 QList<QByteArray> parts(const QByteArray &line)
 {
     QList<QByteArray> result;
@@ -87,7 +75,7 @@ QList<QByteArray> parts(const QByteArray &line)
 MacroFileContent ParseMacroFile(const QByteArray &bytes)
 {
     MacroFileContent content;
-    const QList<QByteArray> all = lines(bytes);
+    const QList<QByteArray> all = TextLines(bytes);
     if (all.isEmpty())
         return content;
     content.hasRepeat = true;

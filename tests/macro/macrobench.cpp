@@ -1,9 +1,12 @@
 #include "tests/macro/macrobench.h"
 
+#include "core/devicecache.h"
 #include "core/languagetables.h"
+#include "core/record/recordcodes.h"
 #include "macro/eventitem.h"
 #include "macro/macro.h"
 #include "macro/model/keyvocabulary.h"
+#include "macro/model/macroevents.h"
 #include "macro/model/macroname.h"
 
 #include "platform/desktop/keyhook.h"
@@ -13,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPointer>
 #include <QtTest>
@@ -201,5 +205,27 @@ bool clickMacro(Macro &page, const QString &name)
     ZR35_VERIFY2(items.size() == 1, qPrintable(name));
     const QRect rect = list->visualItemRect(items.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    return true;
+}
+
+FlashDataMap bindingRecord(const QStringList &names)
+{
+    FlashDataMap record{};
+    for (int slot = 0; slot < names.size(); ++slot) {
+        record.ButtonFunctions[slot] = {FunctionCategory::Macro, std::uint8_t(slot), 1};
+        record.Macros[slot] = BuildMacroRecord(names.at(slot), {MacroEvent::Key(0x04, 1, true)});
+    }
+    return record;
+}
+
+bool cacheBinding(const QString &device, const QStringList &names)
+{
+    if (names.isEmpty()) {
+        QFile::remove(DeviceCachePath(device));
+        ZR35_VERIFY(!QFile::exists(DeviceCachePath(device)));
+        return true;
+    }
+    ZR35_VERIFY(QDir().mkpath(QFileInfo(DeviceCachePath(device)).absolutePath()));
+    ZR35_VERIFY(SaveDeviceCache(device, bindingRecord(names)));
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/record/flashdatamap.h"
+
 #include "tests/support/child.h"
 
 #include <QString>
@@ -62,6 +64,12 @@ QStringList macroFiles();
 QStringList macroNames(const Macro &page);
 // Clicks a macro of the list as a user does (the page must be shown).
 [[nodiscard]] bool clickMacro(Macro &page, const QString &name);
+
+// A record in which the mouse binds the macros `names`, one to each row's slot from slot 0 on.
+FlashDataMap bindingRecord(const QStringList &names);
+// The device cache of the mouse `device` (a device cache file name) as its page was last left:
+// it binds the macros `names`. No names: the mouse has no cache in the folder.
+[[nodiscard]] bool cacheBinding(const QString &device, const QStringList &names);
 
 // Gives the keyboard hooks a key as typed into the program's window: a press, or a release.
 void pressKey(int virtualKey);

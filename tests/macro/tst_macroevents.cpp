@@ -3,7 +3,10 @@
 #include "macro/model/macroevents.h"
 #include "macro/model/macroname.h"
 #include "tests/macro/macrobuildercases.h"
+#include "tests/support/macroprinting.h"
 #include "tests/support/testmain.h"
+
+#include <QScopedArrayPointer>
 
 #include <cstring>
 
@@ -212,6 +215,18 @@ private slots:
         QVERIFY(back);
         QCOMPARE(back->name, QStringLiteral("round"));
         QCOMPARE(NotationOf(back->events), NotationOf(events));
+    }
+
+    // A failing comparison of events prints them: each key by direction, code and kind, each pause
+    // in milliseconds.
+    void eventsArePrinted()
+    {
+        const MacroEvents events{MacroEvent::Key(0x04, 1, true), MacroEvent::Pause(10),
+                                 MacroEvent::Key(0x10, 4, false)};
+        const QScopedArrayPointer<char> text(toString(events));
+        QCOMPARE(QByteArray(text.data()), QByteArray("[+0x4/1 10ms -0x10/4]"));
+        const QScopedArrayPointer<char> none(toString(MacroEvents()));
+        QCOMPARE(QByteArray(none.data()), QByteArray("[]"));
     }
 };
 

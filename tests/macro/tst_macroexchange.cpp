@@ -12,6 +12,7 @@
 #include "tests/macro/macrobuildercases.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/macroprinting.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 

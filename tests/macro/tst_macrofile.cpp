@@ -2,6 +2,7 @@
 #include "tests/macro/macrobench.h"
 #include "tests/macro/macrobuildercases.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/macroprinting.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>

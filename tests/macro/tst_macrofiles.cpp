@@ -1,3 +1,4 @@
+#include "core/devicecache.h"
 #include "core/devicestate.h"
 #include "core/languageloader.h"
 #include "core/languagetables.h"
@@ -182,7 +183,15 @@ private slots:
             QVERIFY(QFile::remove(folder + QStringLiteral("/m.ini")));
             QVERIFY(QDir().mkpath(folder + QStringLiteral("/m.ini/inside")));
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot"));
+        // A save names the file it could not write.
+        if (action == QLatin1String("on_Save_clicked"))
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(QStringLiteral("^cannot save the macro \"m\" to \"") +
+                                   QRegularExpression::escape(folder + "/m.ini") +
+                                   QStringLiteral("\"$")));
+        else
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot"));
         QScopedPointer<ModalAction> name(nameAnswer(QStringLiteral("other")));
         ModalDriver confirm(ModalDriver::named(QStringLiteral("DeleteConfirm")),
                             QStringLiteral("NewHong"));
@@ -255,6 +264,8 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QStringList, files);
         MacroSync::Clear();
+        // A mouse binds the macro: what the user does to it waits for that mouse.
+        QVERIFY(cacheBinding(SelectedDeviceCacheName(), {QStringLiteral("m")}));
         const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
         QVERIFY(QDir().mkpath(waiting));
         QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
@@ -276,6 +287,7 @@ private slots:
         QCOMPARE(told, fixtureText(0, "Macro", 28));
         QCOMPARE(macroFiles(), files);
         QVERIFY(QDir(waiting).removeRecursively());
+        QVERIFY(cacheBinding(SelectedDeviceCacheName(), {}));
         MacroSync::Clear();
     }
 
@@ -292,6 +304,8 @@ private slots:
         ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
         setLanguage(language);
         MacroSync::Clear();
+        // A mouse binds the macro: what the user does to it waits for that mouse.
+        QVERIFY(cacheBinding(SelectedDeviceCacheName(), {QStringLiteral("m")}));
         const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
         QVERIFY(QDir().mkpath(waiting));
         QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
@@ -314,6 +328,7 @@ private slots:
         QCOMPARE(told, MacroTexts.text(language, 28, QString()));
         QVERIFY(!told.isEmpty());
         QVERIFY(QDir(waiting).removeRecursively());
+        QVERIFY(cacheBinding(SelectedDeviceCacheName(), {}));
         MacroSync::Clear();
         FillMacroTexts();
     }

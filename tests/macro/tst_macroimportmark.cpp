@@ -2,9 +2,12 @@
 #include "macro/model/macroevents.h"
 #include "platform/appdir.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/records.h"
+#include "tests/support/refusedwrites.h"
 #include "tests/support/testmain.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -73,6 +76,41 @@ private slots:
         QVERIFY(MacroImportMark::Keep(Device, importedRecord(), {0}));
         QVERIFY(MacroImportMark::Keep(Device, FlashDataMap{}, {}));
         QVERIFY(!MacroImportMark::Waits(Device));
+    }
+
+    // A mark that cannot be written (a read-only or full user folder) is kept for the run, and
+    // stands in for an older mark of the same mouse left in the folder, until it is dropped.
+    void unwrittenMarkIsKeptForTheRun_data()
+    {
+        QTest::addColumn<bool>("full"); // a full disk, or the mark's folder read-only
+        QTest::newRow("read-only folder") << false;
+        QTest::newRow("full disk") << true;
+    }
+    void unwrittenMarkIsKeptForTheRun()
+    {
+        QFETCH(bool, full);
+        QVERIFY(writeMacro(QStringLiteral("Kept.ini"), "1\n0x04 1 0\n"));
+        QVERIFY(MacroImportMark::Keep(Device, FlashDataMap{}, {}));
+        FlashDataMap older{};
+        older.ButtonFunctions[0] = {FunctionCategory::Macro, 0, 9};
+        older.Macros[0] = BuildMacroRecord(QStringLiteral("Kept"), {});
+        QVERIFY(MacroImportMark::Keep(Device, older, {0}));
+        const FlashDataMap record = importedRecord();
+        {
+            RefusedWrites refused(full ? QString() : QFileInfo(markPath()).absolutePath());
+            QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot mark the import"));
+            QVERIFY(!MacroImportMark::Keep(Device, record, {0, 3}));
+        }
+        QVERIFY(MacroImportMark::Waits(Device));
+        const std::optional<MacroImportMark::Mark> mark = MacroImportMark::Read(Device);
+        QVERIFY(mark);
+        COMPARE_RECORDS(mark->record, record);
+        QVERIFY(MacroImportMark::FileAsMarked(*mark, QStringLiteral("Kept")));
+        QVERIFY(MacroImportMark::FileAsMarked(*mark, QStringLiteral("New")));
+        MacroImportMark::Drop(Device);
+        QVERIFY(!MacroImportMark::Waits(Device));
+        QVERIFY(!MacroImportMark::Read(Device));
     }
 
     // A mark cut short or grown, or of another version, is not taken for an import: it is

@@ -364,6 +364,8 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(QString, shown);
         MacroSync::Clear();
+        // The mouse binds the macro, as its page was last left: the kept edit is to reach it.
+        QVERIFY(cacheBinding(SelectedDeviceCacheName(), {QStringLiteral("Kept")}));
         QVERIFY(writeMacro(QStringLiteral("Kept.ini"),
                            "5\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n"));
         {

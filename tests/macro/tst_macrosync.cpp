@@ -1,5 +1,8 @@
+#include "core/devicecache.h"
 #include "macro/macrosync.h"
 #include "platform/appdir.h"
+#include "tests/macro/macrobench.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
@@ -7,9 +10,10 @@
 
 namespace {
 
-// Two mice of different models, as the device cache names them.
+// Mice of different models, as the device cache names them.
 const QString M1 = QStringLiteral("Device_CID0C_MID0A.bin");
 const QString M2 = QStringLiteral("Device_CID0C_MID0B.bin");
+const QString M3 = QStringLiteral("Device_CID0C_MID0C.bin");
 
 // What is pending for `name` on the mouse `device`: "changed", "removed", "renamed to X" or "".
 QString pendingFor(const QString &name, const QString &device = M1)
@@ -28,19 +32,43 @@ QString waitingFile()
     return UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
 }
 
+QByteArray waitingBytes()
+{
+    QFile file(waitingFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+[[nodiscard]] bool writeWaiting(const QByteArray &bytes)
+{
+    ZR35_VERIFY(QDir().mkpath(UserDir::path()));
+    return writeFile(waitingFile(), bytes);
+}
+
+// The mouse `device` open on its device page, its record binding the macros `names`.
+MacroSync::OpenMouse openMouse(const QString &device, const QStringList &names)
+{
+    return {device, bindingRecord(names)};
+}
+
 } // namespace
 
 // What the user did to macros while a mouse could not take it, as each mouse is to get it: under
-// the names the mouse knows them by, until that mouse took it.
+// the names the mouse knows them by, until that mouse took it; and only the mice that bound the
+// name when the user acted.
 class TestMacroSync : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { MacroSync::Clear(); }
+    void init()
+    {
+        MacroSync::Clear();
+        QVERIFY(QDir(QFileInfo(DeviceCachePath(M1)).absolutePath()).removeRecursively());
+    }
 
     void pending_data()
     {
-        // "save A", "rename A B", "delete A", "took A" (the first mouse), "M2 took A"
+        // "save A", "rename A B", "delete A", "took A" (the first mouse), "M2 took A"; both mice's
+        // caches bind A
         QTest::addColumn<QStringList>("actions");
         // name=pending on the first mouse, or "M2 name=pending", for the names asked
         QTest::addColumn<QStringList>("expected");
@@ -49,8 +77,9 @@ private slots:
             << QStringList{"rename A B", "rename B C"} << QStringList{"A=renamed to C", "B="};
         QTest::newRow("saved, then renamed")
             << QStringList{"save A", "rename A B"} << QStringList{"A=renamed to B", "B=changed"};
+        // No mouse bound B when it was deleted: nothing waits under that name.
         QTest::newRow("renamed, then deleted")
-            << QStringList{"rename A B", "delete B"} << QStringList{"A=removed", "B=removed"};
+            << QStringList{"rename A B", "delete B"} << QStringList{"A=removed", "B="};
         QTest::newRow("renamed, a new one of the old name deleted")
             << QStringList{"rename A B", "save A", "delete A"}
             << QStringList{"A=renamed to B", "B="};
@@ -79,11 +108,20 @@ private slots:
         QTest::newRow("saved, renamed, one mouse took the save")
             << QStringList{"save A", "took A", "rename A B"}
             << QStringList{"A=renamed to B", "B=", "M2 B=changed"};
+        // A macro no mouse binds waits for none.
+        QTest::newRow("saved, bound by no mouse")
+            << QStringList{"save Z"} << QStringList{"Z=", "M2 Z="};
+        QTest::newRow("deleted, bound by no mouse")
+            << QStringList{"delete Z"} << QStringList{"Z=", "M2 Z="};
+        QTest::newRow("renamed, bound by no mouse")
+            << QStringList{"rename Z Y"} << QStringList{"Z=", "M2 Z="};
     }
     void pending()
     {
         QFETCH(QStringList, actions);
         QFETCH(QStringList, expected);
+        QVERIFY(cacheBinding(M1, {"A"}));
+        QVERIFY(cacheBinding(M2, {"A"}));
         for (const QString &action : actions) {
             const QStringList p = action.split(QLatin1Char(' '));
             if (p.at(0) == QLatin1String("save"))
@@ -109,21 +147,78 @@ private slots:
                 QVERIFY2(found == line.section(QLatin1Char('='), 1),
                          qPrintable(QStringLiteral("%1, %2: %3").arg(run, line, found)));
             }
+            // Nothing waits for a mouse that bound nothing.
+            QCOMPARE(MacroSync::Names(M3), QStringList());
             if (QTest::currentDataTag() == QLatin1String("taken"))
                 QVERIFY(MacroSync::Names(M1).isEmpty());
         }
     }
 
+    // An entry ends, and leaves the file, once every mouse it waits for took it.
+    void anEntryEndsWhenItsMiceTookIt()
+    {
+        QVERIFY(cacheBinding(M1, {"A", "B"}));
+        QVERIFY(cacheBinding(M2, {"A"}));
+        QVERIFY(MacroSync::Changed(QStringLiteral("A")));
+        QVERIFY(MacroSync::Removed(QStringLiteral("B")));
+        QVERIFY(MacroSync::Taken(QStringLiteral("A"), M1));
+        QVERIFY(MacroSync::Taken(QStringLiteral("B"), M1));
+        QCOMPARE(waitingBytes(), QByteArray("changed\tA\ntaken\tchanged\t" + M1.toUtf8() +
+                                            "\tA\nwaits\tchanged\t" + M2.toUtf8() + "\tA\n"));
+        QVERIFY(!MacroSync::IsWithdrawn(QStringLiteral("B")));
+        QVERIFY(MacroSync::Taken(QStringLiteral("A"), M2));
+        QCOMPARE(waitingBytes(), QByteArray());
+    }
+
+    // The open mouse counts by the record its page has from it, which takes the place of its own
+    // cache; the other mice by their caches.
+    void openMouseCountsByItsRecord_data()
+    {
+        QTest::addColumn<QString>("open");          // the open mouse
+        QTest::addColumn<QStringList>("openBinds"); // what its record binds
+        QTest::addColumn<QStringList>("waiting");   // the mice A waits for, of M1, M2, M3
+        QTest::newRow("open mouse binds it, no cache")
+            << M3 << QStringList{"A"} << QStringList{M1, M3};
+        QTest::newRow("open mouse unbound it since its cache")
+            << M1 << QStringList{"B"} << QStringList();
+        QTest::newRow("open mouse bound it since its cache")
+            << M2 << QStringList{"B", "A"} << QStringList{M1, M2};
+    }
+    void openMouseCountsByItsRecord()
+    {
+        QFETCH(QString, open);
+        QFETCH(QStringList, openBinds);
+        QFETCH(QStringList, waiting);
+        QVERIFY(cacheBinding(M1, {"A"}));
+        QVERIFY(cacheBinding(M2, {"B"}));
+        for (const char *action : {"save", "delete", "rename"}) {
+            MacroSync::Clear();
+            const MacroSync::OpenMouse mouse = openMouse(open, openBinds);
+            if (action == QLatin1String("save"))
+                QVERIFY(MacroSync::Changed(QStringLiteral("A"), mouse));
+            else if (action == QLatin1String("delete"))
+                QVERIFY(MacroSync::Removed(QStringLiteral("A"), mouse));
+            else
+                QVERIFY(MacroSync::Renamed(QStringLiteral("A"), QStringLiteral("C"), mouse));
+            QStringList found;
+            for (const QString &device : {M1, M2, M3}) {
+                if (MacroSync::Names(device).contains(QStringLiteral("A")))
+                    found << device;
+            }
+            QVERIFY2(found == waiting, action);
+        }
+    }
+
     // A waiting file of another shape, or with names no macro can have, loses only those lines.
-    // Without taken lines, as written before mice were told apart, it waits for every mouse.
+    // Without waits lines, as written before mice were told apart, it waits for the mice whose
+    // cache binds the name.
     void damagedFileKeepsWhatReads()
     {
-        QVERIFY(QDir().mkpath(UserDir::path()));
-        QFile file(waitingFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("changed\tA\nremoved\tB\textra\nrenamed\tC\tD\nrenamed\tE\nchanged\t..\n"
-                   "moved\tF\n\nchanged\ta/b\nremoved\tG");
-        file.close();
+        QVERIFY(cacheBinding(M1, {"A", "C", "G"}));
+        QVERIFY(cacheBinding(M2, {"A", "C", "G"}));
+        QVERIFY(
+            writeWaiting("changed\tA\nremoved\tB\textra\nrenamed\tC\tD\nrenamed\tE\nchanged\t..\n"
+                         "moved\tF\n\nchanged\ta/b\nremoved\tG"));
         MacroSync::Reload();
         for (const QString &device : {M1, M2}) {
             QStringList names = MacroSync::Names(device);
@@ -138,15 +233,14 @@ private slots:
     // the file does not hold, is left out.
     void takenLinesOfTheFile()
     {
-        QVERIFY(QDir().mkpath(UserDir::path()));
-        QFile file(waitingFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(cacheBinding(M1, {"A", "B", "D"}));
+        QVERIFY(cacheBinding(M2, {"A", "B", "D"}));
         const QByteArray m1 = M1.toUtf8();
         const QByteArray m2 = M2.toUtf8();
-        file.write("changed\tA\ntaken\tchanged\t" + m1 + "\tA\nrenamed\tB\tC\ntaken\trenamed\t" +
-                   m2 + "\tB\ntaken\tremoved\t" + m1 + "\tB\nremoved\tD\ntaken\tremoved\t" + m1 +
-                   "\tD\textra\ntaken\tchanged\t\tA\ntaken\tmoved\t" + m2 + "\tA\n");
-        file.close();
+        QVERIFY(writeWaiting("changed\tA\ntaken\tchanged\t" + m1 +
+                             "\tA\nrenamed\tB\tC\ntaken\trenamed\t" + m2 + "\tB\ntaken\tremoved\t" +
+                             m1 + "\tB\nremoved\tD\ntaken\tremoved\t" + m1 +
+                             "\tD\textra\ntaken\tchanged\t\tA\ntaken\tmoved\t" + m2 + "\tA\n"));
         MacroSync::Reload();
         QCOMPARE(pendingFor(QStringLiteral("A"), M1), QString());
         QCOMPARE(pendingFor(QStringLiteral("A"), M2), QStringLiteral("changed"));
@@ -156,16 +250,64 @@ private slots:
         QCOMPARE(pendingFor(QStringLiteral("D"), M2), QStringLiteral("removed"));
     }
 
+    // An older file's entries wait for the mice whose cache binds the name when it is read, but
+    // those with taken lines; the file is written so at once, so that a mouse first seen later
+    // (a cache written after) is never waited for.
+    void olderFileWaitsForTheMiceThatBindTheName()
+    {
+        QVERIFY(cacheBinding(M1, {"A", "C"}));
+        QVERIFY(cacheBinding(M2, {"A"}));
+        const QByteArray m1 = M1.toUtf8();
+        const QByteArray m2 = M2.toUtf8();
+        QVERIFY(writeWaiting("changed\tA\ntaken\tchanged\t" + m1 +
+                             "\tA\nremoved\tB\nrenamed\tC\tD\nremoved\tE\ntaken\tremoved\t" + m1 +
+                             "\tE\n"));
+        MacroSync::Reload();
+        QCOMPARE(pendingFor(QStringLiteral("A"), M1), QString());
+        QCOMPARE(pendingFor(QStringLiteral("A"), M2), QStringLiteral("changed"));
+        QCOMPARE(pendingFor(QStringLiteral("C"), M1), QStringLiteral("renamed to D"));
+        QCOMPARE(pendingFor(QStringLiteral("C"), M2), QString());
+        QVERIFY(!MacroSync::IsWithdrawn(QStringLiteral("B")));
+        QVERIFY(!MacroSync::IsWithdrawn(QStringLiteral("E")));
+        QCOMPARE(waitingBytes(), "changed\tA\nrenamed\tC\tD\ntaken\tchanged\t" + m1 +
+                                     "\tA\nwaits\tchanged\t" + m2 + "\tA\nwaits\trenamed\t" + m1 +
+                                     "\tC\n");
+        // A mouse that binds B is seen later: nothing waits for it.
+        QVERIFY(cacheBinding(M3, {"A", "B", "C"}));
+        MacroSync::Reload();
+        QCOMPARE(MacroSync::Names(M3), QStringList());
+        QCOMPARE(pendingFor(QStringLiteral("A"), M2), QStringLiteral("changed"));
+    }
+
+    // Line ends of CR LF, as a file edited or copied on another system has them, read as line
+    // feeds do, as in the macro files.
+    void carriageReturnsBeforeLineFeeds()
+    {
+        const QByteArray m1 = M1.toUtf8();
+        const QByteArray lines = "changed\tA\nwaits\tchanged\t" + m1 +
+                                 "\tA\nrenamed\tB\tC\nwaits\trenamed\t" + m1 +
+                                 "\tB\nremoved\tD\nwaits\tremoved\t" + m1 + "\tD\n";
+        QVERIFY(writeWaiting(QByteArray(lines).replace("\n", "\r\n")));
+        MacroSync::Reload();
+        QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("changed"));
+        QCOMPARE(pendingFor(QStringLiteral("B")), QStringLiteral("renamed to C"));
+        QCOMPARE(pendingFor(QStringLiteral("D")), QStringLiteral("removed"));
+        QVERIFY(MacroSync::Taken(QStringLiteral("D"), M1));
+        QCOMPARE(waitingBytes(), "changed\tA\nrenamed\tB\tC\nwaits\tchanged\t" + m1 +
+                                     "\tA\nwaits\trenamed\t" + m1 + "\tB\n");
+    }
+
     // A waiting file that cannot be written says so; the run keeps what waits all the same, and
     // the next change that can be written writes it whole.
     void unwritableFileIsReported()
     {
+        const MacroSync::OpenMouse mouse = openMouse(M1, {"A"});
         QVERIFY(QDir().mkpath(waitingFile()));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
-        QVERIFY(!MacroSync::Changed(QStringLiteral("A")));
+        QVERIFY(!MacroSync::Changed(QStringLiteral("A"), mouse));
         QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("changed"));
         QVERIFY(QDir(waitingFile()).removeRecursively());
-        QVERIFY(MacroSync::Changed(QStringLiteral("A")));
+        QVERIFY(MacroSync::Changed(QStringLiteral("A"), mouse));
         MacroSync::Reload();
         QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("changed"));
     }

@@ -1,10 +1,13 @@
 #include "core/devicecache.h"
+#include "core/devicewrite.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
+#include "core/record/recordcodes.h"
 #include "core/startup.h"
 #include "macro/macro.h"
 #include "macro/macrosync.h"
 #include "macro/model/macroevents.h"
+#include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "shell/dialog.h"
@@ -12,6 +15,7 @@
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/macroprinting.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/refusedwrites.h"
 #include "tests/support/testmain.h"
@@ -85,6 +89,11 @@ Macro *macroPage(const DialogMain &window)
 [[nodiscard]] bool openWithAnEdit(DialogMain &window)
 {
     ZR35_VERIFY(openDevicePage(window));
+    // The mouse binds the macro as its file holds it: what the user does to it is to reach it.
+    const ButtonFunction function{FunctionCategory::Macro, 3, 5};
+    const MacroRecord record =
+        BuildMacroRecord(QStringLiteral("Kept"), ParseMacroFile(KeptMacro).events);
+    ZR35_VERIFY(WriteButtonMacro(3, &function, &record));
     child<QToolButton>(window.devicePage(), QStringLiteral("MacroButton"))->click();
     Macro *page = macroPage(window);
     auto *macros = child<QListWidget>(page, QStringLiteral("listWidgetHong"));
@@ -104,7 +113,8 @@ Macro *macroPage(const DialogMain &window)
 }
 
 // The edit as it stays when it could not be written: the window shows it on the macro page with
-// Save active, and neither the macro's file nor what waits for the mouse has it.
+// Save active, and the macro's file does not have it. The mouse waits for the macro all the same:
+// the save records that before it writes the file, and the wait sends what the file holds.
 [[nodiscard]] bool editStaysUnwritten(const DialogMain &window, const QString &mouse)
 {
     ZR35_VERIFY(window.isVisible());
@@ -112,7 +122,7 @@ Macro *macroPage(const DialogMain &window)
     ZR35_COMPARE(macroPage(window)->ShownEvents(), KeptEditEvents);
     ZR35_VERIFY(macroPage(window)->HasUnsavedChange());
     ZR35_COMPARE(keptMacroFile(), KeptMacro);
-    ZR35_VERIFY(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+    ZR35_VERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
     return true;
 }
 

@@ -266,3 +266,31 @@ bool sameRecord(const FlashDataMap &a, const FlashDataMap &b)
 {
     return std::memcmp(a.bytes(), b.bytes(), FlashDataMap::Size) == 0;
 }
+
+QString describeRecords(const QVector<QByteArray> &records)
+{
+    QString text = QStringLiteral("%1 record(s):").arg(records.size());
+    for (const QByteArray &bytes : records) {
+        text += QStringLiteral(" {%1 bytes, checksum 0x%2")
+                    .arg(bytes.size())
+                    .arg(qChecksum(bytes.constData(), uint(bytes.size())), 4, 16, QLatin1Char('0'));
+        if (bytes.size() == int(FlashDataMap::Size)) {
+            FlashDataMap record;
+            std::memcpy(record.bytes(), bytes.constData(), FlashDataMap::Size);
+            for (std::size_t slot = 0; slot < FlashDataMap::ButtonSlots; ++slot) {
+                const ButtonFunction &function = record.ButtonFunctions[slot];
+                if (function.Category != FunctionCategory::Macro)
+                    continue;
+                const MacroRecord &macro = record.Macros[slot];
+                const char *name = reinterpret_cast<const char *>(macro.Name);
+                text += QStringLiteral(", slot %1 macro \"%2\" %3 events repeat %4")
+                            .arg(slot)
+                            .arg(QString::fromUtf8(name, int(qstrnlen(name, macro.nameSize()))))
+                            .arg(macro.EventCount)
+                            .arg(function.Param);
+            }
+        }
+        text += QLatin1Char('}');
+    }
+    return text;
+}

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 #include <QtTest>
 
 #include <cstddef>
@@ -39,6 +40,11 @@ QString recordField(std::size_t offset);
 // not a record's size.
 QString recordDifference(const FlashDataMap &actual, const FlashDataMap &expected);
 QString recordDifference(const QByteArray &actual, const QByteArray &expected);
+
+// Records as a simulated mouse received them, told apart in a line: how many, and for each its
+// size and checksum and, for a record, the macros its slots bind (slot, name, events, repeat):
+// "2 records: {10428 bytes, checksum 0x3c1f, slot 3 macro "Greeting" 2 events repeat 255} {...}".
+QString describeRecords(const QVector<QByteArray> &records);
 
 // Whether two records hold the same bytes (for a wait's condition; a test's verdict uses
 // COMPARE_RECORDS, which says where they differ).

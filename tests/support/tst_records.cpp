@@ -76,6 +76,26 @@ private slots:
         QVERIFY(!sameRecord(actual, expected));
     }
 
+    // Records a mouse received, as a failing comparison prints them: a record's bound macros and
+    // a checksum tell two apart, and bytes of another size say their size.
+    void receivedRecordsAreDescribed()
+    {
+        FlashDataMap record{};
+        record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 255};
+        record.Macros[3].setName("Greeting", 8);
+        record.Macros[3].EventCount = 2;
+        const QString text = describeRecords({recordBytes(record), QByteArray("abc")});
+        QVERIFY2(text.startsWith(QStringLiteral("2 record(s): {10428 bytes, checksum 0x")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(", slot 3 macro \"Greeting\" 2 events repeat 255} "
+                                              "{3 bytes, checksum 0x")),
+                 qPrintable(text));
+        FlashDataMap other = record;
+        other.Macros[3].EventCount = 3;
+        QVERIFY(describeRecords({recordBytes(other)}) != describeRecords({recordBytes(record)}));
+        QCOMPARE(describeRecords({}), QStringLiteral("0 record(s):"));
+    }
+
     void bytesNotOfARecordAreNamedSo()
     {
         const QByteArray record = recordBytes(pattern());

@@ -27,7 +27,10 @@
 #include "tests/support/child.h"
 #include "tests/support/devicesetbench.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/macroprinting.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/records.h"
+#include "tests/support/refusedwrites.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/workerthread.h"
@@ -38,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,16 +170,49 @@ const QByteArray TwoMice = "[Receiver1]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=
     return true;
 }
 
-// What the user does on `macroPage` to the macro Greeting it shows (TwoEvents): "save" it as
-// SavedAgain, "rename" it Hello, or "delete" it.
-[[nodiscard]] bool actOnGreeting(Macro &macroPage, const QString &action)
+// The user goes back to the home page, as the device page's back arrow does: the record the page
+// shows is kept in the device's cache (whose folder start-up makes).
+[[nodiscard]] bool leaveDevicePage()
+{
+    ZR35_VERIFY(
+        QDir().mkpath(QFileInfo(DeviceCachePath(SelectedDeviceCacheName())).absolutePath()));
+    DeviceLink::PageLeft();
+    ZR35_VERIFY(DeviceLink::SaveRecordToCache());
+    return true;
+}
+
+// Waits until what was queued on the GUI thread before now has run: after a read, the page
+// queues the step that brings the mouse in step.
+[[nodiscard]] bool queuedCallsRan()
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    ZR35_TRY_VERIFY(ran);
+    return true;
+}
+
+// The macro `name` chosen on the macro page.
+[[nodiscard]] bool chooseMacro(Macro &macroPage, const QString &name)
+{
+    auto *list = child<QListWidget>(macroPage, "listWidgetHong");
+    const QList<QListWidgetItem *> items = list->findItems(name, Qt::MatchExactly);
+    ZR35_COMPARE(items.size(), 1);
+    list->setCurrentItem(items.first());
+    return true;
+}
+
+// What the user does on `macroPage` to the macro Greeting (or `name`) it shows (TwoEvents): "save"
+// it as SavedAgain, "rename" it Hello, or "delete" it.
+[[nodiscard]] bool actOnGreeting(Macro &macroPage, const QString &action,
+                                 const QString &name = QStringLiteral("Greeting"))
 {
     if (action == QLatin1String("save")) {
         child<QCheckBox>(macroPage, "ReUntil")->click();
         child<QListWidget>(macroPage, "listWidgetKey")->setCurrentRow(2);
         emit child<QComboBox>(macroPage, "ChooseEvent")->activated(4);
         toolButton(macroPage, "Save")->click();
-        ZR35_COMPARE(macroFile(QStringLiteral("Greeting")), SavedAgain);
+        ZR35_COMPARE(macroFile(name), SavedAgain);
     } else if (action == QLatin1String("rename")) {
         ModalDriver answer(
             [](QWidget *modal) {
@@ -250,10 +287,16 @@ private:
         if (!macroFiles({{QStringLiteral("Greeting.ini"), TwoEvents}}))
             return false;
         emit PostMsg::GetInstance()->SigAddMacroButton();
-        toolButton(page, "TopMusic")->click();
-        toolButton(page, "DPI_10")->click();
-        macroButton(page, QStringLiteral("Greeting"))->click();
+        bindMacro(page, "TopMusic", QStringLiteral("Greeting"));
         return storedTriple(3, model == 1 ? QStringLiteral("Mouse2") : Mouse) == triple(6, 3, 255);
+    }
+
+    // The user binds the saved macro `name` to the row `row` of the page.
+    static void bindMacro(Buttoninterface &page, const char *row, const QString &name)
+    {
+        toolButton(page, row)->click();
+        toolButton(page, "DPI_10")->click();
+        macroButton(page, name)->click();
     }
 
 private slots:
@@ -272,6 +315,8 @@ private slots:
         state().WriteEnabled = 1;
         QVERIFY(macroFiles({}));
         MacroSync::Clear();
+        // No mouse's page has been left in this folder yet.
+        QVERIFY(QDir(QFileInfo(DeviceCachePath(Mouse)).absolutePath()).removeRecursively());
     }
 
     // The record is what the macro page would build from the same events: a pause belongs to
@@ -754,6 +799,7 @@ private slots:
         Buttoninterface page;
         page.show();
         QVERIFY(bindGreeting(page, 1));
+        QVERIFY(leaveDevicePage());
         QVERIFY(bindGreeting(page, 0));
         Macro macroPage;
         macroPage.show();
@@ -785,6 +831,110 @@ private slots:
         }
         QCOMPARE(macroFiles().contains(QStringLiteral("Greeting.ini")),
                  action == QLatin1String("save"));
+    }
+
+    // What waits in this folder is for the mice that bound the name when the user acted. A mouse of
+    // another model, configured elsewhere with macros of its own named as this folder's, is opened
+    // here for the first time after the built-in mouse took (or still has to take) the deletion of
+    // "gone" or a new version of "twin": its rows show its macros, and the mouse keeps its bindings
+    // and events; the folder's "twin" stays as the user saved it. So also for what an older
+    // version's waiting list holds.
+    void aMouseThatDidNotBindTheNameKeepsItsMacros_data()
+    {
+        QTest::addColumn<QString>("action");  // "delete" gone, or "save" twin
+        QTest::addColumn<QString>("builtIn"); // "took it", "asleep" or "older file"
+        for (const char *action : {"delete", "save"}) {
+            QTest::addRow("%s, the built-in mouse took it", action) << action << "took it";
+            QTest::addRow("%s, the built-in mouse asleep", action) << action << "asleep";
+            QTest::addRow("%s, an older version's waiting list", action) << action << "older file";
+        }
+    }
+    void aMouseThatDidNotBindTheNameKeepsItsMacros()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, builtIn);
+        QVERIFY(loadDeviceSet(TwoMice));
+        const auto builtInSet = qScopeGuard([] { loadDeviceSet(QByteArray()); });
+        const QString other = QStringLiteral("Mouse2");
+        // Elsewhere: the other mouse's own gone on its fourth row (slot 4), twin on its fifth
+        // (slot 3).
+        QVERIFY(selectMouseOfModel(1));
+        const QString otherDevice = SelectedDeviceCacheName();
+        const MacroRecord gone = BuildMacroRecord(
+            QStringLiteral("gone"), {MacroEvent::Key(0x0A, 1, true), MacroEvent::Pause(30),
+                                     MacroEvent::Key(0x0A, 1, false)});
+        const MacroRecord twin = BuildMacroRecord(
+            QStringLiteral("twin"), {MacroEvent::Key(0x0B, 1, true), MacroEvent::Pause(40),
+                                     MacroEvent::Key(0x0B, 1, false)});
+        QCOMPARE(DeviceLink::WriteRecord([&](FlashDataMap &record) {
+                     record.ButtonFunctions[4] = {FunctionCategory::Macro, 4, 2};
+                     record.Macros[4] = gone;
+                     record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 254};
+                     record.Macros[3] = twin;
+                 }),
+                 DeviceLink::Write::Sent);
+        const QByteArray elsewhere = SimulationControl::storedRecord(other);
+
+        // Here: the folder's own gone and twin, bound on the built-in mouse's same rows.
+        Buttoninterface page;
+        page.show();
+        QVERIFY(showMouse(page, 0));
+        const QString builtInDevice = SelectedDeviceCacheName();
+        QVERIFY(builtInDevice != otherDevice);
+        QVERIFY(macroFiles(
+            {{QStringLiteral("gone.ini"), TwoEvents}, {QStringLiteral("twin.ini"), TwoEvents}}));
+        emit PostMsg::GetInstance()->SigAddMacroButton();
+        bindMacro(page, "StartPause", QStringLiteral("gone"));
+        bindMacro(page, "TopMusic", QStringLiteral("twin"));
+        QCOMPARE(storedTriple(4), triple(6, 4, 255));
+        QCOMPARE(storedTriple(3), triple(6, 3, 255));
+        const QString name =
+            action == QLatin1String("delete") ? QStringLiteral("gone") : QStringLiteral("twin");
+        if (builtIn == QLatin1String("older file")) {
+            // As the previous version leaves it once the built-in mouse took it: a taken line,
+            // and no word of whom the entry is for.
+            if (action == QLatin1String("delete"))
+                QVERIFY(QFile::remove(QDir(MacroFolder()).filePath(QStringLiteral("gone.ini"))));
+            else
+                QVERIFY(macroFiles({{QStringLiteral("gone.ini"), TwoEvents},
+                                    {QStringLiteral("twin.ini"), SavedAgain}}));
+            const QByteArray tag = action == QLatin1String("delete") ? "removed" : "changed";
+            QFile waiting(UserDir::filePath(QStringLiteral("MacroWaiting.txt")));
+            QVERIFY(waiting.open(QIODevice::WriteOnly));
+            waiting.write(tag + '\t' + name.toUtf8() + "\ntaken\t" + tag + '\t' +
+                          builtInDevice.toUtf8() + '\t' + name.toUtf8() + '\n');
+            waiting.close();
+            MacroSync::Reload();
+        } else {
+            Macro macroPage;
+            macroPage.show();
+            QVERIFY(chooseMacro(macroPage, name));
+            QVERIFY(SimulationControl::setOnline(Mouse, builtIn != QLatin1String("asleep")));
+            QVERIFY(actOnGreeting(macroPage, action, name));
+            QVERIFY(MacroSync::Names(otherDevice).isEmpty());
+            if (builtIn == QLatin1String("took it")) {
+                // The built-in mouse answers again and takes it: nothing waits any more.
+                QVERIFY(selectMouseOfModel(0));
+                QVERIFY(queuedCallsRan());
+                QTRY_VERIFY(MacroSync::Names(builtInDevice).isEmpty());
+                if (action == QLatin1String("delete"))
+                    QVERIFY(storedTriple(4).at(0) != char(FunctionCategory::Macro));
+                else
+                    QCOMPARE(storedTriple(3), triple(6, 3, 253));
+            } else {
+                QCOMPARE(MacroSync::Names(builtInDevice), QStringList{name});
+            }
+        }
+        const QByteArray folderTwin = macroFile(QStringLiteral("twin"));
+
+        // The other mouse is opened here for the first time.
+        QVERIFY(selectMouseOfModel(1));
+        QVERIFY(queuedCallsRan());
+        COMPARE_RECORDS(SimulationControl::storedRecord(other), elsewhere);
+        QCOMPARE(text(page, "StartPause"), prefix() + QStringLiteral("gone"));
+        QCOMPARE(text(page, "TopMusic"), prefix() + QStringLiteral("twin"));
+        QCOMPARE(macroFile(QStringLiteral("twin")), folderTwin);
+        QVERIFY(MacroSync::Names(otherDevice).isEmpty());
     }
 
     // An import the mouse takes is the user's newest word on its macros: a file of the same name
@@ -985,6 +1135,141 @@ private slots:
         QCOMPARE(told, MacroTexts.text(0, 27, QString()));
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
         QVERIFY(QFile::remove(MacroFolder()));
+    }
+
+    // An import the mouse took while the macro folder was read-only: the user is told, the import
+    // stays marked and its macro's name is not taken, so that nothing older is sent over it; the
+    // macro page shows what the mouse holds. Once the folder can be written, the mouse's next
+    // answer writes the file: file, page and mouse agree, and the mark is gone.
+    void importIntoAReadOnlyFolderIsFinishedLater()
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page));
+        const QString device = SelectedDeviceCacheName();
+        Macro macroPage;
+        macroPage.show();
+        QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
+        // Saved while the mouse slept, in an earlier run: the file's version waits.
+        QVERIFY(MacroSync::Changed(QStringLiteral("Greeting")));
+        const MacroEvents imported{MacroEvent::Key(0x05, 1, true), MacroEvent::Pause(40),
+                                   MacroEvent::Key(0x05, 1, false), MacroEvent::Pause(20),
+                                   MacroEvent::Key(0x06, 1, true)};
+        FlashDataMap record = state().CurrentFlashData.get();
+        record.Macros[3] = BuildMacroRecord(QStringLiteral("Greeting"), imported);
+        record.ButtonFunctions[3] = {FunctionCategory::Macro, 3, 3};
+        const QByteArray importedFile = "3\n0x05 1 0\n40ms\n0x05 1 1\n20ms\n0x06 1 0\n";
+        {
+            RefusedWrites refused(MacroFolder());
+            QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not all be written"));
+            ModalDriver notice(ModalDriver::named(QStringLiteral("UpDateWarning")),
+                               QStringLiteral("NewHong"));
+            QVERIFY(importRecord(page, record));
+            QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+            QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+            QCOMPARE(macroFile(QStringLiteral("Greeting")), TwoEvents);
+            QVERIFY(MacroImportMark::Waits(device));
+            QVERIFY(MacroSync::IsChanged(QStringLiteral("Greeting"), device));
+            QCOMPARE(macroPage.ShownEvents(), imported);
+            QCOMPARE(macroPage.RepeatValue(), 3);
+            QVERIFY(!toolButton(macroPage, "Save")->isEnabled());
+
+            // The mouse answers while the folder is still read-only: it keeps the import, the
+            // page too, and the user is not told again.
+            ModalDriver again(ModalDriver::named(QStringLiteral("UpDateWarning")),
+                              QStringLiteral("NewHong"));
+            const QVector<QByteArray> echo{SimulationControl::storedRecord(Mouse)};
+            QVector<QByteArray> sent;
+            QVERIFY(SimulatedMouse::select(mousePath, &sent));
+            QVERIFY(queuedCallsRan());
+            QCOMPARE(sent + SimulationControl::receivedRecords(), echo);
+            QVERIFY(!again.fired());
+            QCOMPARE(macroPage.ShownEvents(), imported);
+            QVERIFY(MacroImportMark::Waits(device));
+        }
+        QVERIFY(SimulatedMouse::select(mousePath));
+        QTRY_COMPARE(macroFile(QStringLiteral("Greeting")), importedFile);
+        QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
+        QCOMPARE(storedTriple(3), triple(6, 3, 3));
+        QCOMPARE(macroPage.ShownEvents(), imported);
+        QVERIFY(!toolButton(macroPage, "Save")->isEnabled());
+        QVERIFY(!MacroImportMark::Waits(device));
+        QTRY_VERIFY(MacroSync::Names(device).isEmpty());
+        // A page built anew shows the file, which holds the import.
+        Macro rebuilt;
+        rebuilt.show();
+        QVERIFY(chooseMacro(rebuilt, QStringLiteral("Greeting")));
+        QCOMPARE(rebuilt.ShownEvents(), imported);
+    }
+
+    // A save stopped right after the macro's file was replaced, as by a kill: the name was
+    // recorded as waiting before, so after a restart the mouse gets the saved events when it
+    // answers.
+    void saveStoppedAfterItsFileReachesTheMouseAfterARestart()
+    {
+        {
+            Buttoninterface page;
+            page.show();
+            QVERIFY(bindGreeting(page));
+            // An earlier version that the mouse took: nothing waits for it when the page opens.
+            QVERIFY(MacroSync::Changed(QStringLiteral("Greeting")));
+            QVERIFY(MacroSync::Taken(QStringLiteral("Greeting"), SelectedDeviceCacheName()));
+            Macro macroPage;
+            macroPage.show();
+            QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
+            Macro::StopSaveAfterTheFileForTests(true);
+            const auto goesOn = qScopeGuard([] { Macro::StopSaveAfterTheFileForTests(false); });
+            QSignalSpy saved(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
+            QVERIFY(actOnGreeting(macroPage, QStringLiteral("save")));
+            QCOMPARE(saved.size(), 0);
+            QCOMPARE(storedTriple(3), triple(6, 3, 255));
+        }
+        // The next run: its pages, what waits read from the user folder, the mouse read again.
+        MacroSync::Reload();
+        Buttoninterface page;
+        page.show();
+        page.SlotAllLanguage(0);
+        Macro macroPage;
+        QVERIFY(SimulatedMouse::select(mousePath));
+        MacroRecord expected;
+        QVERIFY(LoadMacroRecord(QStringLiteral("Greeting"), &expected));
+        QTRY_COMPARE(storedMacro(3), bytesOf(expected));
+        QCOMPARE(storedTriple(3), triple(6, 3, 253));
+        QCOMPARE(macroFile(QStringLiteral("Greeting")), SavedAgain);
+        QTRY_VERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
+    }
+
+    // An import that binds the shown macro only beyond the page's rows (slots 12 to 15), whose
+    // files the button page does not write, leaves an unsaved edit of it on the page.
+    void importBindingTheMacroBeyondTheRowsKeepsAnEdit()
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page));
+        Macro macroPage;
+        macroPage.show();
+        QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
+        // A's press (with the delay after it) and release deleted, not saved.
+        auto *events = child<QListWidget>(macroPage, "listWidgetKey");
+        for (int i = 0; i < 2; ++i) {
+            events->setCurrentRow(0);
+            toolButton(macroPage, "DeleteKey")->click();
+        }
+        QCOMPARE(macroPage.ShownEvents(), MacroEvents());
+        FlashDataMap record = state().CurrentFlashData.get();
+        record.ButtonFunctions[3] = {FunctionCategory::MouseButton, 8, 0};
+        record.Macros[3] = MacroRecord{};
+        for (int slot : {12, 15}) {
+            record.ButtonFunctions[slot] = {FunctionCategory::Macro, 5, 3};
+            record.Macros[slot] =
+                BuildMacroRecord(QStringLiteral("Greeting"), {MacroEvent::Key(0x05, 1, true)});
+        }
+        QVERIFY(importRecord(page, record));
+        QCOMPARE(storedMacro(12), bytesOf(record.Macros[12]));
+        QCOMPARE(macroPage.ShownEvents(), MacroEvents());
+        QVERIFY(toolButton(macroPage, "Save")->isEnabled());
+        QCOMPARE(macroFile(QStringLiteral("Greeting")), TwoEvents);
     }
 
     // A macro still asleep when the mouse is read again is sent when it answers; a send it does

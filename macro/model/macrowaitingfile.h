@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+// MacroWaiting.txt of the user folder: what the user did to saved macros that mice have still to
+// take (macro/macrosync.h). UTF-8, one line each, the parts separated by a tab, which neither a
+// macro name nor a device cache's name holds; a carriage return before the line feed is accepted,
+// as in the macro files:
+//   changed <name>                                   the file of <name> was saved
+//   removed <name>                                   the macro <name> was deleted
+//   renamed <name on the mice> <name now>            the macro was renamed
+//   waits <changed|removed|renamed> <device> <name>  the mouse <device> is to take it
+//   taken <changed|removed|renamed> <device> <name>  the mouse <device> took it
+// A mouse is named by its device cache's name (DeviceCacheFileName). An entry ends, and leaves the
+// file, once every mouse it waits for took it. Versions before the waits lines waited for every
+// mouse: an entry without waits lines is theirs, and whom it waits for is settled as it is read
+// (macro/macrosync.cpp). Those versions skip the waits lines. A line of another shape, or naming
+// what no macro can be called, is left out; so is a waits or taken line of no entry.
+// No widgets; any thread.
+namespace MacroWaitingFile {
+
+// Mice by their device cache's name.
+using Mice = QSet<QString>;
+
+struct Entry
+{
+    Mice waiting;           // still to take it; never empty in a settled entry
+    Mice taken;             // took it (none of them is waiting)
+    bool unsettled = false; // read without waits lines: waiting is not known yet
+
+    bool operator==(const Entry &other) const
+    {
+        return waiting == other.waiting && taken == other.taken && unsettled == other.unsettled;
+    }
+};
+
+struct Rename
+{
+    QString to;
+    Entry mice;
+
+    bool operator==(const Rename &other) const { return to == other.to && mice == other.mice; }
+};
+
+struct Pending
+{
+    QHash<QString, Entry> changed;
+    QHash<QString, Entry> removed;
+    QHash<QString, Rename> renamed; // by the name on the mice
+
+    bool operator==(const Pending &other) const
+    {
+        return changed == other.changed && removed == other.removed && renamed == other.renamed;
+    }
+};
+
+// What the file's bytes say; a settled entry whose every mouse took it is left out.
+Pending Parse(const QByteArray &bytes);
+// The file of `pending`, its lines in a fixed order so that the same state always gives the same
+// bytes; a settled entry that waits for no mouse is left out. Parse gives back what it was given.
+QByteArray Format(const Pending &pending);
+
+} // namespace MacroWaitingFile
