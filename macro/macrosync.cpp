@@ -1,5 +1,8 @@
 #include "macro/macrosync.h"
 
+#include "core/devicecache.h"
+#include "core/devicelink.h"
+#include "core/devicestate.h"
 #include "macro/model/macroname.h"
 #include "platform/appdir.h"
 #include "platform/wholefile.h"
@@ -184,8 +187,16 @@ bool waits(const QHash<QString, Mice> &entries, const QString &name, const QStri
 
 namespace MacroSync {
 
-bool Changed(const QString &name)
+std::optional<OpenMouse> CurrentOpenMouse()
 {
+    if (State().OnDevicePage.load() != 1 || !DeviceLink::RecordIsRead())
+        return std::nullopt;
+    return OpenMouse{SelectedDeviceCacheName(), State().CurrentFlashData.get()};
+}
+
+bool Changed(const QString &name, const std::optional<OpenMouse> &open)
+{
+    Q_UNUSED(open);
     Pending &p = pending();
     const Pending before = p;
     // A new version: no mouse holds it yet.
@@ -194,8 +205,9 @@ bool Changed(const QString &name)
     return keep(before);
 }
 
-bool Renamed(const QString &from, const QString &to)
+bool Renamed(const QString &from, const QString &to, const std::optional<OpenMouse> &open)
 {
+    Q_UNUSED(open);
     Pending &p = pending();
     const Pending before = p;
     // A macro renamed twice is renamed once on a mouse, from its name there to the last one; a
@@ -217,8 +229,9 @@ bool Renamed(const QString &from, const QString &to)
     return keep(before);
 }
 
-bool Removed(const QString &name)
+bool Removed(const QString &name, const std::optional<OpenMouse> &open)
 {
+    Q_UNUSED(open);
     Pending &p = pending();
     const Pending before = p;
     p.changed.remove(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/record/flashdatamap.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,12 +23,24 @@
 // report false are then lost only to a later run. GUI thread only.
 namespace MacroSync {
 
+// The mouse whose device page was open when the user acted: its device cache name
+// (DeviceCacheFileName) and the record the page last had from it.
+struct OpenMouse
+{
+    QString device;
+    FlashDataMap record;
+};
+// The selected device with its current record while the device page shows a record read from it;
+// nothing otherwise.
+std::optional<OpenMouse> CurrentOpenMouse();
+
 // The file of `name` was written by the user: every mouse should get its version.
-bool Changed(const QString &name);
+bool Changed(const QString &name, const std::optional<OpenMouse> &open = CurrentOpenMouse());
 // The macro `from` is now `to`: rows bound to `from` should be renamed.
-bool Renamed(const QString &from, const QString &to);
+bool Renamed(const QString &from, const QString &to,
+             const std::optional<OpenMouse> &open = CurrentOpenMouse());
 // The macro `name` was deleted: rows bound to it should go back to their factory function.
-bool Removed(const QString &name);
+bool Removed(const QString &name, const std::optional<OpenMouse> &open = CurrentOpenMouse());
 
 // What waits for `name` on the mouse `device`.
 bool IsChanged(const QString &name, const QString &device);
