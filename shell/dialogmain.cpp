@@ -43,6 +43,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSessionManager>
 #include <QStackedWidget>
 
@@ -191,7 +192,17 @@ void DialogMain::SlotChangeMainDialog(int page)
     s.WriteEnabled = 1;
     PostMsg *hub = PostMsg::GetInstance();
     if (page == HomePageIndex) {
-        // First of all: a pass or a device event still busy for the device page gives up.
+        // A way off the page that comes while the page is being left (a dialog closed by the
+        // leaving that goes home itself) is served by the leaving under way.
+        if (LeavingDevicePage)
+            return;
+        const QScopedValueRollback<bool> leaving(LeavingDevicePage, true);
+        // The page's part, before the selection and the record are let go: whatever took the
+        // program off the page, it goes.
+        if (onDevicePage())
+            DevicePage->LeavePage(DevicePageExit::Forced);
+        // First of the device's part: a pass or a device event still busy for the device page
+        // gives up.
         DeviceLink::PageLeft();
         emit hub->SigSecondPageChange();
         s.OnDevicePage = 0;
@@ -370,10 +381,11 @@ void DialogMain::closeEvent(QCloseEvent *event)
         tellClosingWaits();
         return;
     }
-    // An edit of the shown macro not saved yet is kept as going home keeps it, before the device
-    // is let go: when it cannot be written, the program stays as it was, the edit on its page to
-    // be saved, rather than end with it. The macro page has told the user why.
-    if (onDevicePage() && !DevicePage->KeepMacroEdit()) {
+    // The device page is left as going home leaves it, before the device is let go: an edit of
+    // the shown macro not saved yet is kept. When it cannot be written, the program stays as it
+    // was, the edit on its page to be saved, rather than end with it; the macro page has told the
+    // user why.
+    if (onDevicePage() && !DevicePage->LeavePage(DevicePageExit::ByUser)) {
         event->ignore();
         showAgain();
         return;

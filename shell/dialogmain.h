@@ -113,4 +113,6 @@ private:
     // Made at the first refused close; shown without waiting for it, so the refusal returns at
     // once and the firmware run goes on.
     std::unique_ptr<UpDateWarning> ClosingNotice;
+    // The device page is being left (SlotChangeMainDialog).
+    bool LeavingDevicePage = false;
 };
