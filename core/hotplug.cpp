@@ -33,6 +33,13 @@ bool updateDialogVisible()
     return hooks.UpdateDialogVisible && hooks.UpdateDialogVisible();
 }
 
+void tellCurrentDeviceGone()
+{
+    const HotPlugHooks &hooks = HotPlugHooksInstance();
+    if (hooks.CurrentDeviceGone)
+        hooks.CurrentDeviceGone();
+}
+
 bool sameReceiver(const QList<quint8> &a, const QList<quint8> &b)
 {
     return a.size() >= 3 && b.size() >= 3 && a.at(0) == b.at(0) && a.at(1) == b.at(1) &&
@@ -208,6 +215,7 @@ void HandleDeviceUsbChanged()
 
     if (list.isEmpty()) {
         if (s.UpdateIdle.load() == 1) {
+            tellCurrentDeviceGone();
             s.CurrentDeviceInfo.set(DeviceAllInfo());
             emit hub->SigChangeMainDialog(0);
         }
@@ -224,8 +232,10 @@ void HandleDeviceUsbChanged()
         bool listed = false;
         for (const DeviceAllInfo &entry : list)
             listed = listed || entry.Path == currentPath;
-        if (!currentPath.isEmpty() && !listed && s.UpdateIdle.load() == 1)
+        if (!currentPath.isEmpty() && !listed && s.UpdateIdle.load() == 1) {
+            tellCurrentDeviceGone();
             emit hub->SigChangeMainDialog(0);
+        }
         if (listed)
             followCurrentDeviceAnswers(list, currentPath);
 

@@ -49,5 +49,9 @@ struct HotPlugHooks
     // The device page's device is still listed but does not answer (its mouse fell asleep or left
     // its receiver): what the page shows of the mouse itself, its battery, is no longer true.
     std::function<void()> CurrentDeviceSilent;
+    // The device page's device is no longer listed: called before the selection lets it go and the
+    // program returns to the home page, so that the page can keep what it needs of the device it
+    // was left from.
+    std::function<void()> CurrentDeviceGone;
 };
 HotPlugHooks &HotPlugHooksInstance();

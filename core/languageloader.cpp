@@ -75,6 +75,8 @@ const QVector<LanguageSection> &LanguageCatalogue()
              QStringList{"label_2", "label_3", "label_4", "label_5"} + sleepTimeKeys +
              QStringList{"label_6", "label_8", "label_13", "label_11", "label_10", "label_12"}},
         {"Limit", &LimitTexts, {"label"}},
+        // Three to a row, where the formatter would put a longer list one to a line.
+        // clang-format off
         {"Macro", &MacroTexts, {"label",        "label_2",        "NewHong",
                                 "DeleteHong",   "Amend",          "DeleteKey",
                                 "StartRecord",  "StopRecord",     "AutoInsertDelay",
@@ -84,7 +86,9 @@ const QVector<LanguageSection> &LanguageCatalogue()
                                 "Save",         "MacroReal",      "Key1",
                                 "Key2",         "Key3",           "Key4",
                                 "Key5",         "NotMacroFile",   "NameNotAllowed",
-                                "NotWritten",   "NotKeptForMouse"}},
+                                "NotWritten",   "NotKeptForMouse", "EditStays",
+                                "EditLost"}},
+        // clang-format on
         {"MakeMacro", &MakeMacroTexts, {"label"}},
         {"Match",
          &MatchTexts,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/flashdatamap.h"
+#include "macro/macrosync.h"
 #include "macro/model/macroevents.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class KeyboardHook;
 struct MacroFileContent;
@@ -20,6 +22,23 @@ class QListWidgetItem;
 class QMenu;
 class QModelIndex;
 class Ui_Macro;
+
+// How a way off the device page tells that an edit or recording not saved yet could not be written
+// as the page was left (Macro::LeavePage).
+enum class LeaveTell
+{
+    // The user chose to leave (the back arrow, the close button, the notification area's Exit, a
+    // close by the desktop): the edit stays on the page, Save active, and a notice says so and
+    // how to leave.
+    StayOnPage,
+    // The page is left whatever happens (the device went away, a firmware update closed
+    // unfinished): the page shows the file again, and a notice over the window that follows says
+    // that the edit is lost and names the file.
+    NoticeAfterwards,
+    // The program ends on a signal: nobody is there to answer a notice, so standard error names
+    // the file.
+    StandardError
+};
 
 // The macro page: the user's macros in listWidgetHong, the selected macro's events in
 // listWidgetKey (key presses, key releases and delays, see macro/eventitem.h), and the recorder
@@ -73,6 +92,14 @@ public:
     // page was left, only when its edit could not be written.
     bool HasUnsavedChange() const;
 
+    // The device page is left, or the program ends from it: a recording ends as Stop ends it (the
+    // key hook goes and the tabs are given back), and what was recorded or edited and not saved
+    // yet goes into its file as Save writes it, its name waiting for `mouse`, the mouse the page
+    // was left from; the button page is not asked now, the mouse gets it when it next answers.
+    // False when the file could not be written; `tell` says what then becomes of the edit and
+    // who is told.
+    bool LeavePage(const std::optional<MacroSync::OpenMouse> &mouse, LeaveTell tell);
+
 public slots:
     // The button page: the device record of the macro `name` for button `slot`, built from the
     // events shown and written with the button's stored function. Only for the selected macro,
@@ -85,9 +112,8 @@ public slots:
     // The mouse took an imported `record`: an unsaved edit of a macro it binds to one of the button
     // page's rows is dropped, and the page shows the macro as imported with Save inactive.
     void SlotSettingsImported(const FlashDataMap &record);
-    // The device page is left, or the program ends from it: a recording ends as Stop ends it,
-    // what was recorded or edited and not saved yet is saved as Save saves it, and Save goes back
-    // to inactive (unless the file could not be written).
+    // The device page is left by the user: LeavePage for the mouse open now, the page staying
+    // with the edit when it cannot be written.
     void SlotSetMacroPage();
     void SlotAllLanguage(int language);
 
@@ -162,15 +188,26 @@ private:
     // The macro shown, with nothing unsaved, shows its file again when the file was replaced.
     void ShowFileIfReplaced();
     // Writes the shown macro's file with `events` and the repeat shown (a notice when it cannot);
-    // the mouse is to get it too (macro/macrosync.h). False when nothing was written.
-    bool SaveShownMacro(const MacroEvents &events);
+    // the mouse is to get it too (macro/macrosync.h), `mouse` being the one the user acted on.
+    // False when nothing was written.
+    bool SaveShownMacro(
+        const MacroEvents &events,
+        const std::optional<MacroSync::OpenMouse> &mouse = MacroSync::CurrentOpenMouse());
     // What the page shows of the macro `name`, whose file is at `path`: the file, or what the
     // selected mouse took of an import while that file could not be written (the newer copy until
     // it is). False, with `content` empty, when there is neither.
     static bool ReadShownMacro(const QString &name, const QString &path, MacroFileContent *content);
     // The device page is left: an edit or recording of the shown macro not saved yet goes into
-    // its file, and the page shows what the file holds.
-    void KeepLeftMacro(bool recording, bool edited);
+    // its file, and the page shows what the file holds. False when the file could not be written:
+    // the edit is still shown, Save active.
+    bool KeepLeftMacro(bool recording, bool edited,
+                       const std::optional<MacroSync::OpenMouse> &mouse);
+    // Tells, the way `tell` says, that the edit of the macro `name` could not be written to `path`
+    // as the page was left.
+    void TellNotKeptOnLeaving(LeaveTell tell, const QString &name, const QString &path);
+    // A notice of the page's texts over the window, once the event loop runs again: the page is
+    // being left and the window shows another page by then.
+    void TellOverWindowLater(const QString &text);
     // Tells that the mouse may miss a change after a restart: what waits for it could not be kept.
     void TellIfNotKeptForMouse(bool kept);
     // An edit of the events: Save becomes active.
@@ -209,4 +246,8 @@ private:
     QString ImportText;
     QVector<QPair<QPointer<QWidget>, Qt::FocusPolicy>> HeldFocusPolicies;
     bool FocusHeld = false;
+    // While the device page is being left: how its file notices are told. The way off the page
+    // tells in its own words that an edit could not be written, and a notice that the mouse may
+    // miss a change waits until the page is left when it is left whatever happens.
+    std::optional<LeaveTell> Leaving;
 };

@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -100,15 +101,31 @@ constexpr int NotMacroFileText = 25;
 constexpr int NameNotAllowedText = 26;
 constexpr int NotWrittenText = 27;
 constexpr int NotKeptForMouseText = 28;
+// The device page was not left, as the edit could not be written: the notice says how to leave.
+constexpr int EditStaysText = 29;
+// The device page was left all the same: the edit is lost, %1 the file.
+constexpr int EditLostText = 30;
+
+QString pageText(int entry, const QString &fallback)
+{
+    return MacroTexts.text(DeviceState::instance()->CurrentLanguage.load(), entry, fallback);
+}
+
+void showNotice(QWidget *over, const QString &text, const QPoint &offset)
+{
+    SameMacro notice;
+    notice.SetText(text);
+    NoticeFrame::place(&notice, over, offset);
+    notice.exec();
+}
 
 void showTextNotice(QWidget *page, int entry, const QString &fallback, const QPoint &offset)
 {
-    SameMacro notice;
-    notice.SetText(
-        MacroTexts.text(DeviceState::instance()->CurrentLanguage.load(), entry, fallback));
-    NoticeFrame::place(&notice, page, offset);
-    notice.exec();
+    showNotice(page, pageText(entry, fallback), offset);
 }
+
+const QString NotKeptForMouseFallback =
+    QStringLiteral("The mouse may not get this change after a restart.");
 } // namespace
 
 void Macro::ShowNotMacroFile(const QPoint &offset)
@@ -126,17 +143,64 @@ void Macro::ShowNameNotAllowed()
 
 void Macro::TellIfNotKeptForMouse(bool kept)
 {
-    if (!kept)
-        showTextNotice(this, NotKeptForMouseText,
-                       QStringLiteral("The mouse may not get this change after a restart."),
-                       NoticeOffset::MacroPage);
+    if (kept)
+        return;
+    // Standard error has named the file of what waits for the mouse.
+    if (Leaving == LeaveTell::StandardError)
+        return;
+    if (Leaving == LeaveTell::NoticeAfterwards) {
+        TellOverWindowLater(pageText(NotKeptForMouseText, NotKeptForMouseFallback));
+        return;
+    }
+    showTextNotice(this, NotKeptForMouseText, NotKeptForMouseFallback, NoticeOffset::MacroPage);
 }
 
 void Macro::ShowNotWritten(const QPoint &offset)
 {
-    showTextNotice(this, NotWrittenText, QStringLiteral("The macro file could not be written."),
-                   offset);
+    // The way off the page says it in its own words (TellNotKeptOnLeaving).
+    if (!Leaving)
+        showTextNotice(this, NotWrittenText, QStringLiteral("The macro file could not be written."),
+                       offset);
     ReloadMacroList();
+}
+
+void Macro::TellNotKeptOnLeaving(LeaveTell tell, const QString &name, const QString &path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (tell) {
+    case LeaveTell::StayOnPage:
+        showTextNotice(this, EditStaysText,
+                       QStringLiteral("The macro file could not be written, so the page stays "
+                                      "open with your edit. To leave, make the macro folder "
+                                      "writable and try again, or choose the macro again to "
+                                      "drop the edit."),
+                       NoticeOffset::MacroPage);
+        return;
+    case LeaveTell::NoticeAfterwards:
+        // The page goes with the device: it shows what the file holds.
+        if (MacroSelected())
+            SelectMacro();
+        else
+            SetSaveActive(false);
+        // A long path wraps at its separators rather than run out of the notice.
+        TellOverWindowLater(
+            pageText(EditLostText, QStringLiteral("The device page was left and the macro edit is "
+                                                  "lost: the file %1 could not be written."))
+                .arg(QString(file).replace(QDir::separator(),
+                                           QString(QDir::separator()) + QChar(0x200B))));
+        return;
+    case LeaveTell::StandardError:
+        qWarning().noquote() << QStringLiteral("the program ends without the unsaved edit of the "
+                                               "macro \"%1\": %2 could not be written")
+                                    .arg(name, file);
+        return;
+    }
+}
+
+void Macro::TellOverWindowLater(const QString &text)
+{
+    QTimer::singleShot(0, this,
+                       [this, text] { showNotice(window(), text, NoticeOffset::UpDateWarning); });
 }
 
 void Macro::ReloadMacroList()
@@ -432,7 +496,8 @@ void Macro::StopSaveAfterTheFileForTests(bool stop)
     stopSaveAfterTheFile = stop;
 }
 
-bool Macro::SaveShownMacro(const MacroEvents &events)
+bool Macro::SaveShownMacro(const MacroEvents &events,
+                           const std::optional<MacroSync::OpenMouse> &mouse)
 {
     // What the page shows now is what is written, whatever happens while the signals are handled.
     const QString name = CurrentMacroName();
@@ -446,7 +511,7 @@ bool Macro::SaveShownMacro(const MacroEvents &events)
     // Recorded before the file is replaced: a run that stops in between, or a file that cannot be
     // written, leaves a wait that sends the mouse what the file holds, never a new file that no
     // wait remembers.
-    const bool kept = MacroSync::Changed(name);
+    const bool kept = MacroSync::Changed(name, mouse);
     if (!WriteMacroFile(*path, QString::number(RepeatValue()), events)) {
         qWarning() << "cannot save the macro" << name << "to" << *path;
         ShowNotWritten(NoticeOffset::MacroPage);

@@ -73,6 +73,11 @@ void Macro::on_StopRecord_clicked()
 
 void Macro::SlotSetMacroPage()
 {
+    LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
+}
+
+bool Macro::LeavePage(const std::optional<MacroSync::OpenMouse> &mouse, LeaveTell tell)
+{
     // A recording runs from its start until Stop, the 70th key included.
     const bool recording = !ui->StopRecord->isHidden();
     // Save is active exactly while the macro shown differs from its file.
@@ -81,14 +86,23 @@ void Macro::SlotSetMacroPage()
     Hook->Uninstall();
     RecordedCount = 0;
     ShowIdle();
-    KeepLeftMacro(recording, edited);
+    // Named before the keeping, which may show the folder as it is and the macro no more.
+    const QString name = CurrentMacroName();
+    const QString path = MacroFilePath(MacroFolderPath, name).value_or(QString());
+    Leaving = tell;
+    const bool kept = KeepLeftMacro(recording, edited, mouse);
+    Leaving.reset();
+    if (!kept)
+        TellNotKeptOnLeaving(tell, name, path);
+    return kept;
 }
 
-void Macro::KeepLeftMacro(bool recording, bool edited)
+bool Macro::KeepLeftMacro(bool recording, bool edited,
+                          const std::optional<MacroSync::OpenMouse> &mouse)
 {
     if (!MacroSelected()) {
         SetSaveActive(false);
-        return;
+        return true;
     }
     // A macro whose file has gone meanwhile is not made again behind the user's back: the page
     // shows the folder as it is.
@@ -96,11 +110,11 @@ void Macro::KeepLeftMacro(bool recording, bool edited)
     if (!path || !QFileInfo::exists(*path)) {
         ReloadMacroList();
         SetSaveActive(false);
-        return;
+        return true;
     }
     if (!recording && !edited) {
         SetSaveActive(false);
-        return;
+        return true;
     }
     // What was recorded or edited is the user's newest word on the macro: into its file, as Save
     // writes it. The button page is not asked now (the mouse is let go of as the page is left):
@@ -113,13 +127,14 @@ void Macro::KeepLeftMacro(bool recording, bool edited)
         write = edited && ReadShownMacro(CurrentMacroName(), *path, &content);
         events = content.events;
     }
-    if (write && !SaveShownMacro(events)) {
-        // Told; the edit stays on the page, to be saved again.
+    if (write && !SaveShownMacro(events, mouse)) {
+        // The edit stays on the page, to be saved again.
         SetSaveActive(MacroSelected());
-        return;
+        return false;
     }
     // The page shows what the file holds.
     SelectMacro();
+    return true;
 }
 
 void Macro::ShowIdle()

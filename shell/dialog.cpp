@@ -22,11 +22,14 @@
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -200,6 +203,13 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui_Dialog)
     ShowNoBatteryLevel();
     connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] { ShowNoBatteryLevel(); });
     HotPlugHooksInstance().CurrentDeviceSilent = [this] { ShowNoBatteryLevel(); };
+    HotPlugHooksInstance().CurrentDeviceGone = [this] {
+        // A report of the device page handed over late, on the home page, leaves nothing.
+        if (State().OnDevicePage.load() != 1)
+            return;
+        GoneMouse = MacroSync::CurrentOpenMouse();
+        DeviceGone = true;
+    };
     // The device-event callback waits until the indicator shows the battery it reports.
     ConnectBlocking(&PostMsg::SigBattery, this, &Dialog::SlotBattery);
     ui->label_3->hide();
@@ -208,6 +218,7 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui_Dialog)
 Dialog::~Dialog()
 {
     HotPlugHooksInstance().CurrentDeviceSilent = nullptr;
+    HotPlugHooksInstance().CurrentDeviceGone = nullptr;
     // The button page goes first: it ends the device service before the other pages go.
     delete buttonPage;
     delete macroPage;
@@ -309,6 +320,9 @@ void Dialog::SlotMouseIndex(int) {}
 
 void Dialog::on_UpArrow_clicked()
 {
+    // Asked first: an edit that cannot be written keeps the page, and the device stays as it is.
+    if (!LeavePage(DevicePageExit::ByUser))
+        return;
     // Before the device is told: a pass or an event still busy for this page must not tell it
     // again that the program is attached.
     DeviceLink::PageLeft();
@@ -319,9 +333,7 @@ void Dialog::on_UpArrow_clicked()
     // Lets the device take the status before its server stops.
     DelayMs(PagePause::Scaled(100));
     DeviceLink::StopServer();
-    PostMsg *hub = PostMsg::GetInstance();
-    emit hub->SigChangeMainDialog(0);
-    emit hub->SigSetMacroPage();
+    emit PostMsg::GetInstance()->SigChangeMainDialog(0);
 }
 
 void Dialog::on_CloseButton_clicked()
@@ -332,8 +344,51 @@ void Dialog::on_CloseButton_clicked()
 
 bool Dialog::KeepMacroEdit()
 {
-    emit PostMsg::GetInstance()->SigSetMacroPage();
-    return !macroPage->HasUnsavedChange();
+    return macroPage->LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
+}
+
+bool Dialog::LeavePage(DevicePageExit way)
+{
+    // The mouse the page was left from; a device gone is no longer the selected one.
+    const std::optional<MacroSync::OpenMouse> mouse =
+        way == DevicePageExit::Forced && DeviceGone ? GoneMouse : MacroSync::CurrentOpenMouse();
+    DeviceGone = false;
+    GoneMouse.reset();
+    LeaveTell tell = LeaveTell::StayOnPage;
+    if (way == DevicePageExit::Forced)
+        tell = LeaveTell::NoticeAfterwards;
+    else if (way == DevicePageExit::BySignal)
+        tell = LeaveTell::StandardError;
+    if (!macroPage->LeavePage(mouse, tell) && way == DevicePageExit::ByUser)
+        return false;
+    CloseWhatThePageOpened();
+    buttonPage->PageLeft();
+    return true;
+}
+
+void Dialog::CloseWhatThePageOpened()
+{
+    // A menu or a drop-down list.
+    QWidget *closed = nullptr;
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        if (popup == closed)
+            break;
+        closed = popup;
+        popup->close();
+    }
+    // The pages' dialogs, notices and file dialogs are windows of their own, without a parent,
+    // run modally over the window: none is left for the device that was shown. Taken first, as
+    // closing one may end another.
+    QList<QPointer<QDialog>> dialogs;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(top);
+        if (dialog && dialog != window() && dialog->isVisible() && dialog->isModal())
+            dialogs << dialog;
+    }
+    for (const QPointer<QDialog> &dialog : qAsConst(dialogs)) {
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 void Dialog::SlotSecondDialog()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "macro/macrosync.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class Buttoninterface;
 class FormSetting;
@@ -17,6 +20,18 @@ class QToolButton;
 class QVBoxLayout;
 class Sensor;
 class UpDataParam;
+
+// The ways off the device page.
+enum class DevicePageExit
+{
+    // The user leaves: the back arrow, the close button, the notification area's Exit, a close by
+    // the desktop.
+    ByUser,
+    // The page goes whatever happens: the device went away, a firmware update closed unfinished.
+    Forced,
+    // The program ends on a signal (SIGTERM, SIGHUP).
+    BySignal
+};
 
 class Ui_Dialog
 {
@@ -71,9 +86,15 @@ public:
     static QString BackgroundPicture();
     PageBackground &background() const { return *Background; }
 
-    // The program ends from this page: the macro page keeps an edit or a recording not saved yet
-    // as going home does. False when it could not be written: the macro page has told the user
-    // and still shows the edit, Save active.
+    // The page's part of leaving it, whatever leaves it; each way does its device's part itself.
+    // A recording ends and an edit not saved yet is kept, its name waiting for the mouse the page
+    // was left from (macro page); what the page opened (dialogs, notices, file dialogs, menus and
+    // the button chooser) closes, each one's caller seeing it cancelled. A way the user chose asks
+    // first: false, and nothing else done, when the edit could not be written; the page stays
+    // with the edit and the user has been told. The other ways go on, and say that it was lost.
+    bool LeavePage(DevicePageExit way);
+    // The desktop session ends while the window is hidden: only the edit is kept, as LeavePage
+    // keeps it for the user. False when it could not be written (told, the edit stays).
     bool KeepMacroEdit();
 
 public slots:
@@ -108,6 +129,8 @@ private:
     void ShowNoBatteryLevel();
     void ApplyPictures();
     QList<QToolButton *> Tabs() const;
+    // The popups and the modal dialogs over the window are closed (rejected).
+    void CloseWhatThePageOpened();
 
     std::unique_ptr<Ui_Dialog> ui;
     QButtonGroup *ButtonGroupA;
@@ -120,4 +143,8 @@ private:
     std::unique_ptr<UpDataParam> ParamDialog;
     QString ImageFolder;
     std::unique_ptr<PageBackground> Background;
+    // The device went away: the mouse the page showed, kept from before the selection let it go,
+    // for the leaving that follows.
+    bool DeviceGone = false;
+    std::optional<MacroSync::OpenMouse> GoneMouse;
 };

@@ -43,8 +43,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSessionManager>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <memory>
 
@@ -62,6 +64,9 @@ enum Page
 
 // The firmware-writing texts: the notice of a close refused while firmware is written.
 constexpr int ClosingWaitsEntry = 5;
+
+// Asked to end on a signal while firmware is written: how often the end is tried again.
+constexpr int EndAfterFirmwareCheckMs = 500;
 
 } // namespace
 
@@ -191,7 +196,17 @@ void DialogMain::SlotChangeMainDialog(int page)
     s.WriteEnabled = 1;
     PostMsg *hub = PostMsg::GetInstance();
     if (page == HomePageIndex) {
-        // First of all: a pass or a device event still busy for the device page gives up.
+        // A way off the page that comes while the page is being left (a dialog closed by the
+        // leaving that goes home itself) is served by the leaving under way.
+        if (LeavingDevicePage)
+            return;
+        const QScopedValueRollback<bool> leaving(LeavingDevicePage, true);
+        // The page's part, before the selection and the record are let go: whatever took the
+        // program off the page, it goes.
+        if (onDevicePage())
+            DevicePage->LeavePage(DevicePageExit::Forced);
+        // First of the device's part: a pass or a device event still busy for the device page
+        // gives up.
         DeviceLink::PageLeft();
         emit hub->SigSecondPageChange();
         s.OnDevicePage = 0;
@@ -370,10 +385,12 @@ void DialogMain::closeEvent(QCloseEvent *event)
         tellClosingWaits();
         return;
     }
-    // An edit of the shown macro not saved yet is kept as going home keeps it, before the device
-    // is let go: when it cannot be written, the program stays as it was, the edit on its page to
-    // be saved, rather than end with it. The macro page has told the user why.
-    if (onDevicePage() && !DevicePage->KeepMacroEdit()) {
+    // The device page is left as going home leaves it, before the device is let go: an edit of
+    // the shown macro not saved yet is kept. When it cannot be written, the program stays as it
+    // was, the edit on its page to be saved, rather than end with it; the macro page has told the
+    // user why. Ending on a signal, it ends all the same, and standard error names the file.
+    const DevicePageExit way = EndingOnSignal ? DevicePageExit::BySignal : DevicePageExit::ByUser;
+    if (onDevicePage() && !DevicePage->LeavePage(way)) {
         event->ignore();
         showAgain();
         return;
@@ -382,6 +399,31 @@ void DialogMain::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
     if (event->isAccepted())
         QCoreApplication::quit();
+}
+
+void DialogMain::closeOnSignal()
+{
+    // A device cut off in the middle of its firmware waits in boot mode: the program ends once the
+    // update or repair has ended, as asked.
+    if (FirmwareRunUnderWay()) {
+        if (!EndAfterFirmware) {
+            qWarning() << "asked to end: the program ends once the firmware has been written";
+            EndAfterFirmware = new QTimer(this);
+            connect(EndAfterFirmware, &QTimer::timeout, this, [this] {
+                if (!FirmwareRunUnderWay())
+                    closeOnSignal();
+            });
+            EndAfterFirmware->start(EndAfterFirmwareCheckMs);
+        }
+        return;
+    }
+    if (EndAfterFirmware)
+        EndAfterFirmware->stop();
+    EndingOnSignal = true;
+    // From the device page the tray's Exit saves the record to the device cache: so does this.
+    if (onDevicePage())
+        DeviceLink::SaveRecordToCache();
+    close();
 }
 
 bool DialogMain::keepEditAsTheSessionEnds()

@@ -16,6 +16,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class QStackedWidget;
+class QTimer;
 class UpDateWarning;
 
 class Ui_DialogMain
@@ -57,6 +58,12 @@ public:
     // session to end it. False when the edit could not be written: the user has been told, the
     // window shows with the edit, and the session's end is to be cancelled.
     bool keepEditAsTheSessionEnds();
+
+    // The program is asked to end by a signal (SIGTERM, SIGHUP: a service manager stopping it, a
+    // logout that ends the session so). It closes as a close by the desktop does, except that an
+    // edit that cannot be written does not keep it running: standard error names the file. While
+    // firmware is written it ends once the update or repair has ended.
+    void closeOnSignal();
 
 public slots:
     void SlotChangeMainDialog(int page);
@@ -113,4 +120,10 @@ private:
     // Made at the first refused close; shown without waiting for it, so the refusal returns at
     // once and the firmware run goes on.
     std::unique_ptr<UpDateWarning> ClosingNotice;
+    // The device page is being left (SlotChangeMainDialog).
+    bool LeavingDevicePage = false;
+    // Asked to end by a signal: closing goes on when the edit cannot be written.
+    bool EndingOnSignal = false;
+    // Asked to end by a signal while firmware is written: tries again until the run has ended.
+    QTimer *EndAfterFirmware = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/desktop/screenmetrics.h"
 #include "platform/desktop/vanishedwindows.h"
 #include "platform/desktop/windowreport.h"
+#include "platform/endsignals.h"
 #include "platform/singleinstance.h"
 #include "shell/dialogmain.h"
 #include "shell/dialogs/exeisrun.h"
@@ -57,7 +58,10 @@ int ProgramMain(int &argc, char **argv)
 
     // Before the main window: it applies the stored language as it is built.
     FollowLanguageInToolkitDialogs();
-    std::unique_ptr<QWidget> window(new DialogMain(nullptr));
+    auto *main = new DialogMain(nullptr);
+    std::unique_ptr<QWidget> window(main);
+    // Asked to end by a signal, the program closes as when the desktop closes its window.
+    EndSignals::install(main, [main](int) { main->closeOnSignal(); });
     ScaleWidgetFont(window.get(), fontFactor);
     window->show();
     return app->exec();

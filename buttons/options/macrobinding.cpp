@@ -315,7 +315,10 @@ void Buttoninterface::SlotSettingsImporting(const FlashDataMap &record)
 {
     // A mark the next answer of the mouse finishes, should the run stop before the files are
     // written. One that cannot be written is warned of, and the import still goes on: only such a
-    // stop needs it.
+    // stop needs it. Only for a mouse whose record was read: the import is sent to no other, and
+    // a mark under no mouse's name would never be finished or dropped.
+    if (!DeviceLink::RecordIsRead())
+        return;
     MacroImportMark::Keep(SelectedDeviceCacheName(), record, macroSlots(record));
 }
 

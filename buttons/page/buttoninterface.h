@@ -62,6 +62,10 @@ public:
     void SetMultimediaKey(int slot, int usageByte);
     void SetKeyCombination(int slot, const QString &text);
 
+    // The device page is left: the chooser and the row selected belong to the device it showed.
+    // The page opens again as it first showed: the chooser closed, no row selected.
+    void PageLeft();
+
 public slots:
     // The mouse picture (one picture for every model).
     void SlotMouseIndex(int index);

@@ -159,6 +159,12 @@ void Buttoninterface::CloseChooser()
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);
 }
 
+void Buttoninterface::PageLeft()
+{
+    CloseChooser();
+    ClearRows();
+}
+
 void Buttoninterface::ClearRows()
 {
     RowGroup->setExclusive(false);

@@ -69,11 +69,14 @@ void Buttoninterface::on_ImportData_clicked()
         emit PostMsg::GetInstance()->SigMouseOffLineo(0);
         return;
     }
+    // The import is for the device selected now: a file picked once the page was left (the
+    // device went away) or another selection replaced it is imported nowhere.
+    const quint64 selection = state->Selection.generation();
     // Keeps the device service from opening its own please-wait notice meanwhile.
     state->ImportBusy = 1;
     const QString path =
         FileDialogs::getOpenFileName(this, QStringLiteral("SelectFile"), StartFolder(), FileFilter);
-    if (!path.isEmpty()) {
+    if (!path.isEmpty() && state->Selection.generation() == selection) {
         // Set before the notice is built: it picks its import text in its constructor.
         state->ImportDialogOpen = 1;
         UpDataParam dialog;

@@ -7,6 +7,11 @@
 #include "tests/support/traydesktop.h"
 #include "tests/support/windowpoints.h"
 
+#include <QDir>
+
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 using Window = TrayDesktop::Window;
@@ -27,14 +32,19 @@ QString failureRecord()
     return Registry::value(key, QStringLiteral("UpdateFailInfo")).toString();
 }
 
+// Where the simulated devices keep their state, shared by the test and the program.
+QString simulationFolder()
+{
+    return qEnvironmentVariable("XDG_STATE_HOME") + QLatin1Char('/') +
+           QLatin1String(ApplicationName) + QStringLiteral("/simulation");
+}
+
 // What a simulated device keeps over a restart (in the state folder, which the test shares with
 // the program): "receiver" or "mouse", its name in the set, and the key (its boot mode, its
 // firmware version).
 QString kept(const QString &kind, const QString &name, const QString &key)
 {
-    const QString file = qEnvironmentVariable("XDG_STATE_HOME") + QLatin1Char('/') +
-                         QLatin1String(ApplicationName) + QStringLiteral("/simulation/") + kind +
-                         QLatin1Char('-') + name + QStringLiteral(".ini");
+    const QString file = QStringLiteral("%1/%2-%3.ini").arg(simulationFolder(), kind, name);
     QString group = kind;
     group[0] = group.at(0).toUpper();
     return IniFile(file).value(group + QLatin1Char('/') + key).toString();
@@ -142,6 +152,34 @@ private slots:
                                      mouseKeeps("Version"), failureRecord()) +
                             QString::fromLocal8Bit(again.standardError().right(4000))));
         QVERIFY(again.stop());
+    }
+
+    // Asked to end by a signal in the middle of the transfer, the program first lets the update
+    // run to its end, then ends by itself: neither device is left waiting in boot mode.
+    void signalDuringTheUpdateEndsOnceItIsWritten()
+    {
+        // The devices as the set describes them, one version older than the images again.
+        QVERIFY(QDir(simulationFolder()).removeRecursively());
+        AppProcess program;
+        QVERIFY(start(program));
+        Window main;
+        QVERIFY(waitForWindow(isMainWindow, &main));
+        QVERIFY(desktop.openTile(main, isDialog, nullptr, TileOpensWithinMs));
+        Window dialog;
+        QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
+                 program.standardError().right(4000).constData());
+        QVERIFY(startTheRun(dialog));
+        QVERIFY(QTest::qWaitFor([] { return receiverKeeps("BootMode") == "1"; }, StateTimeoutMs));
+
+        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+        QVERIFY(program.waitForExit(2 * StateTimeoutMs));
+        QVERIFY(!program.crashed());
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(receiverKeeps("BootMode"), QStringLiteral("0"));
+        QCOMPARE(receiverKeeps("Version"), QStringLiteral("0x0102"));
+        QCOMPARE(mouseKeeps("BootMode"), QStringLiteral("0"));
+        QCOMPARE(mouseKeeps("Version"), QStringLiteral("0x0105"));
+        QVERIFY(failureRecord().isEmpty());
     }
 };
 

@@ -13,6 +13,7 @@
 #include "shell/dialog.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/shell/keptmacro.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/macroprinting.h"
@@ -48,69 +49,9 @@ Q_DECLARE_METATYPE(Ending)
 
 namespace {
 
-// The macro page's text that a macro file could not be written.
-constexpr int NotWrittenText = 27;
-
-// The macro "Kept" (A and B clicked) and what deleting A's press and release makes of it.
-const QByteArray KeptMacro = "5\n0x04 1 0\n10ms\n0x04 1 1\n10ms\n0x05 1 0\n10ms\n0x05 1 1\n";
-const QByteArray KeptEdit = "5\n0x05 1 0\n10ms\n0x05 1 1\n";
-const MacroEvents KeptEditEvents{MacroEvent::Key(0x05, 1, true), MacroEvent::Pause(10),
-                                 MacroEvent::Key(0x05, 1, false)};
-
-QString keptMacroPath()
-{
-    return QDir(MacroFolder()).filePath(QStringLiteral("Kept.ini"));
-}
-
-QByteArray keptMacroFile()
-{
-    QFile file(keptMacroPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Before the window is built: its macro page lists the folder once.
-[[nodiscard]] bool writeKeptMacro()
-{
-    QDir(MacroFolder()).removeRecursively();
-    ZR35_VERIFY(QDir().mkpath(MacroFolder()));
-    QFile file(keptMacroPath());
-    ZR35_VERIFY(file.open(QIODevice::WriteOnly));
-    ZR35_COMPARE(file.write(KeptMacro), qint64(KeptMacro.size()));
-    return true;
-}
-
-Macro *macroPage(const DialogMain &window)
-{
-    return child<Macro>(window.devicePage(), QString());
-}
-
-// The window shown on the device page's macro tab, "Kept" chosen and A's press and release
-// deleted, not saved; the library's log cleared.
-[[nodiscard]] bool openWithAnEdit(DialogMain &window)
-{
-    ZR35_VERIFY(openDevicePage(window));
-    // The mouse binds the macro as its file holds it: what the user does to it is to reach it.
-    const ButtonFunction function{FunctionCategory::Macro, 3, 5};
-    const MacroRecord record =
-        BuildMacroRecord(QStringLiteral("Kept"), ParseMacroFile(KeptMacro).events);
-    ZR35_VERIFY(WriteButtonMacro(3, &function, &record));
-    child<QToolButton>(window.devicePage(), QStringLiteral("MacroButton"))->click();
-    Macro *page = macroPage(window);
-    auto *macros = child<QListWidget>(page, QStringLiteral("listWidgetHong"));
-    const QList<QListWidgetItem *> kept =
-        macros->findItems(QStringLiteral("Kept"), Qt::MatchExactly);
-    ZR35_COMPARE(kept.size(), 1);
-    macros->setCurrentItem(kept.first());
-    auto *events = child<QListWidget>(page, QStringLiteral("listWidgetKey"));
-    for (int i = 0; i < 2; ++i) {
-        events->setCurrentRow(0);
-        child<QToolButton>(page, QStringLiteral("DeleteKey"))->click();
-    }
-    ZR35_COMPARE(page->ShownEvents(), KeptEditEvents);
-    ZR35_VERIFY(page->HasUnsavedChange());
-    SimulationControl::clearLog();
-    return true;
-}
+// The macro page's text that the page stays with the edit, as its file could not be written, and
+// how to leave.
+constexpr int EditStaysText = 29;
 
 // The edit as it stays when it could not be written: the window shows it on the macro page with
 // Save active, and the macro's file does not have it. The mouse waits for the macro all the same:
@@ -238,7 +179,7 @@ private slots:
             QCOMPARE(runEnding(ending(window, way)), 7);
         }
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
-        QCOMPARE(told, MacroTexts.text(0, NotWrittenText, QStringLiteral("?")));
+        QCOMPARE(told, MacroTexts.text(0, EditStaysText, QStringLiteral("?")));
         QCOMPARE(currentPage(window), 1);
         QVERIFY(editStaysUnwritten(window, mouse));
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());

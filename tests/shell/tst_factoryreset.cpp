@@ -255,8 +255,8 @@ private slots:
     }
 
     // The receiver is unplugged while "Restore the default settings?" is open: the window goes
-    // home, which shows that the device has gone, and an OK there resets nothing and tells
-    // nothing more.
+    // home, which shows that the device has gone, and the question goes with the device page;
+    // nothing is reset and nothing more told.
     void unpluggedUnderTheQuestionResetsNothing()
     {
         HomeBench bench(TwoReceiversSet);
@@ -267,8 +267,9 @@ private slots:
         QVERIFY(openDevice(window, QStringLiteral("R1")));
         SimulationControl::clearLog();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        // Should the OK still tell something, its notice is answered, so that the test fails
-        // instead of waiting in it.
+        // Should the question stay open over the home page, it is answered OK, and should that
+        // still tell something, its notice is answered too, so that the test fails instead of
+        // waiting in it.
         std::unique_ptr<ModalDriver> notice;
         bool unplugged = false;
         ModalDriver question(
@@ -285,8 +286,9 @@ private slots:
             },
             QStringLiteral("OK"), 15000);
         child<QToolButton>(window.devicePage(), "Reset")->click();
-        QVERIFY2(question.fired(), qPrintable(question.failure()));
+        QVERIFY(unplugged);
         QCOMPARE(currentPage(window), 0);
+        QVERIFY2(!question.fired(), "the question stayed open over the home page");
         QCOMPARE(offline.size(), 0);
         QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty());

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -227,6 +228,7 @@ private slots:
             QThread::usleep(delayUs);
             SimulationControl::plugReceiver(Receiver, false);
         });
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                            QStringLiteral("CloseButton"));
         int lastTaken = -1;
@@ -236,7 +238,13 @@ private slots:
             lastTaken = value % 200 + 1;
         }
         puller.join();
-        QTRY_VERIFY_WITH_TIMEOUT(notice.fired(), 5000);
+        // The write the mouse did not take is told: the offline notice shows, and the user
+        // closes it, unless it went with the device page as the receiver's going took the window
+        // home under it.
+        QVERIFY(!offline.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            notice.fired() || (currentPage(window) == 0 && !QApplication::activeModalWidget()),
+            5000);
 
         // What the program holds is what the mouse took: a write the mouse did not take is not
         // reported as done.

@@ -11,6 +11,7 @@
 #include "macro/groupmaxthree.h"
 #include "macro/keynumberlimit.h"
 #include "macro/makemacro.h"
+#include "macro/model/macroname.h"
 #include "macro/questiondialog.h"
 #include "macro/samemacro.h"
 #include "settings/match.h"
@@ -29,6 +30,7 @@
 #include "shell/widgets/elidingtoolbutton.h"
 #include "shell/widgets/theme.h"
 #include "tests/shell/homebench.h"
+#include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
@@ -36,6 +38,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSet>
@@ -51,6 +54,11 @@ namespace {
 // A picture button draws its border in the picture: a text closer to the button's edge than this
 // touches it.
 constexpr int ButtonSpare = 5;
+
+// The macro page's texts that its file notices show: from "not a macro file" to the edit lost as
+// the device page went (%1 its file).
+constexpr int NotMacroFileText = 25;
+constexpr int EditLostText = 30;
 
 QString where(const QWidget *widget)
 {
@@ -130,9 +138,10 @@ QStringList misfits(QWidget *widget, const QSet<QString> &texts)
         const int room =
             label->contentsRect().width() - 2 * qMax(0, label->margin()) - qMax(0, label->indent());
         if (label->wordWrap()) {
-            // No word may be wider than the label, and the lines the words wrap to must fit.
+            // No word may be wider than the label, and the lines the words wrap to must fit. A
+            // zero-width space is a place to wrap too.
             const int word =
-                widest(metrics, text.split(QRegularExpression(QStringLiteral("\\s+"))));
+                widest(metrics, text.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+"))));
             if (word > room)
                 found << misfit(label, text, word, room);
             const int height = label->heightForWidth(label->width());
@@ -239,6 +248,7 @@ private slots:
         forms.emplace_back(new GroupMaxThree);
         forms.emplace_back(new KeyNumberLimit);
         forms.emplace_back(new SameMacro);
+        auto *macroNotice = static_cast<SameMacro *>(forms.back().get());
         forms.emplace_back(new Match);
         forms.emplace_back(new LampLight);
 
@@ -275,6 +285,23 @@ private slots:
                                  QStringLiteral("texts-MouseOffLine-%1-%2").arg(mode).arg(tag));
             }
             DeviceState::instance()->MouseOffLineMode = OfflineNotice::NotAnswering;
+            // The macro page's file notices show its texts in the same notice, one at a time; the
+            // edit lost as the device page went names its file, a path of the user folder that
+            // wraps at its separators.
+            for (int entry = NotMacroFileText; entry <= EditLostText; ++entry) {
+                QString text = MacroTexts.text(language, entry, QString());
+                if (entry == EditLostText)
+                    text = text.arg(QDir::toNativeSeparators(MacroFolder() + "/Greeting.ini")
+                                        .replace(QLatin1Char('/'), QStringLiteral("/\u200B")));
+                macroNotice->SetText(text);
+                const QStringList wrong =
+                    misfits(child<QLabel>(macroNotice, "label"), QSet<QString>(texts) << text);
+                for (const QString &misfit : wrong)
+                    qWarning("language %d: %s", language, qPrintable(misfit));
+                found += wrong.size();
+                ZR35_SAVE_SCREEN(macroNotice,
+                                 QStringLiteral("texts-SameMacro-%1-%2").arg(entry).arg(tag));
+            }
         }
         // The forms show most of the files' texts at once.
         QVERIFY2(measured > 300, qPrintable(QString::number(measured)));
