@@ -102,8 +102,9 @@ private slots:
             const QByteArray saved = fileBytes(file);
             QVERIFY2(saved.contains("0x14 1 0\n") && saved.contains("0x1A 1 1\n"),
                      saved.constData());
-            QVERIFY(fileBytes(userFolder(program) + QStringLiteral("/MacroWaiting.txt"))
-                        .contains("changed\tqw\n"));
+            // A new macro no mouse binds: nothing waits for it.
+            QVERIFY(!fileBytes(userFolder(program) + QStringLiteral("/MacroWaiting.txt"))
+                         .contains("\tqw\n"));
             QVERIFY2(!errors.contains(file.toLocal8Bit()), errors.constData());
         } else {
             QCOMPARE(fileBytes(file), QByteArray());

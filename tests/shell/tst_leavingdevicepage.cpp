@@ -439,6 +439,7 @@ private slots:
         DialogMain window;
         Dialog *page = openAndActivate(window);
         QVERIFY(page);
+        QVERIFY(bindKept(page));
         QVERIFY(editKept(window));
         const QString mouse = SelectedDeviceCacheName();
         SimulationControl::clearLog();
@@ -467,7 +468,8 @@ private slots:
         QCOMPARE(macroPage(window)->ShownEvents(), KeptEditEvents);
         QVERIFY(macroPage(window)->HasUnsavedChange());
         QCOMPARE(keptMacroFile(), KeptMacro);
-        QVERIFY(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+        // The wait is recorded before the file is written: it sends the mouse what the file holds.
+        QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_SetPCDriverStatus")).isEmpty());
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());
 
