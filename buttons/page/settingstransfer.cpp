@@ -70,13 +70,14 @@ void Buttoninterface::on_ImportData_clicked()
         return;
     }
     // The import is for the device selected now: a file picked once the page was left (the
-    // device went away) or another selection replaced it is imported nowhere.
+    // device went away) or another selection replaced it is imported nowhere. The page following
+    // the mouse to its cable meanwhile keeps the device, as for the reset question.
     const quint64 selection = state->Selection.generation();
     // Keeps the device service from opening its own please-wait notice meanwhile.
     state->ImportBusy = 1;
     const QString path =
         FileDialogs::getOpenFileName(this, QStringLiteral("SelectFile"), StartFolder(), FileFilter);
-    if (!path.isEmpty() && state->Selection.generation() == selection) {
+    if (!path.isEmpty() && state->Selection.continues(selection)) {
         // Set before the notice is built: it picks its import text in its constructor.
         state->ImportDialogOpen = 1;
         UpDataParam dialog;
