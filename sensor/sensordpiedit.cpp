@@ -214,6 +214,13 @@ bool SensorDPI::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->horizontalSliderC) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A mouse that does not answer takes no value: the press is refused before the slider
+            // moves or starts to step towards it, and the value the mouse holds stays shown.
+            if (MayWrite() && !CheckDeviceOnline()) {
+                HeldRecord::ShowAgain(ui->horizontalSliderC);
+                return true;
+            }
             SliderHeld = true;
             SliderValuePending = false;
             break;

@@ -35,6 +35,12 @@
 
 namespace {
 
+const QString Mouse = QStringLiteral("M");
+
+// A slider pressed on its groove starts to step towards the pressed point after 500 ms, then
+// steps every 50 ms (the toolkit's repeat). Twice that covers its first steps and many more.
+constexpr int TwiceTheRepeatMs = 2 * (500 + 10 * 50);
+
 // Closes every device-offline notice as it shows, as a user reads and closes each one, and keeps
 // what each said.
 class OfflineNotices : public QObject
@@ -76,6 +82,74 @@ private:
     QStringList m_texts;
 };
 
+// The sensor page's sliders the tests press: the DPI light's brightness (shown for the steady
+// light) and speed (for the breathing light), and the DPI value of the selected level.
+enum SliderKind
+{
+    Brightness,
+    Speed,
+    DpiValue
+};
+
+QSlider *sliderOf(Sensor *sensor, SliderKind kind)
+{
+    switch (kind) {
+    case Brightness:
+        return child<QSlider>(child(sensor, QStringLiteral("frameEffect")),
+                              QStringLiteral("LightH"));
+    case Speed:
+        return child<QSlider>(child(sensor, QStringLiteral("frameEffect")),
+                              QStringLiteral("SpeedH"));
+    case DpiValue:
+        break;
+    }
+    return child<QSlider>(child(sensor, QStringLiteral("frameDpi")),
+                          QStringLiteral("horizontalSliderC"));
+}
+
+// The light mode that shows the slider: 1 steady, 2 breathing.
+int lightModeFor(SliderKind kind)
+{
+    return kind == Speed ? 2 : 1;
+}
+
+// The step of the DPI light's slider that the record holds.
+int lightStep(const FlashDataMap &record, SliderKind kind)
+{
+    return kind == Speed ? int(record.DpiLightSpeed)
+                         : SensorCodes::BrightnessStep(record.DpiLightBrightness);
+}
+
+// What the value shows of the slider: the DPI value box, or the slider's own step.
+int shownValue(Sensor *sensor, SliderKind kind)
+{
+    if (kind == DpiValue)
+        return child<QSpinBox>(child(sensor, QStringLiteral("frameDpi")),
+                               QStringLiteral("spinBoxA"))
+            ->value();
+    return sliderOf(sensor, kind)->value();
+}
+
+// A point on the groove far from the handle, towards the end it is further from.
+QPoint grooveFarFromTheHandle(const QSlider *slider)
+{
+    const double share =
+        double(slider->value() - slider->minimum()) / (slider->maximum() - slider->minimum());
+    const int x = share < 0.5 ? slider->width() * 9 / 10 : slider->width() / 10;
+    return {x, slider->height() / 2};
+}
+
+// Every record the mouse received since the log was cleared was `held`: none of the user's.
+QString sentOtherThan(const FlashDataMap &held)
+{
+    for (const QByteArray &sent : SimulationControl::receivedRecords()) {
+        const QString difference = recordDifference(sent, recordBytes(held));
+        if (!difference.isEmpty())
+            return difference;
+    }
+    return QString();
+}
+
 } // namespace
 
 // One action of the user that the mouse does not take gives one device-offline notice, whatever
@@ -116,6 +190,65 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Shift);
         emit hub->SigMouseOffLineo(OfflineNotice::NotAnswering);
         QCOMPARE(notices.count(), 2);
+    }
+
+    void sliderPressedAsleep_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("DPI light brightness") << int(Brightness);
+        QTest::newRow("DPI light speed") << int(Speed);
+        QTest::newRow("DPI value") << int(DpiValue);
+    }
+    // The mouse sleeps; the user presses a slider's groove, and the release goes to the notice
+    // (the slider never gets it). The slider takes no step after the refusal: one notice while
+    // the user closes each that comes, the value the mouse holds shown, and nothing of it sent
+    // once the mouse answers again.
+    void sliderPressedAsleep()
+    {
+        QFETCH(int, kind);
+        const auto sliderKind = SliderKind(kind);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        auto *sensor = child<Sensor>(page, QString());
+        child<QToolButton>(page, QStringLiteral("SensorButton"))->click();
+        const int mode = lightModeFor(sliderKind);
+        auto *lightMode = child<MyConmboBox>(child(sensor, QStringLiteral("frameEffect")),
+                                             QStringLiteral("Model"));
+        lightMode->setCurrentIndex(mode);
+        QTRY_VERIFY(mouseRecord(Mouse).DpiLightOn == 1 && mouseRecord(Mouse).DpiLightMode == mode);
+        QSlider *slider = sliderOf(sensor, sliderKind);
+        QVERIFY(slider->isVisible() && slider->isEnabled());
+        if (sliderKind != DpiValue) {
+            // At the start of its range, so that a press near the end is several steps away.
+            slider->setValue(slider->minimum());
+            QTRY_COMPARE(lightStep(mouseRecord(Mouse), sliderKind), slider->minimum());
+        }
+        const int heldPosition = slider->value();
+        const int held = shownValue(sensor, sliderKind);
+
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        const FlashDataMap before = mouseRecord(Mouse);
+        SimulationControl::clearLog();
+        OfflineNotices notices;
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, grooveFarFromTheHandle(slider));
+        QTRY_COMPARE(notices.count(), 1);
+        QTest::qWait(TwiceTheRepeatMs);
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(slider->value(), heldPosition);
+        QCOMPARE(slider->sliderPosition(), heldPosition);
+        QCOMPARE(shownValue(sensor, sliderKind), held);
+        QVERIFY(SimulationControl::receivedRecords().isEmpty());
+
+        QVERIFY(SimulationControl::setOnline(Mouse, true));
+        QTest::qWait(TwiceTheRepeatMs);
+        const QString sent = sentOtherThan(before);
+        QVERIFY2(sent.isEmpty(), qPrintable(sent));
+        COMPARE_RECORDS(mouseRecord(Mouse), before);
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(shownValue(sensor, sliderKind), held);
     }
 };
 
