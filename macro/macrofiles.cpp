@@ -5,6 +5,7 @@
 #include "macro/macro.h"
 
 #include "core/devicestate.h"
+#include "core/devicewrite.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "macro/eventitem.h"
@@ -430,6 +431,9 @@ void Macro::RenameMacro()
     if (CurrentMacroPath == *oldPath)
         CurrentMacroPath = *newPath;
     TellIfNotKeptForMouse(MacroSync::Renamed(oldName, newName));
+    // The rename is done and waits for the mouse (MacroSync): the notice of a mouse asleep, for
+    // the rows bound to the macro, says so.
+    const OfflineNoticeMode renamedNotice(OfflineNotice::MacroRenamed);
     emit PostMsg::GetInstance()->SigMacroRename(oldName, newName);
 }
 
@@ -454,7 +458,11 @@ void Macro::on_DeleteHong_clicked()
         return;
     }
     TellIfNotKeptForMouse(MacroSync::Removed(name));
-    emit PostMsg::GetInstance()->SigDeleteMacroButton(DeletePrefix + name);
+    {
+        // As for a rename: the deletion is done and waits for the mouse.
+        const OfflineNoticeMode deletedNotice(OfflineNotice::MacroDeleted);
+        emit PostMsg::GetInstance()->SigDeleteMacroButton(DeletePrefix + name);
+    }
     {
         const QSignalBlocker blocker(ui->listWidgetHong);
         delete ui->listWidgetHong->takeItem(row);

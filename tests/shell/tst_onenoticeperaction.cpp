@@ -150,6 +150,27 @@ QString sentOtherThan(const FlashDataMap &held)
     return QString();
 }
 
+QToolButton *macroButton(const Buttoninterface *page, const QString &name)
+{
+    for (QToolButton *button :
+         child(page, QStringLiteral("MacroButtonPanel"))->findChildren<QToolButton *>()) {
+        if (button->isEnabled() && button->text() == name)
+            return button;
+    }
+    return nullptr;
+}
+
+// The user binds the macro `name` to the button page's row `row`.
+[[nodiscard]] bool bindMacro(Buttoninterface *page, const char *row, const QString &name)
+{
+    child<QToolButton>(page, QLatin1String(row))->click();
+    child<QToolButton>(page, QStringLiteral("DPI_10"))->click();
+    QToolButton *button = macroButton(page, name);
+    ZR35_VERIFY(button);
+    button->click();
+    return true;
+}
+
 } // namespace
 
 // One action of the user that the mouse does not take gives one device-offline notice, whatever
@@ -249,6 +270,74 @@ private slots:
         COMPARE_RECORDS(mouseRecord(Mouse), before);
         QCOMPARE(notices.count(), 1);
         QCOMPARE(shownValue(sensor, sliderKind), held);
+    }
+
+    void macroChangedAsleep_data()
+    {
+        QTest::addColumn<QString>("action"); // "delete" or "rename"
+        QTest::addColumn<int>("told");       // the notice's entry of the language file
+        QTest::newRow("delete") << QStringLiteral("delete") << int(OfflineNotice::MacroDeleted);
+        QTest::newRow("rename") << QStringLiteral("rename") << int(OfflineNotice::MacroRenamed);
+    }
+    // A macro bound to two rows is deleted or renamed while the mouse sleeps: it is done, it
+    // waits for the mouse, and one notice says so.
+    void macroChangedAsleep()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, told);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        QVERIFY(writeKeptMacro());
+        MacroSync::Clear();
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        auto *buttons = child<Buttoninterface>(page, QString());
+        child<QToolButton>(page, QStringLiteral("ButtonMain"))->click();
+        QVERIFY(bindMacro(buttons, "TopMusic", QStringLiteral("Kept")));
+        QVERIFY(bindMacro(buttons, "Button8", QStringLiteral("Kept")));
+        QTRY_VERIFY(mouseRecord(Mouse).ButtonFunctions[3].Category == FunctionCategory::Macro &&
+                    mouseRecord(Mouse).ButtonFunctions[7].Category == FunctionCategory::Macro);
+
+        child<QToolButton>(page, QStringLiteral("MacroButton"))->click();
+        Macro *macros = macroPage(window);
+        auto *list = child<QListWidget>(macros, QStringLiteral("listWidgetHong"));
+        const QList<QListWidgetItem *> kept =
+            list->findItems(QStringLiteral("Kept"), Qt::MatchExactly);
+        QCOMPARE(kept.size(), 1);
+        list->setCurrentItem(kept.first());
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        const FlashDataMap before = mouseRecord(Mouse);
+        const QString device = SelectedDeviceCacheName();
+        OfflineNotices notices;
+        if (action == QLatin1String("delete")) {
+            ModalDriver confirm(ModalDriver::named(QStringLiteral("DeleteConfirm")),
+                                QStringLiteral("NewHong"));
+            child<QToolButton>(macros, QStringLiteral("DeleteHong"))->click();
+            QVERIFY2(confirm.fired(), qPrintable(confirm.failure()));
+        } else {
+            ModalDriver name(
+                [](QWidget *modal) {
+                    if (!modal->inherits("QuestionDialog"))
+                        return false;
+                    child<QLineEdit>(modal, QStringLiteral("lineEdit"))
+                        ->setText(QStringLiteral("Renamed"));
+                    return true;
+                },
+                QStringLiteral("NewHong"));
+            QMetaObject::invokeMethod(macros, "RenameMacro");
+            QVERIFY2(name.fired(), qPrintable(name.failure()));
+        }
+        // Each row's write was made, and its notice shown or not, before the action returned.
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.texts().first(), MouseOffLineTexts.text(0, told, QString()));
+        QVERIFY(!notices.texts().first().isEmpty());
+        COMPARE_RECORDS(mouseRecord(Mouse), before);
+        if (action == QLatin1String("delete"))
+            QVERIFY(MacroSync::IsRemoved(QStringLiteral("Kept"), device));
+        else
+            QCOMPARE(MacroSync::RenamedTo(QStringLiteral("Kept"), device).value_or(QString()),
+                     QStringLiteral("Renamed"));
     }
 };
 
