@@ -29,7 +29,7 @@ enum class DevicePageExit
     ByUser,
     // The page goes whatever happens: the device went away, a firmware update closed unfinished.
     Forced,
-    // The program ends on a signal (SIGTERM, SIGHUP).
+    // The program ends on a signal (SIGTERM, SIGHUP, SIGINT).
     BySignal
 };
 
