@@ -63,6 +63,16 @@ void Macro::LoadMacroList()
     ui->listWidgetHong->addItems(MacroNamesInFolder(MacroFolderPath));
 }
 
+void Macro::PageOpened()
+{
+    ReloadMacroList();
+}
+
+void Macro::TellMacroFolderChanged()
+{
+    emit PostMsg::GetInstance()->SigAddMacroButton();
+}
+
 QString Macro::CurrentMacroName() const
 {
     const QListWidgetItem *item = ui->listWidgetHong->currentItem();
@@ -163,6 +173,7 @@ void Macro::ShowNotWritten(const QPoint &offset)
         showTextNotice(this, NotWrittenText, QStringLiteral("The macro file could not be written."),
                        offset);
     ReloadMacroList();
+    TellMacroFolderChanged();
 }
 
 void Macro::TellNotKeptOnLeaving(LeaveTell tell, const QString &name, const QString &path)
@@ -389,6 +400,7 @@ void Macro::on_NewHong_clicked()
     ui->listWidgetKey->clear();
     ui->ReNumber->setChecked(true);
     ui->NumberEdit->setValue(MinRepeatCount);
+    TellMacroFolderChanged();
 }
 
 void Macro::CreateMewMacro()
@@ -435,6 +447,7 @@ void Macro::RenameMacro()
     // the rows bound to the macro, says so.
     const OfflineNoticeMode renamedNotice(OfflineNotice::MacroRenamed);
     emit PostMsg::GetInstance()->SigMacroRename(oldName, newName);
+    TellMacroFolderChanged();
 }
 
 void Macro::on_DeleteHong_clicked()
@@ -470,6 +483,7 @@ void Macro::on_DeleteHong_clicked()
     ui->listWidgetKey->clear();
     SetCurrentMacroRow(-1);
     CurrentMacroPath.clear();
+    TellMacroFolderChanged();
 }
 
 void Macro::DeleteMacro()
@@ -492,6 +506,8 @@ void Macro::on_Save_clicked()
         SetSaveActive(true);
         return;
     }
+    // A file removed outside the program is there again.
+    TellMacroFolderChanged();
     // The button page reads the file on these: only now is it there to read.
     if (eventsChanged)
         emit PostMsg::GetInstance()->SigUpDataMacro(name, 0);
