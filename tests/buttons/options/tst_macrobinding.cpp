@@ -58,6 +58,8 @@ namespace {
 
 const QString Mouse = QStringLiteral("Mouse1");
 constexpr int MacroPrefixText = 48;
+// The macro page's notice that the mouse may not get a change after a restart.
+constexpr int NotKeptForMouseText = 28;
 
 constexpr auto &state = State;
 
@@ -742,6 +744,60 @@ private slots:
         QVector<QByteArray> sentAgain;
         QVERIFY(SimulatedMouse::select(mousePath, &sentAgain));
         QCOMPARE(sentAgain, echo);
+    }
+
+    // What waits for the mouse cannot be kept for the next run (the waiting file is a folder):
+    // the notice that says so comes once the awake mouse holds what the user did, so that a
+    // program ended under the notice leaves the macro folder and the mouse in step.
+    void notKeptIsToldOnceTheMouseHoldsTheChange_data()
+    {
+        QTest::addColumn<QString>("action"); // "save", "rename" or "delete"
+        for (const char *action : {"save", "rename", "delete"})
+            QTest::newRow(action) << action;
+    }
+    void notKeptIsToldOnceTheMouseHoldsTheChange()
+    {
+        QFETCH(QString, action);
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page));
+        Macro macroPage;
+        macroPage.show();
+        QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
+        const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
+        QVERIFY(QDir().mkpath(waiting));
+        const auto cleanUp = qScopeGuard([waiting] {
+            QDir(waiting).removeRecursively();
+            MacroSync::Clear();
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
+        QString told;
+        QByteArray tripleWhenTold;
+        QByteArray macroWhenTold;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!modal->inherits("SameMacro"))
+                    return false;
+                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                tripleWhenTold = storedTriple(3);
+                macroWhenTold = storedMacro(3);
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        QVERIFY(actOnGreeting(macroPage, action));
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QCOMPARE(told, MacroTexts.text(0, NotKeptForMouseText, QString()));
+        if (action == QLatin1String("delete")) {
+            // The row is back on its button's factory function.
+            QCOMPARE(tripleWhenTold, triple(1, 8, 0));
+            return;
+        }
+        const QString name = action == QLatin1String("rename") ? QStringLiteral("Hello")
+                                                               : QStringLiteral("Greeting");
+        MacroRecord expected;
+        QVERIFY(LoadMacroRecord(name, &expected));
+        QCOMPARE(macroWhenTold, bytesOf(expected));
+        QCOMPARE(tripleWhenTold, triple(6, 3, action == QLatin1String("save") ? 253 : 255));
     }
 
     // A macro saved while the mouse sleeps still waits for it after the program was closed and
