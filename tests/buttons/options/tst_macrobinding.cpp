@@ -58,8 +58,10 @@ namespace {
 
 const QString Mouse = QStringLiteral("Mouse1");
 constexpr int MacroPrefixText = 48;
-// The macro page's notice that the mouse may not get a change after a restart.
+// The macro page's notices that the mouse may not get a change after a restart, and that the mouse
+// holds an import whose macro files could not be written yet.
 constexpr int NotKeptForMouseText = 28;
+constexpr int ImportNotWrittenText = 31;
 
 constexpr auto &state = State;
 
@@ -1160,8 +1162,9 @@ private slots:
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
     }
 
-    // An import the mouse took whose macro files cannot be written says so over the button page;
-    // the mouse keeps the import.
+    // An import the mouse took whose macro files cannot be written says so over the button page:
+    // the mouse has the imported macros and their files follow; standard error names the folder.
+    // The mouse keeps the import.
     void importWithoutItsMacroFilesIsTold()
     {
         Buttoninterface page;
@@ -1176,7 +1179,11 @@ private slots:
         QFile blocking(MacroFolder());
         QVERIFY(blocking.open(QIODevice::WriteOnly));
         blocking.close();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not all be written"));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("could not all be written .*") +
+                               QRegularExpression::escape(QDir::toNativeSeparators(MacroFolder())) +
+                               QStringLiteral("$")));
         QString told;
         ModalDriver notice(
             [&](QWidget *modal) {
@@ -1188,7 +1195,8 @@ private slots:
             QStringLiteral("NewHong"));
         QVERIFY(importRecord(page, record));
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
-        QCOMPARE(told, MacroTexts.text(0, 27, QString()));
+        QCOMPARE(told, MacroTexts.text(0, ImportNotWrittenText, QString()));
+        QVERIFY(!told.isEmpty());
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
         QVERIFY(QFile::remove(MacroFolder()));
     }
