@@ -295,6 +295,14 @@ private:
         return storedTriple(3, model == 1 ? QStringLiteral("Mouse2") : Mouse) == triple(6, 3, 255);
     }
 
+    // One row for each thing the user does to a macro (actOnGreeting).
+    static void actionRows()
+    {
+        QTest::addColumn<QString>("action"); // "save", "rename" or "delete"
+        for (const char *action : {"save", "rename", "delete"})
+            QTest::newRow(action) << action;
+    }
+
     // The user binds the saved macro `name` to the row `row` of the page.
     static void bindMacro(Buttoninterface &page, const char *row, const QString &name)
     {
@@ -751,12 +759,7 @@ private slots:
     // What waits for the mouse cannot be kept for the next run (the waiting file is a folder):
     // the notice that says so comes once the awake mouse holds what the user did, so that a
     // program ended under the notice leaves the macro folder and the mouse in step.
-    void notKeptIsToldOnceTheMouseHoldsTheChange_data()
-    {
-        QTest::addColumn<QString>("action"); // "save", "rename" or "delete"
-        for (const char *action : {"save", "rename", "delete"})
-            QTest::newRow(action) << action;
-    }
+    void notKeptIsToldOnceTheMouseHoldsTheChange_data() { actionRows(); }
     void notKeptIsToldOnceTheMouseHoldsTheChange()
     {
         QFETCH(QString, action);
@@ -843,12 +846,7 @@ private slots:
     // Two mice bind Greeting; the user saves, renames or deletes it while the first sleeps. The
     // second, awake, takes the file's doing when it is opened, and the first still takes it once
     // it answers: both end with what the macro folder holds.
-    void aWaitingMacroReachesEveryMouseThatBindsIt_data()
-    {
-        QTest::addColumn<QString>("action"); // "save", "rename" or "delete"
-        for (const char *action : {"save", "rename", "delete"})
-            QTest::newRow(action) << action;
-    }
+    void aWaitingMacroReachesEveryMouseThatBindsIt_data() { actionRows(); }
     void aWaitingMacroReachesEveryMouseThatBindsIt()
     {
         QFETCH(QString, action);
