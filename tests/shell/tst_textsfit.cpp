@@ -60,6 +60,10 @@ constexpr int ButtonSpare = 5;
 // the device page went (%1 its file).
 constexpr int NotMacroFileText = 25;
 constexpr int EditLostText = 30;
+// The button page's texts that its notices show: the settings file not written, the macro picked
+// gone from the folder.
+constexpr int ExportFailedText = 0;
+constexpr int MacroGoneText = 52;
 // The macro page's text that the button page shows for an import whose macro files are not
 // written yet.
 constexpr int ImportNotWrittenText = 31;
@@ -307,7 +311,7 @@ private slots:
         forms.emplace_back(new InportFail);
         forms.emplace_back(new LessThree);
         forms.emplace_back(new UpDateWarning);
-        auto *warning = static_cast<UpDateWarning *>(forms.back().get());
+        auto *buttonNotice = static_cast<UpDateWarning *>(forms.back().get());
         forms.emplace_back(new MouseOffLine);
         QWidget *offline = forms.back().get();
         forms.emplace_back(new Progress);
@@ -377,15 +381,25 @@ private slots:
                 ZR35_SAVE_SCREEN(macroNotice,
                                  QStringLiteral("texts-SameMacro-%1-%2").arg(entry).arg(tag));
             }
-            // The button page's warning that an import's macro files are not written yet.
-            const QString importText = MacroTexts.text(language, ImportNotWrittenText, QString());
-            warning->SetText(importText);
-            const QStringList wrong = misfits(child<QLabel>(warning, "label"), texts);
-            for (const QString &misfit : wrong)
-                qWarning("language %d: %s", language, qPrintable(misfit));
-            found += wrong.size();
-            measured += texts.contains(importText);
-            ZR35_SAVE_SCREEN(warning, QStringLiteral("texts-UpDateWarning-import-%1").arg(tag));
+            // The button page's notices, named by their text's entry: the settings file not
+            // written, the macro picked gone, an import's macro files not written yet.
+            const QVector<QPair<QString, QString>> buttonNotices{
+                {QString::number(ExportFailedText),
+                 ButtoninterfaceTexts.text(language, ExportFailedText, QString())},
+                {QString::number(MacroGoneText),
+                 ButtoninterfaceTexts.text(language, MacroGoneText, QString())},
+                {QStringLiteral("import"),
+                 MacroTexts.text(language, ImportNotWrittenText, QString())}};
+            for (const QPair<QString, QString> &notice : buttonNotices) {
+                buttonNotice->SetText(notice.second);
+                const QStringList wrong = misfits(child<QLabel>(buttonNotice, "label"), texts);
+                for (const QString &misfit : wrong)
+                    qWarning("language %d: %s", language, qPrintable(misfit));
+                found += wrong.size();
+                ZR35_SAVE_SCREEN(
+                    buttonNotice,
+                    QStringLiteral("texts-UpDateWarning-%1-%2").arg(notice.first, tag));
+            }
         }
         // The forms show most of the files' texts at once.
         QVERIFY2(measured > 300, qPrintable(QString::number(measured)));
