@@ -441,9 +441,12 @@ void Macro::RenameMacro()
     item->setText(newName);
     if (CurrentMacroPath == *oldPath)
         CurrentMacroPath = *newPath;
-    TellIfNotKeptForMouse(MacroSync::Renamed(oldName, newName));
+    // Told once the mouse has been sent the change: a program ended under the notice leaves
+    // file and mouse in step.
+    const bool kept = MacroSync::Renamed(oldName, newName);
     emit PostMsg::GetInstance()->SigMacroRename(oldName, newName);
     TellMacroFolderChanged();
+    TellIfNotKeptForMouse(kept);
 }
 
 void Macro::on_DeleteHong_clicked()
@@ -466,8 +469,9 @@ void Macro::on_DeleteHong_clicked()
         ShowNotWritten(NoticeOffset::MacroPage);
         return;
     }
-    TellIfNotKeptForMouse(MacroSync::Removed(name));
+    const bool kept = MacroSync::Removed(name);
     emit PostMsg::GetInstance()->SigDeleteMacroButton(DeletePrefix + name);
+    TellIfNotKeptForMouse(kept);
     {
         const QSignalBlocker blocker(ui->listWidgetHong);
         delete ui->listWidgetHong->takeItem(row);
@@ -493,7 +497,8 @@ void Macro::on_Save_clicked()
     const QString name = CurrentMacroName();
     const bool eventsChanged = EventsChanged;
     const bool repeatChanged = RepeatChanged;
-    if (!SaveShownMacro(ShownEvents())) {
+    bool keptForMouse = true;
+    if (!SaveShownMacro(ShownEvents(), &keptForMouse)) {
         // The edit stays on the page, to be saved again.
         SetSaveActive(true);
         return;
@@ -505,6 +510,9 @@ void Macro::on_Save_clicked()
         emit PostMsg::GetInstance()->SigUpDataMacro(name, 0);
     if (repeatChanged)
         emit PostMsg::GetInstance()->SigUpDataMacro(name, 1);
+    // Told once the mouse has been sent the change: a program ended under the notice leaves file
+    // and mouse in step.
+    TellIfNotKeptForMouse(keptForMouse);
 }
 
 void Macro::StopSaveAfterTheFileForTests(bool stop)
@@ -512,7 +520,7 @@ void Macro::StopSaveAfterTheFileForTests(bool stop)
     stopSaveAfterTheFile = stop;
 }
 
-bool Macro::SaveShownMacro(const MacroEvents &events,
+bool Macro::SaveShownMacro(const MacroEvents &events, bool *keptForMouse,
                            const std::optional<MacroSync::OpenMouse> &mouse)
 {
     // What the page shows now is what is written, whatever happens while the signals are handled.
@@ -527,7 +535,7 @@ bool Macro::SaveShownMacro(const MacroEvents &events,
     // Recorded before the file is replaced: a run that stops in between, or a file that cannot be
     // written, leaves a wait that sends the mouse what the file holds, never a new file that no
     // wait remembers.
-    const bool kept = MacroSync::Changed(name, mouse);
+    *keptForMouse = MacroSync::Changed(name, mouse);
     if (!WriteMacroFile(*path, QString::number(RepeatValue()), events)) {
         qWarning() << "cannot save the macro" << name << "to" << *path;
         ShowNotWritten(NoticeOffset::MacroPage);
@@ -538,6 +546,5 @@ bool Macro::SaveShownMacro(const MacroEvents &events,
     CurrentMacroPath = *path;
     EventsChanged = false;
     RepeatChanged = false;
-    TellIfNotKeptForMouse(kept);
     return true;
 }

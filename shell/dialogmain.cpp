@@ -361,6 +361,7 @@ void DialogMain::SlotMouseOffLine(int mode)
     MouseOffLine notice;
     NoticeFrame::place(&notice, this, NoticeOffset::MouseOffLine);
     RereadOnceItAnswers(s.Selection.generation());
+    const OnlineCheckKept onlineCheck;
     notice.exec();
     s.KeepOfflineNotice = 0;
 }
