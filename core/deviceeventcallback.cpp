@@ -302,7 +302,10 @@ void handleDataReply(const Ticket &ticket, int command, const QByteArray &payloa
 }
 
 // Elements 0 and 1 of the model's Adveanced list: the long-range default and the receiver-LED
-// default. A missing element means the model has no default for it. False when the ticket went.
+// default. A missing element means the model has no default for it. Both are set on the receiver
+// before either is shown: showing them may hold this thread (a page's notice), and a reset whose
+// server was replaced meanwhile is finished by the next server's read, which does not read the
+// receiver back. False when the ticket went.
 // Runs on a device-library thread.
 bool applyFactoryDefaults(const Ticket &ticket, const DeviceAllInfo &device)
 {
@@ -312,27 +315,34 @@ bool applyFactoryDefaults(const Ticket &ticket, const DeviceAllInfo &device)
 
     bool ledOk = false;
     const int ledDefault = advanced.size() > 1 ? advanced.at(1).trimmed().toInt(&ledOk) : 0;
-    if (ledOk && ledDefault > 0 && device.Wired != 1 && device.Kind == 1) {
-        DongleRGB rgb = State().CurrentDongleRGB.get();
-        rgb.Mode = quint8(ledDefault);
-        State().CurrentDongleRGB.set(rgb);
+    const bool setLed = ledOk && ledDefault > 0 && device.Wired != 1 && device.Kind == 1;
+    DongleRGB rgb{};
+    if (setLed) {
+        rgb = State().CurrentDongleRGB.with([&](DongleRGB &current) {
+            current.Mode = quint8(ledDefault);
+            return current;
+        });
         UsbFinderC_Set4KDongleRGB(path.constData(), reinterpret_cast<const unsigned char *>(&rgb));
-        if (!IsCurrent(ticket))
-            return false;
-        if (rgb.Mode != 0)
-            emit hub()->SigRGBValue(rgb);
         if (!IsCurrent(ticket))
             return false;
     }
 
     bool rangeOk = false;
     const int rangeDefault = !advanced.isEmpty() ? advanced.at(0).trimmed().toInt(&rangeOk) : -1;
-    if (rangeOk && (rangeDefault == 0 || rangeDefault == 1)) {
+    const bool setRange = rangeOk && (rangeDefault == 0 || rangeDefault == 1);
+    if (setRange) {
         UsbFinderC_SetLongRangeMode(path.constData(), quint8(rangeDefault));
         if (!IsCurrent(ticket))
             return false;
-        emit hub()->SigLongRangeMode(rangeDefault == 1);
     }
+
+    if (setLed && rgb.Mode != 0) {
+        emit hub()->SigRGBValue(rgb);
+        if (!IsCurrent(ticket))
+            return false;
+    }
+    if (setRange)
+        emit hub()->SigLongRangeMode(rangeDefault == 1);
     return IsCurrent(ticket);
 }
 
@@ -341,15 +351,18 @@ void handleClearDone(const Ticket &ticket)
 {
     if (!IsCurrent(ticket))
         return;
+    // The full record that answers the read clears the keys and macros and must not read back the
+    // receiver settings set here; that record is this selection's, of this device, from whichever
+    // server reads it: the marks hold the selection, and go first. Showing the receiver's defaults
+    // may hold this thread while the mouse, asleep, is read again by a new server once it
+    // answers; and the answer to the read below may arrive on the server's thread before this
+    // call returns.
+    State().ResetClearPending = ticket.Selection;
+    State().ResetSkipReceiverRead = ticket.Selection;
     // The reset switched battery optimisation off so that the device stays awake for it.
     BatteryOptimize::SwitchOn();
     if (!applyFactoryDefaults(ticket, State().CurrentDeviceInfo.get()))
         return;
-    // The full record that answers the read clears the keys and macros and must not read back the
-    // receiver settings just written; that record is this selection's, of this device. The marks
-    // go first: the answer may arrive on the server's thread before this call returns.
-    State().ResetClearPending = ticket.Selection;
-    State().ResetSkipReceiverRead = ticket.Selection;
     if (!RequestFullRead())
         readAgainForReset(ticket);
 }

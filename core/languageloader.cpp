@@ -88,7 +88,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
                                 "Key2",         "Key3",           "Key4",
                                 "Key5",         "NotMacroFile",   "NameNotAllowed",
                                 "NotWritten",   "NotKeptForMouse", "EditStays",
-                                "EditLost"}},
+                                "EditLost",     "ImportNotWritten"}},
         // clang-format on
         {"MakeMacro", &MakeMacroTexts, {"label"}},
         {"Match",

@@ -247,6 +247,22 @@ void Worker::Pass()
     s.OnlineAtLastRead = s.DeviceOnline.load();
 }
 
+OnlineCheckKept::OnlineCheckKept()
+{
+    QTimer *timer = State().OnlineCheckTimer.load();
+    if (!timer || timer->isActive())
+        return;
+    timer->start();
+    m_started = timer;
+}
+
+OnlineCheckKept::~OnlineCheckKept()
+{
+    // The service ended meanwhile (the page was left) has stopped its check itself.
+    if (m_started && State().OnlineCheckTimer.load() == m_started.data())
+        m_started->stop();
+}
+
 void ClearReadAllPending()
 {
     State().ReadAllPending.clear();

@@ -3,8 +3,10 @@
 #include "core/deviceallinfo.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 
 // The device service. Each start runs one pass on the object's own thread: when the selected
 // device, its kind or its online state changed since the last pass (or a re-read was asked for)
@@ -60,6 +62,22 @@ private:
 // Asks the online check, for the selection of generation `selection` only, to wait until the
 // device answers (then to close the offline notice) and to read it again. Any thread.
 void RereadOnceItAnswers(quint64 selection);
+
+// Keeps the online check running while it lives, also where a factory reset holds it stopped, and
+// stops again at its end a check it started: the offline notice is closed by the check once the
+// device answers, and that answer is what finishes a reset the device's sleep cut short. GUI
+// thread only.
+class OnlineCheckKept
+{
+public:
+    OnlineCheckKept();
+    ~OnlineCheckKept();
+    OnlineCheckKept(const OnlineCheckKept &) = delete;
+    OnlineCheckKept &operator=(const OnlineCheckKept &) = delete;
+
+private:
+    QPointer<QTimer> m_started;
+};
 
 // Every pass requested so far counts as served, so that a start that is still to come does
 // nothing.

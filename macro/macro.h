@@ -195,9 +195,11 @@ private:
     void ShowFileIfReplaced();
     // Writes the shown macro's file with `events` and the repeat shown (a notice when it cannot);
     // the mouse is to get it too (macro/macrosync.h), `mouse` being the one the user acted on.
-    // False when nothing was written.
+    // *keptForMouse: whether what waits for the mouse could be kept for the next run, for the
+    // caller to tell (TellIfNotKeptForMouse) once the mouse has been sent the change. False when
+    // nothing was written.
     bool SaveShownMacro(
-        const MacroEvents &events,
+        const MacroEvents &events, bool *keptForMouse,
         const std::optional<MacroSync::OpenMouse> &mouse = MacroSync::CurrentOpenMouse());
     // What the page shows of the macro `name`, whose file is at `path`: the file, or what the
     // selected mouse took of an import while that file could not be written (the newer copy until

@@ -442,12 +442,17 @@ void Macro::RenameMacro()
     item->setText(newName);
     if (CurrentMacroPath == *oldPath)
         CurrentMacroPath = *newPath;
-    TellIfNotKeptForMouse(MacroSync::Renamed(oldName, newName));
-    // The rename is done and waits for the mouse (MacroSync): the notice of a mouse asleep, for
-    // the rows bound to the macro, says so.
-    const OfflineNoticeMode renamedNotice(OfflineNotice::MacroRenamed);
-    emit PostMsg::GetInstance()->SigMacroRename(oldName, newName);
+    // Told once the mouse has been sent the change: a program ended under the notice leaves
+    // file and mouse in step.
+    const bool kept = MacroSync::Renamed(oldName, newName);
+    {
+        // The rename is done and waits for the mouse (MacroSync): the notice of a mouse asleep,
+        // for the rows bound to the macro, says so.
+        const OfflineNoticeMode renamedNotice(OfflineNotice::MacroRenamed);
+        emit PostMsg::GetInstance()->SigMacroRename(oldName, newName);
+    }
     TellMacroFolderChanged();
+    TellIfNotKeptForMouse(kept);
 }
 
 void Macro::on_DeleteHong_clicked()
@@ -470,12 +475,13 @@ void Macro::on_DeleteHong_clicked()
         ShowNotWritten(NoticeOffset::MacroPage);
         return;
     }
-    TellIfNotKeptForMouse(MacroSync::Removed(name));
+    const bool kept = MacroSync::Removed(name);
     {
         // As for a rename: the deletion is done and waits for the mouse.
         const OfflineNoticeMode deletedNotice(OfflineNotice::MacroDeleted);
         emit PostMsg::GetInstance()->SigDeleteMacroButton(DeletePrefix + name);
     }
+    TellIfNotKeptForMouse(kept);
     {
         const QSignalBlocker blocker(ui->listWidgetHong);
         delete ui->listWidgetHong->takeItem(row);
@@ -501,7 +507,8 @@ void Macro::on_Save_clicked()
     const QString name = CurrentMacroName();
     const bool eventsChanged = EventsChanged;
     const bool repeatChanged = RepeatChanged;
-    if (!SaveShownMacro(ShownEvents())) {
+    bool keptForMouse = true;
+    if (!SaveShownMacro(ShownEvents(), &keptForMouse)) {
         // The edit stays on the page, to be saved again.
         SetSaveActive(true);
         return;
@@ -513,6 +520,9 @@ void Macro::on_Save_clicked()
         emit PostMsg::GetInstance()->SigUpDataMacro(name, 0);
     if (repeatChanged)
         emit PostMsg::GetInstance()->SigUpDataMacro(name, 1);
+    // Told once the mouse has been sent the change: a program ended under the notice leaves file
+    // and mouse in step.
+    TellIfNotKeptForMouse(keptForMouse);
 }
 
 void Macro::StopSaveAfterTheFileForTests(bool stop)
@@ -520,7 +530,7 @@ void Macro::StopSaveAfterTheFileForTests(bool stop)
     stopSaveAfterTheFile = stop;
 }
 
-bool Macro::SaveShownMacro(const MacroEvents &events,
+bool Macro::SaveShownMacro(const MacroEvents &events, bool *keptForMouse,
                            const std::optional<MacroSync::OpenMouse> &mouse)
 {
     // What the page shows now is what is written, whatever happens while the signals are handled.
@@ -535,7 +545,7 @@ bool Macro::SaveShownMacro(const MacroEvents &events,
     // Recorded before the file is replaced: a run that stops in between, or a file that cannot be
     // written, leaves a wait that sends the mouse what the file holds, never a new file that no
     // wait remembers.
-    const bool kept = MacroSync::Changed(name, mouse);
+    *keptForMouse = MacroSync::Changed(name, mouse);
     if (!WriteMacroFile(*path, QString::number(RepeatValue()), events)) {
         qWarning() << "cannot save the macro" << name << "to" << *path;
         ShowNotWritten(NoticeOffset::MacroPage);
@@ -546,6 +556,5 @@ bool Macro::SaveShownMacro(const MacroEvents &events,
     CurrentMacroPath = *path;
     EventsChanged = false;
     RepeatChanged = false;
-    TellIfNotKeptForMouse(kept);
     return true;
 }

@@ -11,7 +11,7 @@ void Ui_MacroNotice::setupUi(QDialog *dialog, const MacroNoticeShape &shape)
 {
     NoticeFrame::setUpWindow(dialog, shape.className);
     frame = NoticeFrame::addPanel(dialog, shape.frameName);
-    CloseButton = NoticeFrame::addCloseButton(frame);
+    CloseButton = NoticeFrame::addCloseButton(frame, shape.close);
     NewHong = NoticeFrame::addButton(frame, QStringLiteral("NewHong"), {shape.confirmX, 110});
     label = NoticeFrame::addLabel(frame, shape.label);
     retranslateUi(dialog, shape);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -19,7 +20,8 @@ struct MacroNoticeShape
     QRect label;       // the message's place on the panel
     int confirmX;      // left edge of the confirm button "NewHong"
     QString defaultText;
-    const TextTable *texts; // entry 0 is the message
+    const TextTable *texts;  // entry 0 is the message
+    QPoint close = {275, 5}; // top-left corner of the close button "CloseButton"
 };
 
 class Ui_MacroNotice

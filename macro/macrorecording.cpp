@@ -127,11 +127,13 @@ bool Macro::KeepLeftMacro(bool recording, bool edited,
         write = edited && ReadShownMacro(CurrentMacroName(), *path, &content);
         events = content.events;
     }
-    if (write && !SaveShownMacro(events, mouse)) {
+    bool keptForMouse = true;
+    if (write && !SaveShownMacro(events, &keptForMouse, mouse)) {
         // The edit stays on the page, to be saved again.
         SetSaveActive(MacroSelected());
         return false;
     }
+    TellIfNotKeptForMouse(keptForMouse);
     // The page shows what the file holds.
     SelectMacro();
     return true;

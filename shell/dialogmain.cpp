@@ -371,6 +371,7 @@ void DialogMain::SlotMouseOffLine(int mode)
     MouseOffLine notice;
     NoticeFrame::place(&notice, this, NoticeOffset::MouseOffLine);
     RereadOnceItAnswers(s.Selection.generation());
+    const OnlineCheckKept onlineCheck;
     NoticeGate->Opened();
     notice.exec();
     NoticeGate->Closed();

@@ -28,6 +28,7 @@
 
 #include <QButtonGroup>
 #include <QDebug>
+#include <QDir>
 #include <QSet>
 #include <QToolButton>
 
@@ -41,8 +42,9 @@ constexpr std::array<const char *, RowCount> RowDefaultOptions = {
     "LeftKey_3",  "RightKey_3",  "MidKey", "ForWardKey", "BackKey_2", "VolumeUp_8",
     "VolumeUp_9", "VolumeUp_10", "DPI_2",  "DPI_2",      "DPI_6",     "DPI_5"};
 
-// The macro page's text that a macro file could not be written.
-constexpr int MacroNotWrittenText = 27;
+// The macro page's text that the mouse holds an import whose macro files could not be written
+// yet.
+constexpr int ImportNotWrittenText = 31;
 // The button page's text that the macro picked is no longer in the macro folder.
 constexpr int MacroGoneText = 52;
 
@@ -287,10 +289,14 @@ QVector<int> Buttoninterface::WriteImportedMacros(const FlashDataMap &record, co
 
 void Buttoninterface::TellImportedMacrosNotWritten()
 {
-    qWarning() << "the imported macros could not all be written to their files";
+    qWarning().noquote() << "the imported macros could not all be written to their files in"
+                         << QDir::toNativeSeparators(MacroFolder());
+    // Not a failed import: the mouse took it, and the files follow once they can be written.
     UpDateWarning notice;
-    notice.SetText(MacroTexts.text(State().CurrentLanguage.load(), MacroNotWrittenText,
-                                   QStringLiteral("The macro file could not be written.")));
+    notice.SetText(MacroTexts.text(
+        State().CurrentLanguage.load(), ImportNotWrittenText,
+        QStringLiteral("The mouse has the imported macros, but their files could not be written. "
+                       "They will be written once the macro folder can be written.")));
     PlaceOverPage(&notice);
     notice.exec();
 }

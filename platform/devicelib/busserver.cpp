@@ -177,6 +177,7 @@ bool SimulatedBus::request(Request request)
              ReplyCoders::encodeLedBar(record + RecordLedBar));
         break;
     }
+    answered(requestName(request), *target.mouse);
     return true;
 }
 
@@ -220,6 +221,7 @@ bool SimulatedBus::clearSettings()
         CallLog::record(QStringLiteral("factory settings"), note);
     *target.mouse = reset;
     post(EventWire::ClearDone, 0, QByteArray());
+    answered("UsbServer_SetClearSetting", *target.mouse);
     return true;
 }
 
@@ -263,6 +265,7 @@ bool SimulatedBus::update(const unsigned char *record)
         cut.prepend(changed.name + QStringLiteral(": "));
     CallLog::recordCuts(cuts);
     *target.mouse = changed;
+    answered("ProtocolDataUpdate", *target.mouse);
     return true;
 }
 

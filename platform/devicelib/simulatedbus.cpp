@@ -135,6 +135,7 @@ void SimulatedBus::replaceDevices(const DeviceSet &set)
     for (VirtualMouse &mouse : m_mice)
         prepare(mouse);
     m_noAnswer.clear();
+    m_sleepAfter.clear();
     m_emptyInfo.clear();
     m_pairing = PairingControls();
     m_upgrade.reset();
@@ -558,6 +559,18 @@ void SimulatedBus::setNoAnswer(const QString &operation, int times)
 {
     QMutexLocker lock(&m_mutex);
     m_noAnswer.insert(operation, times);
+}
+
+void SimulatedBus::sleepAfter(const QString &operation)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sleepAfter.insert(operation);
+}
+
+void SimulatedBus::answered(const char *operation, VirtualMouse &mouse)
+{
+    if (m_sleepAfter.remove(QLatin1String(operation)))
+        setAwakeLocked(mouse, false);
 }
 
 void SimulatedBus::setEmptyDeviceInfoReplies(const QByteArray &path, int count)

@@ -132,6 +132,7 @@ public:
     bool setReceiverLedOnDevice(const QString &receiver, unsigned char mode);
     bool setLongRangeOnDevice(const QString &receiver, bool on);
     void setNoAnswer(const QString &operation, int times);
+    void sleepAfter(const QString &operation);
     void setEmptyDeviceInfoReplies(const QByteArray &path, int count);
     QByteArray storedRecord(const QString &mouse) const;
     int profile(const QString &mouse) const;
@@ -174,6 +175,8 @@ private:
     void addMouse(const VirtualMouse &mouse);
     // Takes one pending "no answer" of the operation (m_mutex held).
     bool noAnswer(const char *operation);
+    // The mouse has answered the operation: asleep now when a test asked for it (m_mutex held).
+    void answered(const char *operation, VirtualMouse &mouse);
     void prepare(VirtualMouse &mouse);
     void prepare(VirtualReceiver &receiver);
     // Queue a write of the device's state to the device store (m_mutex held). The store thread
@@ -240,6 +243,7 @@ private:
     QVector<VirtualReceiver> m_receivers;
     QVector<VirtualMouse> m_mice;
     QHash<QString, int> m_noAnswer;     // operation -> calls left without answer (-1 all)
+    QSet<QString> m_sleepAfter;         // operations whose next answer sends the mouse to sleep
     QHash<QByteArray, int> m_emptyInfo; // path -> empty device-info replies left
     std::atomic<int> m_latencyMs{4};
 

@@ -211,6 +211,11 @@ void SimulationControl::setNoAnswer(const QString &operation, int times)
     bus().setNoAnswer(operation, times);
 }
 
+void SimulationControl::sleepAfter(const QString &operation)
+{
+    bus().sleepAfter(operation);
+}
+
 void SimulationControl::setEmptyDeviceInfoReplies(const QByteArray &path, int count)
 {
     bus().setEmptyDeviceInfoReplies(path, count);

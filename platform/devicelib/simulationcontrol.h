@@ -97,6 +97,10 @@ bool injectEvent(const QByteArray &header, const QByteArray &payload);
 // or "UsbFinderC_GetLongRangeMode") get no answer: no event, outputs untouched. -1: every call;
 // 0: answer again.
 void setNoAnswer(const QString &operation, int times);
+// The mouse that next answers the operation ("UsbServer_SetClearSetting", "ProtocolDataUpdate" or
+// a request such as "UsbServer_ReadAllFlashData") falls asleep right after its answer, which it
+// still sends: a mouse that sleeps at one step of a sequence.
+void sleepAfter(const QString &operation);
 // The next `count` UsbFinderC_GetDeviceInfo calls on the path answer zero identifiers.
 void setEmptyDeviceInfoReplies(const QByteArray &path, int count);
 

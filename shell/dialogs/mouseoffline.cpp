@@ -28,8 +28,15 @@ void Ui_MouseOffLine::retranslateUi(QDialog *dialog)
     NewHong->setText(QStringLiteral("确定"));
 }
 
+namespace {
+// The notices built and not yet gone: each is built for its modal run and destroyed after it.
+int noticesOpen = 0;
+quint64 noticesEnded = 0;
+} // namespace
+
 MouseOffLine::MouseOffLine(QWidget *parent) : QDialog(parent), ui(new Ui_MouseOffLine)
 {
+    ++noticesOpen;
     ui->setupUi(this);
     // This notice's button pictures are ConFirm.png / ConFirmClick.png, not the Confirm.png of
     // the other notices; both sets ship.
@@ -41,7 +48,21 @@ MouseOffLine::MouseOffLine(QWidget *parent) : QDialog(parent), ui(new Ui_MouseOf
     NoticeFrame::finish(this);
 }
 
-MouseOffLine::~MouseOffLine() = default;
+MouseOffLine::~MouseOffLine()
+{
+    --noticesOpen;
+    ++noticesEnded;
+}
+
+int MouseOffLine::NoticesOpen()
+{
+    return noticesOpen;
+}
+
+quint64 MouseOffLine::NoticesEnded()
+{
+    return noticesEnded;
+}
 
 void MouseOffLine::on_NewHong_clicked()
 {

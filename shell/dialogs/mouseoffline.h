@@ -30,6 +30,11 @@ public:
     explicit MouseOffLine(QWidget *parent = nullptr);
     ~MouseOffLine() override;
 
+    // How many of these notices are open now, and how many have ended in this run: a wait under
+    // one is held by it, and once it has ended looks again at the device. GUI thread.
+    static int NoticesOpen();
+    static quint64 NoticesEnded();
+
 private slots:
     void on_NewHong_clicked();
     void on_CloseButton_clicked();

@@ -1,5 +1,6 @@
 #include "shell/dialogs/updataparam.h"
 
+#include "core/deviceanswers.h"
 #include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
@@ -13,6 +14,7 @@
 #include "platform/diagnostics.h"
 #include "platform/sleep.h"
 #include "shell/dialogs/inportfail.h"
+#include "shell/dialogs/mouseoffline.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
@@ -98,6 +100,7 @@ UpDataParam::~UpDataParam() = default;
 
 void UpDataParam::StartUpData()
 {
+    NoticesBelow = MouseOffLine::NoticesOpen();
     timer->start(scaled(WorkDelayMs));
 }
 
@@ -137,6 +140,14 @@ void UpDataParam::SlotAllLanguage(int language)
 
 void UpDataParam::onTimeupDestroy()
 {
+    // An offline notice opened over this one holds the work: run inside the notice's modal run,
+    // the work would wait for pages that the device's answer cannot reach before the notice has
+    // gone (the notice may hold the device link's thread, as a page showing a device's setting
+    // raised it). The work starts once the notice has gone, by the device's answer or the user.
+    if (MouseOffLine::NoticesOpen() > NoticesBelow) {
+        timer->start(scaled(RefreshStepMs));
+        return;
+    }
     emit PostMsg::GetInstance()->SigSetver(4);
     if (WaitMode) {
         RunWait();
@@ -151,15 +162,29 @@ void UpDataParam::onTimeupDestroy()
         RunRefresh();
 }
 
-bool UpDataParam::WaitForPagesRefreshed()
+bool UpDataParam::WaitForPagesRefreshed(bool *toldOffline)
 {
     DeviceState *state = DeviceState::instance();
+    *toldOffline = false;
+    quint64 noticesEnded = MouseOffLine::NoticesEnded();
     for (int attempt = 0; attempt < RefreshAttempts; ++attempt) {
         if (state->SensorUiUpdated.load() && state->ButtonUiUpdated.load())
             return true;
         if (DevicePageLeft())
             return false;
         DelayMs(scaled(RefreshStepMs));
+        if (MouseOffLine::NoticesEnded() == noticesEnded)
+            continue;
+        // An offline notice over this one held the wait while it showed. Closed by the device's
+        // answer, which the online check reads, the pages get the whole wait again for the
+        // record it brings; closed by the user with the device still away, the user knows, and
+        // the device is read once it answers (the notice asked for that).
+        noticesEnded = MouseOffLine::NoticesEnded();
+        if (!SelectedDeviceAnswers()) {
+            *toldOffline = true;
+            return false;
+        }
+        attempt = -1;
     }
     return false;
 }
@@ -167,14 +192,15 @@ bool UpDataParam::WaitForPagesRefreshed()
 void UpDataParam::RunWait()
 {
     WaitTimedOut = false;
-    const bool refreshed = WaitForPagesRefreshed();
+    bool toldOffline = false;
+    const bool refreshed = WaitForPagesRefreshed(&toldOffline);
     if (DevicePageLeft()) {
         close();
         return;
     }
     Sleep(scaled(WaitLingerMs));
     close();
-    WaitTimedOut = !refreshed;
+    WaitTimedOut = !refreshed && !toldOffline;
     if (WaitTimedOut && !OfflineNoticeToCaller)
         emit PostMsg::GetInstance()->SigMouseOffLineo(0);
 }
@@ -235,7 +261,8 @@ void UpDataParam::RunRefresh()
 {
     DeviceState *state = DeviceState::instance();
     qCDebug(lcDiagnostics) << "v";
-    const bool refreshed = WaitForPagesRefreshed();
+    bool toldOffline = false;
+    const bool refreshed = WaitForPagesRefreshed(&toldOffline);
     if (refreshed) {
         state->SensorUiUpdated = 0;
         state->ButtonUiUpdated = 0;
@@ -244,7 +271,7 @@ void UpDataParam::RunRefresh()
     if (!refreshed && DevicePageLeft())
         return;
     qCDebug(lcDiagnostics) << "vvv";
-    if (!refreshed)
+    if (!refreshed && !toldOffline)
         emit PostMsg::GetInstance()->SigMouseOffLineo(1);
     qCDebug(lcDiagnostics) << "vv";
     FlashDataMap cached;

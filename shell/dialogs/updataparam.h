@@ -71,7 +71,8 @@ public:
     // the caller raises it once the check runs again and the notice closes when the device
     // answers.
     quint8 OfflineNoticeToCaller = 0;
-    // The wait gave up with the device page still shown: the pages were not refilled.
+    // The wait gave up with the device page still shown: the pages were not refilled, and no
+    // offline notice over the wait has told the user that the device is away.
     bool WaitTimedOut = false;
 
 public slots:
@@ -79,7 +80,9 @@ public slots:
     void SlotAllLanguage(int language);
 
 private:
-    bool WaitForPagesRefreshed();
+    // True once both pages show the device's record. False when the wait gave up or the user
+    // closed an offline notice over it while the device stayed away (*toldOffline).
+    bool WaitForPagesRefreshed(bool *toldOffline);
     void RunWait();
     void RunImport();
     // An accepted import: marked, stored and sent as one write, then its macro files and the
@@ -90,5 +93,7 @@ private:
 
     std::unique_ptr<Ui_UpDataParam> ui;
     QTimer *timer;
+    // The offline notices open when this one was started, under it: they do not hold its work.
+    int NoticesBelow = 0;
     QString ImageFolder;
 };

@@ -57,14 +57,20 @@ private slots:
         QTest::addColumn<QRect>("label");
         QTest::addColumn<int>("confirmX");
         QTest::addColumn<QString>("table");
-        QTest::newRow("MakeMacro") << "MakeMacro"
-                                   << "MakeMacroA" << QRect(6, 29, 291, 71) << 100 << "MakeMacro";
-        QTest::newRow("SameMacro") << "SameMacro"
-                                   << "SameMacroA" << QRect(0, 10, 301, 91) << 100 << "SameMacro";
-        QTest::newRow("GroupMaxThree") << "GroupMaxThree"
-                                       << "MaxThree" << QRect(0, 30, 301, 71) << 105 << "MaxThree";
-        QTest::newRow("KeyNumberLimit") << "KeyNumberLimit"
-                                        << "LimitA" << QRect(0, 30, 301, 71) << 100 << "Limit";
+        QTest::addColumn<QPoint>("close");
+        QTest::newRow("MakeMacro")
+            << "MakeMacro"
+            << "MakeMacroA" << QRect(6, 29, 291, 71) << 100 << "MakeMacro" << QPoint(275, 5);
+        // Its long file notices keep clear of the close button.
+        QTest::newRow("SameMacro")
+            << "SameMacro"
+            << "SameMacroA" << QRect(0, 23, 301, 87) << 100 << "SameMacro" << QPoint(275, 3);
+        QTest::newRow("GroupMaxThree")
+            << "GroupMaxThree"
+            << "MaxThree" << QRect(0, 30, 301, 71) << 105 << "MaxThree" << QPoint(275, 5);
+        QTest::newRow("KeyNumberLimit")
+            << "KeyNumberLimit"
+            << "LimitA" << QRect(0, 30, 301, 71) << 100 << "Limit" << QPoint(275, 5);
     }
     void form()
     {
@@ -73,6 +79,7 @@ private slots:
         QFETCH(QRect, label);
         QFETCH(int, confirmX);
         QFETCH(QString, table);
+        QFETCH(QPoint, close);
         auto notice = makeNotice(dialog);
         QCOMPARE(notice->objectName(), dialog);
         QCOMPARE(notice->size(), QSize(300, 140));
@@ -82,7 +89,7 @@ private slots:
         QCOMPARE(child<QToolButton>(notice.get(), "NewHong")->geometry(),
                  QRect(confirmX, 110, 90, 24));
         QCOMPARE(child<QToolButton>(notice.get(), "CloseButton")->geometry(),
-                 QRect(275, 5, 20, 20));
+                 QRect(close, QSize(20, 20)));
         QCOMPARE(child<QLabel>(notice.get(), "label")->text(), fixtureText(0, table, 0));
         QCOMPARE(child<QToolButton>(notice.get(), "NewHong")->text(),
                  fixtureText(0, QStringLiteral("Question"), 2));

@@ -1,6 +1,7 @@
 #include "core/devicediscovery.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
+#include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/worker.h"
 #include "platform/devicelib/simulationcontrol.h"
@@ -54,6 +55,13 @@ const QString SecondMouse = QStringLiteral("M2");
 const QString Asleep = QStringLiteral("asleep");
 const QString ReplyLost = QStringLiteral("reply lost");
 const QString ClearedRecordRefused = QStringLiteral("cleared record refused");
+// The mouse falls asleep once it has reset itself and reported it; or once it has sent the record
+// whose keys and macros the program clears, before it gets that record back.
+const QString AsleepAfterTheClear = QStringLiteral("asleep after the clear");
+const QString AsleepBeforeTheWriteBack = QStringLiteral("asleep before the write-back");
+
+// The button page's text that starts the label of a row bound to a macro.
+constexpr int MacroPrefixText = 48;
 
 bool everySlotUsed(const FlashDataMap &record)
 {
@@ -133,6 +141,34 @@ std::unique_ptr<ModalDriver> waitForTheNoticeToGo(const std::function<bool()> &w
             return shownFor->elapsed() > NoticeGoesWithinMs;
         },
         QStringLiteral("CloseButton"), 2 * NoticeGoesWithinMs);
+}
+
+// The receiver reads since the log was last cleared that came before the first record sent to the
+// mouse: those of the whole record a reset's write-back answers.
+QStringList receiverReadsBeforeTheWriteBack()
+{
+    QStringList paths;
+    for (const CallLog::Call &call : SimulationControl::calls()) {
+        if (call.operation == QLatin1String("ProtocolDataUpdate"))
+            break;
+        if (call.operation == QLatin1String("UsbFinderC_Get4KDongleRGBValue") ||
+            call.operation == QLatin1String("UsbFinderC_GetLongRangeMode"))
+            paths << call.operation + QLatin1Char(' ') + call.arguments;
+    }
+    return paths;
+}
+
+// The button page's rows that read a macro binding, with their labels.
+QStringList rowsReadingAMacro(const Dialog *page)
+{
+    const QString prefix = ButtoninterfaceTexts.text(0, MacroPrefixText, QString());
+    QStringList rows;
+    for (const char *row : {"FireKey", "RightKey", "BackKey", "StartPause", "TopMusic"}) {
+        const QString label = child<QToolButton>(page, row)->text();
+        if (!prefix.isEmpty() && label.startsWith(prefix))
+            rows << QString::fromLatin1(row) + QStringLiteral(": ") + label;
+    }
+    return rows;
 }
 
 // What the battery indicator of the device page says.
@@ -232,7 +268,8 @@ private slots:
 
         // The user stays on the page. Once the mouse answers (woken, or still awake) the online
         // check reads it again, and that record finishes the reset.
-        SimulationControl::clearLog();
+        if (!wakesUnderTheNotice)
+            SimulationControl::clearLog();
         if (fault == Asleep && !wakesUnderTheNotice)
             QVERIFY(SimulationControl::setOnline(FirstMouse, true));
         // The first model keeps slot 5 (its key-sequence default, which the mouse has restored).
@@ -241,12 +278,19 @@ private slots:
         Dialog *page = window.devicePage();
         QTRY_VERIFY_WITH_TIMEOUT(!page->parameterDialog()->isVisible(), 10000);
         COMPARE_RECORDS(state().CurrentFlashData.get(), mouseRecord(FirstMouse));
-        // The receiver settings the reset has just set are not read back.
-        QVERIFY(receiverReadPaths().isEmpty());
+        // The receiver settings the reset has just set are not read back. Asleep just after the
+        // clear, the mouse has a notice over the reset's wait, which asks for a read of its own
+        // once the mouse answers: coming second, that one reads the receiver as any read does.
+        if (fault == AsleepAfterTheClear)
+            QCOMPARE(receiverReadsBeforeTheWriteBack(), QStringList());
+        else
+            QCOMPARE(receiverReadPaths(), QStringList());
         QCOMPARE(state().ResetClearPending.load(), quint64(0));
         QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
         QCOMPARE(currentPage(window), 1);
         QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QStringLiteral("80%"), 5000);
+        // The rows show the factory functions the mouse holds now, none of its macros.
+        QCOMPARE(rowsReadingAMacro(page), QStringList());
         // One notice in all: the refill that finishes the reset has nothing to tell.
         QCOMPARE(offline.size(), 1);
         ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_reset_finished_") +
@@ -378,8 +422,14 @@ private:
         QTest::newRow("mouse falls asleep") << Asleep << false;
         QTest::newRow("reply lost") << ReplyLost << false;
         QTest::newRow("cleared record refused") << ClearedRecordRefused << false;
-        if (wakingUnderTheNotice)
-            QTest::newRow("mouse wakes under the notice") << Asleep << true;
+        if (!wakingUnderTheNotice)
+            return;
+        QTest::newRow("mouse wakes under the notice") << Asleep << true;
+        // The notice may come while the reset still waits, over its please-wait.
+        QTest::newRow("asleep after the clear, wakes under the notice")
+            << AsleepAfterTheClear << true;
+        QTest::newRow("asleep before the write-back, wakes under the notice")
+            << AsleepBeforeTheWriteBack << true;
     }
 
     // What happens at the offline notice that ends a reset cut short.
@@ -392,9 +442,10 @@ private:
 
     // The user opens the first mouse from the home page and resets it from the button page; the
     // mouse resets and reports it, but the whole record that should follow never comes, or the
-    // mouse does not take the record with its keys and macros cleared. The reset's wait gives up
-    // and says that the mouse is offline; the user closes that notice, or it goes by itself once
-    // the mouse has woken. Empty when it goes so; otherwise what went otherwise.
+    // mouse does not take the record with its keys and macros cleared. The offline notice says
+    // so, once the reset's wait gives up or, when the pages find the mouse asleep, over the
+    // wait; the user closes that notice, or it goes by itself once the mouse has woken. Empty
+    // when it goes so; otherwise what went otherwise.
     QString resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault,
                                             AtTheNotice atTheNotice = AtTheNotice::UserClosesIt)
     {
@@ -406,6 +457,11 @@ private:
         QMetaObject::Connection sleeps;
         if (fault == ReplyLost) {
             SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
+        } else if (fault == AsleepAfterTheClear) {
+            SimulationControl::sleepAfter(QStringLiteral("UsbServer_SetClearSetting"));
+        } else if (fault == AsleepBeforeTheWriteBack) {
+            // The page's record has been read: the next whole record is the reset's.
+            SimulationControl::sleepAfter(QStringLiteral("UsbServer_ReadAllFlashData"));
         } else {
             // The model's long-range default is set last before the read: the mouse falls asleep
             // there, or its next write (the cleared record) gets lost.
@@ -423,17 +479,30 @@ private:
         ModalDriver question(ModalDriver::named(QStringLiteral("ContainReset")),
                              QStringLiteral("OK"));
         bool woken = false;
+        bool askedToReset = false;
+        const auto resetAsked = [] {
+            return !SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty();
+        };
         const std::unique_ptr<ModalDriver> notice =
             atTheNotice == AtTheNotice::UserClosesIt
                 ? std::make_unique<ModalDriver>(ModalDriver::named(QStringLiteral("MouseOffLine")),
                                                 QStringLiteral("CloseButton"), 10000)
                 : waitForTheNoticeToGo(
-                      [] { return SimulationControl::setOnline(FirstMouse, true); }, &woken);
+                      [&] {
+                          askedToReset = resetAsked();
+                          // What the mouse is asked from its waking on: the reset may finish
+                          // before the notice's caller returns.
+                          SimulationControl::clearLog();
+                          return SimulationControl::setOnline(FirstMouse, true);
+                      },
+                      &woken);
         child<QToolButton>(window.devicePage(), "Reset")->click();
         disconnect(sleeps);
         if (!question.fired())
             return QStringLiteral("the reset's question: ") + question.failure();
-        if (SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty())
+        if (atTheNotice == AtTheNotice::UserClosesIt)
+            askedToReset = resetAsked();
+        if (!askedToReset)
             return QStringLiteral("the mouse was not asked to reset");
         if (atTheNotice == AtTheNotice::UserClosesIt && !notice->fired())
             return QStringLiteral("the offline notice: ") + notice->failure();

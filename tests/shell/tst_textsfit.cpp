@@ -45,6 +45,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 #include <vector>
@@ -63,6 +64,9 @@ constexpr int EditLostText = 30;
 // gone from the folder.
 constexpr int ExportFailedText = 0;
 constexpr int MacroGoneText = 52;
+// The macro page's text that the button page shows for an import whose macro files are not
+// written yet.
+constexpr int ImportNotWrittenText = 31;
 
 QString where(const QWidget *widget)
 {
@@ -90,6 +94,74 @@ int widest(const QFontMetrics &metrics, const QStringList &lines)
     for (const QString &line : lines)
         width = qMax(width, metrics.horizontalAdvance(line));
     return width;
+}
+
+// The lines a word-wrapped label draws its text in, in its parent's coordinates: broken at the
+// label's width and placed as it aligns them, the way the style draws a label's plain text.
+QVector<QRectF> wrappedLines(const QLabel *label)
+{
+    const int inset = qMax(0, label->margin());
+    const QRectF room = QRectF(label->contentsRect()).adjusted(inset, inset, -inset, -inset);
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(label->font()).leading();
+    QVector<QTextLine> lines;
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        lines << line;
+    }
+    layout.endLayout();
+    const Qt::Alignment align = label->alignment();
+    qreal top = room.top();
+    if (align & Qt::AlignVCenter)
+        top += (room.height() - height) / 2;
+    else if (align & Qt::AlignBottom)
+        top += room.height() - height;
+    QVector<QRectF> placed;
+    for (const QTextLine &line : qAsConst(lines)) {
+        const qreal width = line.naturalTextWidth();
+        qreal left = room.left();
+        if (align & Qt::AlignHCenter)
+            left += (room.width() - width) / 2;
+        else if (align & Qt::AlignRight)
+            left += room.width() - width;
+        placed << QRectF(left, top + line.y(), width, line.height()).translated(label->pos());
+    }
+    return placed;
+}
+
+// The buttons beside `label` that a line of its text runs under (or over) by more than the pixel
+// a glyph's side bearing may reach into a neighbour it only touches.
+QStringList buttonsUnderText(const QLabel *label)
+{
+    QStringList found;
+    const QWidget *parent = label->parentWidget();
+    if (!parent)
+        return found;
+    const QVector<QRectF> lines = wrappedLines(label);
+    for (const QAbstractButton *button :
+         parent->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!button->isVisibleTo(parent))
+            continue;
+        for (const QRectF &line : lines) {
+            const QRectF shared = line.intersected(QRectF(button->geometry()));
+            if (shared.width() > 1 && shared.height() > 1) {
+                found << QStringLiteral("%1 (%2 x %3 px)")
+                             .arg(button->objectName())
+                             .arg(shared.width(), 0, 'f', 1)
+                             .arg(shared.height(), 0, 'f', 1);
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 // Every text of the language files for `language`: the widgets showing one of them are measured.
@@ -151,6 +223,8 @@ QStringList misfits(QWidget *widget, const QSet<QString> &texts)
             const int height = label->heightForWidth(label->width());
             if (height > label->height())
                 found << misfit(label, text, height, label->height()) + QStringLiteral(" (height)");
+            for (const QString &button : buttonsUnderText(label))
+                found << QStringLiteral("%1 \"%2\": runs under %3").arg(where(label), text, button);
         } else {
             const int needed = widest(metrics, text.split(QLatin1Char('\n')));
             if (needed > room)
@@ -308,14 +382,24 @@ private slots:
                 ZR35_SAVE_SCREEN(macroNotice,
                                  QStringLiteral("texts-SameMacro-%1-%2").arg(entry).arg(tag));
             }
-            for (int entry : {ExportFailedText, MacroGoneText}) {
-                buttonNotice->SetText(ButtoninterfaceTexts.text(language, entry, QString()));
+            // The button page's notices, named by their text's entry: the settings file not
+            // written, the macro picked gone, an import's macro files not written yet.
+            const QVector<QPair<QString, QString>> buttonNotices{
+                {QString::number(ExportFailedText),
+                 ButtoninterfaceTexts.text(language, ExportFailedText, QString())},
+                {QString::number(MacroGoneText),
+                 ButtoninterfaceTexts.text(language, MacroGoneText, QString())},
+                {QStringLiteral("import"),
+                 MacroTexts.text(language, ImportNotWrittenText, QString())}};
+            for (const QPair<QString, QString> &notice : buttonNotices) {
+                buttonNotice->SetText(notice.second);
                 const QStringList wrong = misfits(child<QLabel>(buttonNotice, "label"), texts);
                 for (const QString &misfit : wrong)
                     qWarning("language %d: %s", language, qPrintable(misfit));
                 found += wrong.size();
-                ZR35_SAVE_SCREEN(buttonNotice,
-                                 QStringLiteral("texts-UpDateWarning-%1-%2").arg(entry).arg(tag));
+                ZR35_SAVE_SCREEN(
+                    buttonNotice,
+                    QStringLiteral("texts-UpDateWarning-%1-%2").arg(notice.first, tag));
             }
         }
         // The forms show most of the files' texts at once.

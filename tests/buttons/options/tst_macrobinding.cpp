@@ -58,6 +58,10 @@ namespace {
 
 const QString Mouse = QStringLiteral("Mouse1");
 constexpr int MacroPrefixText = 48;
+// The macro page's notices that the mouse may not get a change after a restart, and that the mouse
+// holds an import whose macro files could not be written yet.
+constexpr int NotKeptForMouseText = 28;
+constexpr int ImportNotWrittenText = 31;
 
 constexpr auto &state = State;
 
@@ -289,6 +293,14 @@ private:
         emit PostMsg::GetInstance()->SigAddMacroButton();
         bindMacro(page, "TopMusic", QStringLiteral("Greeting"));
         return storedTriple(3, model == 1 ? QStringLiteral("Mouse2") : Mouse) == triple(6, 3, 255);
+    }
+
+    // One row for each thing the user does to a macro (actOnGreeting).
+    static void actionRows()
+    {
+        QTest::addColumn<QString>("action"); // "save", "rename" or "delete"
+        for (const char *action : {"save", "rename", "delete"})
+            QTest::newRow(action) << action;
     }
 
     // The user binds the saved macro `name` to the row `row` of the page.
@@ -744,6 +756,55 @@ private slots:
         QCOMPARE(sentAgain, echo);
     }
 
+    // What waits for the mouse cannot be kept for the next run (the waiting file is a folder):
+    // the notice that says so comes once the awake mouse holds what the user did, so that a
+    // program ended under the notice leaves the macro folder and the mouse in step.
+    void notKeptIsToldOnceTheMouseHoldsTheChange_data() { actionRows(); }
+    void notKeptIsToldOnceTheMouseHoldsTheChange()
+    {
+        QFETCH(QString, action);
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page));
+        Macro macroPage;
+        macroPage.show();
+        QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
+        const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
+        QVERIFY(QDir().mkpath(waiting));
+        const auto cleanUp = qScopeGuard([waiting] {
+            QDir(waiting).removeRecursively();
+            MacroSync::Clear();
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
+        QString told;
+        QByteArray tripleWhenTold;
+        QByteArray macroWhenTold;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!modal->inherits("SameMacro"))
+                    return false;
+                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                tripleWhenTold = storedTriple(3);
+                macroWhenTold = storedMacro(3);
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        QVERIFY(actOnGreeting(macroPage, action));
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QCOMPARE(told, MacroTexts.text(0, NotKeptForMouseText, QString()));
+        if (action == QLatin1String("delete")) {
+            // The row is back on its button's factory function.
+            QCOMPARE(tripleWhenTold, triple(1, 8, 0));
+            return;
+        }
+        const QString name = action == QLatin1String("rename") ? QStringLiteral("Hello")
+                                                               : QStringLiteral("Greeting");
+        MacroRecord expected;
+        QVERIFY(LoadMacroRecord(name, &expected));
+        QCOMPARE(macroWhenTold, bytesOf(expected));
+        QCOMPARE(tripleWhenTold, triple(6, 3, action == QLatin1String("save") ? 253 : 255));
+    }
+
     // A macro saved while the mouse sleeps still waits for it after the program was closed and
     // started again: once the mouse answers, it holds the file's version, and nothing waits.
     void savedAsleepReachesTheMouseAfterARestart()
@@ -785,12 +846,7 @@ private slots:
     // Two mice bind Greeting; the user saves, renames or deletes it while the first sleeps. The
     // second, awake, takes the file's doing when it is opened, and the first still takes it once
     // it answers: both end with what the macro folder holds.
-    void aWaitingMacroReachesEveryMouseThatBindsIt_data()
-    {
-        QTest::addColumn<QString>("action"); // "save", "rename" or "delete"
-        for (const char *action : {"save", "rename", "delete"})
-            QTest::newRow(action) << action;
-    }
+    void aWaitingMacroReachesEveryMouseThatBindsIt_data() { actionRows(); }
     void aWaitingMacroReachesEveryMouseThatBindsIt()
     {
         QFETCH(QString, action);
@@ -1104,8 +1160,9 @@ private slots:
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
     }
 
-    // An import the mouse took whose macro files cannot be written says so over the button page;
-    // the mouse keeps the import.
+    // An import the mouse took whose macro files cannot be written says so over the button page:
+    // the mouse has the imported macros and their files follow; standard error names the folder.
+    // The mouse keeps the import.
     void importWithoutItsMacroFilesIsTold()
     {
         Buttoninterface page;
@@ -1120,7 +1177,11 @@ private slots:
         QFile blocking(MacroFolder());
         QVERIFY(blocking.open(QIODevice::WriteOnly));
         blocking.close();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not all be written"));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("could not all be written .*") +
+                               QRegularExpression::escape(QDir::toNativeSeparators(MacroFolder())) +
+                               QStringLiteral("$")));
         QString told;
         ModalDriver notice(
             [&](QWidget *modal) {
@@ -1132,7 +1193,8 @@ private slots:
             QStringLiteral("NewHong"));
         QVERIFY(importRecord(page, record));
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
-        QCOMPARE(told, MacroTexts.text(0, 27, QString()));
+        QCOMPARE(told, MacroTexts.text(0, ImportNotWrittenText, QString()));
+        QVERIFY(!told.isEmpty());
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
         QVERIFY(QFile::remove(MacroFolder()));
     }

@@ -7,6 +7,7 @@
 #include "core/settingsfile.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
+#include "shell/dialogs/mouseoffline.h"
 #include "shell/dialogs/updataparam.h"
 #include "tests/linksupport/readdevice.h"
 #include "tests/shell/dialogs/noticetexts.h"
@@ -17,6 +18,7 @@
 #include "tests/support/testmain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -401,6 +403,90 @@ private slots:
         // The flags stay as the pages left them.
         QCOMPARE(state->SensorUiUpdated.load(), quint8(refreshed));
         QCOMPARE(dialog.WaitMode, quint8(1));
+    }
+
+    // An offline notice opened over the dialog before its work begins holds the work until it has
+    // gone: run inside the notice's modal run, the work would wait for pages that the device's
+    // answer cannot reach before the notice has gone.
+    void workWaitsForANoticeOpenedOverIt()
+    {
+        state->OnlineAtLastRead = 1;
+        HubSpies spies;
+        UpDataParam dialog;
+        dialog.StartUpData();
+        dialog.WaitMode = 1;
+        bool noticeOpen = false;
+        int begunUnderTheNotice = 0;
+        // The work announces its start so.
+        connect(PostMsg::GetInstance(), &PostMsg::SigSetver, &dialog, [&](int what) {
+            if (what == 4 && noticeOpen)
+                ++begunUnderTheNotice;
+        });
+        QTimer::singleShot(0, &dialog, [&] {
+            MouseOffLine notice;
+            noticeOpen = true;
+            // Open past the moment the work was due; the pages are refilled as it goes.
+            QTimer::singleShot(scaled(2500 + 1500), &notice, [&] {
+                state->SensorUiUpdated = 1;
+                state->ButtonUiUpdated = 1;
+                notice.close();
+            });
+            notice.exec();
+            noticeOpen = false;
+        });
+        dialog.exec();
+        QCOMPARE(begunUnderTheNotice, 0);
+        QCOMPARE(spies.setver.size(), 1);
+        QVERIFY(!dialog.WaitTimedOut);
+        QCOMPARE(spies.offline.size(), 0);
+    }
+
+    // An offline notice shown over the wait holds it. Closed by the mouse's answer, the pages get
+    // the whole wait again for the record that answer brings; closed by the user with the mouse
+    // still away, the wait ends there, and the user, told once, is not told again.
+    void offlineNoticeOverTheWait_data()
+    {
+        QTest::addColumn<bool>("answers"); // whether the mouse answers as the notice closes
+        QTest::newRow("closed by the mouse's answer") << true;
+        QTest::newRow("closed by the user, the mouse away") << false;
+    }
+    void offlineNoticeOverTheWait()
+    {
+        QFETCH(bool, answers);
+        state->OnlineAtLastRead = 1;
+        HubSpies spies;
+        UpDataParam dialog;
+        dialog.StartUpData();
+        dialog.WaitMode = 1;
+        QElapsedTimer sinceTheNotice;
+        // Near the end of the wait, ten of its twelve steps gone.
+        const int noticeAfterMs = scaled(10 * 500);
+        // The work announces its start so.
+        connect(PostMsg::GetInstance(), &PostMsg::SigSetver, &dialog, [&](int what) {
+            if (what != 4)
+                return;
+            QTimer::singleShot(noticeAfterMs, &dialog, [&] {
+                SimulationControl::setOnline(Mouse, false);
+                MouseOffLine notice;
+                QTimer::singleShot(50, &notice, [&] {
+                    SimulationControl::setOnline(Mouse, answers);
+                    notice.close();
+                });
+                notice.exec();
+                sinceTheNotice.start();
+            });
+        });
+        dialog.exec();
+        QVERIFY(sinceTheNotice.isValid());
+        // The pages were never refilled: a wait given up, or one the user ended.
+        QCOMPARE(dialog.WaitTimedOut, answers);
+        QCOMPARE(spies.offline.size(), answers ? 1 : 0);
+        if (answers) {
+            // Twelve steps of 500 ms, scaled, after the notice, and the lingering.
+            QVERIFY2(sinceTheNotice.elapsed() >= scaled(12 * 500 + 2000),
+                     qPrintable(QString::number(sinceTheNotice.elapsed())));
+        }
+        SimulationControl::setOnline(Mouse, true);
     }
 };
 
