@@ -10,6 +10,7 @@
 #include "core/postmsg.h"
 #include "macro/macro.h"
 #include "platform/delayms.h"
+#include "platform/desktop/openedwindows.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
 #include "platform/exceptionhandler.h"
@@ -24,12 +25,10 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -376,19 +375,9 @@ void Dialog::CloseWhatThePageOpened()
         closed = popup;
         popup->close();
     }
-    // The pages' dialogs, notices and file dialogs are windows of their own, without a parent,
-    // run modally over the window: none is left for the device that was shown. Taken first, as
-    // closing one may end another.
-    QList<QPointer<QDialog>> dialogs;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(top);
-        if (dialog && dialog != window() && dialog->isVisible() && dialog->isModal())
-            dialogs << dialog;
-    }
-    for (const QPointer<QDialog> &dialog : qAsConst(dialogs)) {
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    }
+    // The pages' dialogs, notices, file dialogs and the colour dialog, modal or not: none is left
+    // for the device that was shown, and none answers for it any more.
+    OpenedWindows::CloseOpenedFrom(this);
 }
 
 void Dialog::SlotSecondDialog()

@@ -88,10 +88,11 @@ public:
 
     // The page's part of leaving it, whatever leaves it; each way does its device's part itself.
     // A recording ends and an edit not saved yet is kept, its name waiting for the mouse the page
-    // was left from (macro page); what the page opened (dialogs, notices, file dialogs, menus and
-    // the button chooser) closes, each one's caller seeing it cancelled. A way the user chose asks
-    // first: false, and nothing else done, when the edit could not be written; the page stays
-    // with the edit and the user has been told. The other ways go on, and say that it was lost.
+    // was left from (macro page); what the page opened (dialogs, notices, file dialogs, the colour
+    // dialog, menus and the button chooser) closes, each one's caller seeing it cancelled and a
+    // late answer changing nothing. A way the user chose asks first: false, and nothing else
+    // done, when the edit could not be written; the page stays with the edit and the user has
+    // been told. The other ways go on, and say that it was lost.
     bool LeavePage(DevicePageExit way);
     // The desktop session ends while the window is hidden: only the edit is kept, as LeavePage
     // keeps it for the user. False when it could not be written (told, the edit stays).
@@ -129,7 +130,7 @@ private:
     void ShowNoBatteryLevel();
     void ApplyPictures();
     QList<QToolButton *> Tabs() const;
-    // The popups and the modal dialogs over the window are closed (rejected).
+    // The popups, and the windows the pages opened (rejected when they are dialogs).
     void CloseWhatThePageOpened();
 
     std::unique_ptr<Ui_Dialog> ui;

@@ -18,6 +18,7 @@
 #include "platform/appdir.h"
 #include "platform/appinfo.h"
 #include "platform/delayms.h"
+#include "platform/desktop/openedwindows.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
 #include "platform/sleep.h"
@@ -358,6 +359,9 @@ void DialogMain::SlotMouseOffLine(int mode)
     s.MouseOffLineMode = mode;
     MouseOffLine notice;
     NoticeFrame::place(&notice, this, NoticeOffset::MouseOffLine);
+    // About the device the device page shows: it goes with the page.
+    if (onDevicePage())
+        OpenedWindows::Record(&notice, DevicePage);
     RereadOnceItAnswers(s.Selection.generation());
     notice.exec();
     s.KeepOfflineNotice = 0;
