@@ -322,12 +322,7 @@ void Dialog::on_UpArrow_clicked()
     // Asked first: an edit that cannot be written keeps the page, and the device stays as it is.
     if (!LeavePage(DevicePageExit::ByUser))
         return;
-    // Before the device is told: a pass or an event still busy for this page must not tell it
-    // again that the program is attached.
-    DeviceLink::PageLeft();
     UsbServer_SetPCDriverStatus(0);
-    // Saved whatever the device's state: the record shown is what the user saw last.
-    DeviceLink::SaveRecordToCache();
     ui->ButtonMain->setChecked(true);
     // Lets the device take the status before its server stops.
     DelayMs(PagePause::Scaled(100));
@@ -337,7 +332,6 @@ void Dialog::on_UpArrow_clicked()
 
 void Dialog::on_CloseButton_clicked()
 {
-    DeviceLink::SaveRecordToCache();
     emit PostMsg::GetInstance()->SigChangeSize(1);
 }
 
@@ -348,7 +342,8 @@ bool Dialog::KeepMacroEdit()
 
 bool Dialog::LeavePage(DevicePageExit way)
 {
-    // The mouse the page was left from; a device gone is no longer the selected one.
+    // The mouse the page was left from, when the page had read it; a device gone is no longer
+    // the selected one.
     const std::optional<MacroSync::OpenMouse> mouse =
         way == DevicePageExit::Forced && DeviceGone ? GoneMouse : MacroSync::CurrentOpenMouse();
     DeviceGone = false;
@@ -362,6 +357,14 @@ bool Dialog::LeavePage(DevicePageExit way)
         return false;
     CloseWhatThePageOpened();
     buttonPage->PageLeft();
+    // What the mouse holds as the program last had it, whatever the device's state now (gone,
+    // asleep), for the page that shows it while it does not answer. Only a record read from this
+    // mouse: defaults, or another mouse's record, never become its cache.
+    if (mouse)
+        DeviceLink::SaveRecordToCache();
+    // Last: from here on nothing that was under way for the page reaches the device or the
+    // record.
+    DeviceLink::PageLeft();
     return true;
 }
 

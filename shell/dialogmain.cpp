@@ -202,13 +202,12 @@ void DialogMain::SlotChangeMainDialog(int page)
         if (LeavingDevicePage)
             return;
         const QScopedValueRollback<bool> leaving(LeavingDevicePage, true);
-        // The page's part, before the selection and the record are let go: whatever took the
-        // program off the page, it goes.
+        // Whatever took the program off the page, the page is left, and a pass or a device event
+        // still busy for it gives up.
         if (onDevicePage())
             DevicePage->LeavePage(DevicePageExit::Forced);
-        // First of the device's part: a pass or a device event still busy for the device page
-        // gives up.
-        DeviceLink::PageLeft();
+        else
+            DeviceLink::PageLeft();
         emit hub->SigSecondPageChange();
         s.OnDevicePage = 0;
         emit hub->SigMainPageChange();
@@ -335,12 +334,9 @@ void DialogMain::slotActionExitApp()
         tellClosingWaits();
         return;
     }
-    // Leave as the page's own close button does, so the device is told, its record is cached
-    // and the device library's threads are stopped before the process ends. Nothing is kept for
-    // a device that never sent its configuration.
-    if (onDevicePage())
-        DeviceLink::SaveRecordToCache();
-    // A close refused for a macro edit that could not be kept leaves the program running.
+    // Leave as the page's own close button does, so the page is left (its record cached), the
+    // device is told and the device library's threads are stopped before the process ends. A
+    // close refused for a macro edit that could not be kept leaves the program running.
     if (close())
         QCoreApplication::exit(0);
 }
@@ -424,9 +420,6 @@ void DialogMain::closeOnSignal()
     if (EndAfterFirmware)
         EndAfterFirmware->stop();
     EndingOnSignal = true;
-    // From the device page the tray's Exit saves the record to the device cache: so does this.
-    if (onDevicePage())
-        DeviceLink::SaveRecordToCache();
     close();
 }
 
