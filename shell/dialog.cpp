@@ -200,7 +200,13 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui_Dialog)
     // Another device's level, or none read yet, is not this device's: the indicator waits for the
     // battery report of the device opened.
     ShowNoBatteryLevel();
-    connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] { ShowNoBatteryLevel(); });
+    connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] {
+        ShowNoBatteryLevel();
+        // A device opened: its page is left once more.
+        Left = false;
+        DeviceGone = false;
+        GoneMouse.reset();
+    });
     HotPlugHooksInstance().CurrentDeviceSilent = [this] { ShowNoBatteryLevel(); };
     HotPlugHooksInstance().CurrentDeviceGone = [this] {
         // A report of the device page handed over late, on the home page, leaves nothing.
@@ -335,13 +341,12 @@ void Dialog::on_CloseButton_clicked()
     emit PostMsg::GetInstance()->SigChangeSize(1);
 }
 
-bool Dialog::KeepMacroEdit()
-{
-    return macroPage->LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
-}
-
 bool Dialog::LeavePage(DevicePageExit way)
 {
+    // Once for each device opened: the back arrow's return home, or a device gone while the back
+    // arrow lets the device go, finds the page left already.
+    if (Left)
+        return true;
     // The mouse the page was left from, when the page had read it; a device gone is no longer
     // the selected one.
     const std::optional<MacroSync::OpenMouse> mouse =
@@ -365,6 +370,7 @@ bool Dialog::LeavePage(DevicePageExit way)
     // Last: from here on nothing that was under way for the page reaches the device or the
     // record.
     DeviceLink::PageLeft();
+    Left = true;
     return true;
 }
 

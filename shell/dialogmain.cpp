@@ -138,7 +138,7 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager &manager) {
-            if (!keepEditAsTheSessionEnds() && manager.allowsInteraction())
+            if (!closeAsTheSessionEnds() && manager.allowsInteraction())
                 manager.cancel();
         },
         Qt::DirectConnection);
@@ -202,8 +202,8 @@ void DialogMain::SlotChangeMainDialog(int page)
         if (LeavingDevicePage)
             return;
         const QScopedValueRollback<bool> leaving(LeavingDevicePage, true);
-        // Whatever took the program off the page, the page is left, and a pass or a device event
-        // still busy for it gives up.
+        // Whatever took the program off the page, the page is left (once: the back arrow has left
+        // it already), and a pass or a device event still busy for it gives up.
         if (onDevicePage())
             DevicePage->LeavePage(DevicePageExit::Forced);
         else
@@ -423,12 +423,10 @@ void DialogMain::closeOnSignal()
     close();
 }
 
-bool DialogMain::keepEditAsTheSessionEnds()
+bool DialogMain::closeAsTheSessionEnds()
 {
-    if (isVisible() || !onDevicePage() || DevicePage->KeepMacroEdit())
-        return true;
-    showAgain();
-    return false;
+    // Shown, the toolkit closes the window itself once this request has been answered.
+    return isVisible() || close();
 }
 
 void DialogMain::tellClosingWaits()
