@@ -200,13 +200,7 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui_Dialog)
     // Another device's level, or none read yet, is not this device's: the indicator waits for the
     // battery report of the device opened.
     ShowNoBatteryLevel();
-    connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] {
-        ShowNoBatteryLevel();
-        // A device opened: its page is left once more.
-        Left = false;
-        DeviceGone = false;
-        GoneMouse.reset();
-    });
+    connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] { ShowNoBatteryLevel(); });
     HotPlugHooksInstance().CurrentDeviceSilent = [this] { ShowNoBatteryLevel(); };
     HotPlugHooksInstance().CurrentDeviceGone = [this] {
         // A report of the device page handed over late, on the home page, leaves nothing.
@@ -387,6 +381,17 @@ void Dialog::CloseWhatThePageOpened()
     // The pages' dialogs, notices, file dialogs and the colour dialog, modal or not: none is left
     // for the device that was shown, and none answers for it any more.
     OpenedWindows::CloseOpenedFrom(this);
+}
+
+void Dialog::OpenPage()
+{
+    // A page of its own, to be left once.
+    Left = false;
+    DeviceGone = false;
+    GoneMouse.reset();
+    SlotSecondDialog();
+    macroPage->PageOpened();
+    buttonPage->PageOpened();
 }
 
 void Dialog::SlotSecondDialog()

@@ -29,7 +29,7 @@ enum class DevicePageExit
     ByUser,
     // The page goes whatever happens: the device went away, a firmware update closed unfinished.
     Forced,
-    // The program ends on a signal (SIGTERM, SIGHUP).
+    // The program ends on a signal (SIGTERM, SIGHUP, SIGINT).
     BySignal
 };
 
@@ -96,6 +96,11 @@ public:
     // false, and nothing else done, when the edit could not be written; the page stays with the
     // edit and the user has been told. The other ways go on, and say that it was lost.
     bool LeavePage(DevicePageExit way);
+    // The page's part of opening it, whatever opens it: it shows its buttons tab, and what it
+    // lists from the macro folder (the macro tab's list, the button chooser's macros) is read
+    // again, as the folder may have changed while the page was closed. The device's record comes
+    // with the device service's pass.
+    void OpenPage();
 
 public slots:
     void WindowClosed();
@@ -143,7 +148,7 @@ private:
     std::unique_ptr<UpDataParam> ParamDialog;
     QString ImageFolder;
     std::unique_ptr<PageBackground> Background;
-    // LeavePage has run for the device opened last.
+    // LeavePage has run since the page was opened last (OpenPage).
     bool Left = false;
     // The device went away: the mouse the page showed, kept from before the selection let it go,
     // for the leaving that follows.

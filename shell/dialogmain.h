@@ -60,10 +60,10 @@ public:
     // be cancelled.
     bool closeAsTheSessionEnds();
 
-    // The program is asked to end by a signal (SIGTERM, SIGHUP: a service manager stopping it, a
-    // logout that ends the session so). It closes as a close by the desktop does, except that an
-    // edit that cannot be written does not keep it running: standard error names the file. While
-    // firmware is written it ends once the update or repair has ended.
+    // The program is asked to end by a signal (SIGTERM, SIGHUP, SIGINT: a service manager stopping
+    // it, a logout that ends the session so, Ctrl+C in its terminal). It closes as a close by the
+    // desktop does, except that an edit that cannot be written does not keep it running: standard
+    // error names the file. While firmware is written it ends once the update or repair has ended.
     void closeOnSignal();
 
 public slots:

@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QDebug>
 
+#include <csignal>
+
 AppProcess::AppProcess(const QStringList &arguments)
     : m_environment(QProcessEnvironment::systemEnvironment())
 {
@@ -13,6 +15,16 @@ AppProcess::AppProcess(const QStringList &arguments)
     m_environment.insert(QStringLiteral("ZR35_REPORT_WINDOW"), QStringLiteral("1"));
     m_process.setProgram(programPath());
     m_process.setArguments(arguments);
+}
+
+void AppProcess::TerminalChild::setupChildProcess()
+{
+    // Between fork and exec: only async-signal-safe calls.
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (int signal : {SIGINT, SIGHUP})
+        sigaction(signal, &byDefault, nullptr);
 }
 
 AppProcess::~AppProcess()
