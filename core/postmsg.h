@@ -80,7 +80,6 @@ signals:
     void SigLanguageSameA(int language);
     void SigLanguageSameB(int language);
     void SigCloseOffOnline();
-    void SigSetMacroPage();
     void SigStartRecord(int state);
     void SigUpDateButton(bool repaired);
     void SigMacroRename(const QString &oldName, const QString &newName);

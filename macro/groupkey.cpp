@@ -7,6 +7,7 @@
 #include "macro/keyboardhook.h"
 #include "macro/macrodialog.h"
 #include "macro/model/keyvocabulary.h"
+#include "platform/desktop/openedwindows.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/widgets/formparts.h"
 #include "shell/widgets/mylineedit.h"
@@ -181,6 +182,7 @@ void GroupKey::on_NewHong_clicked()
     }
     GroupMaxThree notice;
     notice.move(mapToGlobal(QPoint(0, 0)));
+    OpenedWindows::Record(&notice, this);
     notice.exec();
     PartCount = 0;
     LastVk = -1;

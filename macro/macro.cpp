@@ -84,7 +84,6 @@ Macro::Macro(QWidget *parent) : QWidget(parent), ui(new Ui_Macro), DelayClock(Mo
     PostMsg *hub = PostMsg::GetInstance();
     connect(hub, &PostMsg::SigButtonToMacro, this, &Macro::SlotButtonToMacro);
     connect(hub, &PostMsg::SigMacroDownLoadData, this, &Macro::SlotMacroDownLoadData);
-    connect(hub, &PostMsg::SigSetMacroPage, this, &Macro::SlotSetMacroPage);
 
     ui->listWidgetHong->setStyleSheet(listStyle(ImageFolder));
     ui->listWidgetKey->setStyleSheet(listStyle(ImageFolder));

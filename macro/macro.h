@@ -115,9 +115,6 @@ public slots:
     // The mouse took an imported `record`: an unsaved edit of a macro it binds to one of the button
     // page's rows is dropped, and the page shows the macro as imported with Save inactive.
     void SlotSettingsImported(const FlashDataMap &record);
-    // The device page is left by the user: LeavePage for the mouse open now, the page staying
-    // with the edit when it cannot be written.
-    void SlotSetMacroPage();
     void SlotAllLanguage(int language);
 
     // The whole-macro actions of the buttons and the context menu.

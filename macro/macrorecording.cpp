@@ -71,11 +71,6 @@ void Macro::on_StopRecord_clicked()
     SetSaveActive(true);
 }
 
-void Macro::SlotSetMacroPage()
-{
-    LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
-}
-
 bool Macro::LeavePage(const std::optional<MacroSync::OpenMouse> &mouse, LeaveTell tell)
 {
     // A recording runs from its start until Stop, the 70th key included.

@@ -4,6 +4,7 @@
 
 #include "core/configini.h"
 #include "core/devicestate.h"
+#include "sensor/levelcolordialog.h"
 #include "sensor/model/sensorview.h"
 #include "sensor/panelform.h"
 #include "shell/widgets/myconmbobox.h"
@@ -11,7 +12,6 @@
 #include "shell/widgets/theme.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QLabel>
 #include <QListView>
 #include <QSignalBlocker>
@@ -41,8 +41,8 @@ SensorDPI::SensorDPI(QWidget *parent) : QFrame(parent), ui(new Ui_SensorDPI)
     BarGroup = new QButtonGroup(this);
     LevelGroup->setExclusive(true);
     BarGroup->setExclusive(true);
-    ColorDialog = new QColorDialog(this);
-    connect(ColorDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
+    ColorDialog = new LevelColorDialog(this);
+    connect(ColorDialog, &LevelColorDialog::ColourChosen, this, &SensorDPI::SetColor);
 
     ApplyStyles();
     for (int i = 0; i < DpiLevels::Count; ++i) {

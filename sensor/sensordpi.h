@@ -10,8 +10,8 @@
 
 #include <memory>
 
+class LevelColorDialog;
 class QButtonGroup;
-class QColorDialog;
 struct SensorView;
 
 // The DPI editor of the sensor page: up to eight DPI levels side by side, each a button carrying
@@ -166,7 +166,7 @@ private:
     QString PictureDir;
     QButtonGroup *LevelGroup = nullptr;
     QButtonGroup *BarGroup = nullptr;
-    QColorDialog *ColorDialog = nullptr;
+    LevelColorDialog *ColorDialog = nullptr;
     QString ButtonColorText;
     QRect LevelRects[DpiLevels::Count];
     QRect BarRects[DpiLevels::Count];

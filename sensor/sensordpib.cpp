@@ -3,6 +3,7 @@
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "sensor/dpilevelcount.h"
+#include "sensor/levelcolordialog.h"
 #include "sensor/model/dpicodec.h"
 #include "sensor/model/sensorview.h"
 #include "sensor/panelform.h"
@@ -13,7 +14,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -48,8 +48,8 @@ SensorDPIB::SensorDPIB(QWidget *parent) : QFrame(parent), ui(new Ui_SensorDPIB)
         LevelColors[i] = QLatin1String(DefaultColors[i]);
     LevelGroup = new QButtonGroup(this);
     LevelGroup->setExclusive(true);
-    ColorDialog = new QColorDialog(this);
-    connect(ColorDialog, &QColorDialog::colorSelected, this, &SensorDPIB::SetColor);
+    ColorDialog = new LevelColorDialog(this);
+    connect(ColorDialog, &LevelColorDialog::ColourChosen, this, &SensorDPIB::SetColor);
     ApplyStyles();
     for (QCheckBox *box : ui->LevelBoxes)
         LevelGroup->addButton(box);
@@ -283,7 +283,7 @@ void SensorDPIB::LevelToggled(int level, bool checked)
 void SensorDPIB::OpenColorDialog(int level)
 {
     ColorEditLevel = level;
-    ColorDialog->show();
+    ColorDialog->Open();
 }
 
 void SensorDPIB::SetColor(const QColor &colour)

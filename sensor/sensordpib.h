@@ -8,10 +8,10 @@
 
 #include <memory>
 
+class LevelColorDialog;
 class QButtonGroup;
 class QCheckBox;
 class QColor;
-class QColorDialog;
 class QSpinBox;
 
 // The form of the DPI editor's second layout: the title and the level-count box, then one row per
@@ -132,7 +132,7 @@ private:
     void ExchangeLevels(int current, int last);
 
     std::unique_ptr<Ui_SensorDPIB> ui;
-    QColorDialog *ColorDialog = nullptr;
+    LevelColorDialog *ColorDialog = nullptr;
     QString PictureDir;
     QButtonGroup *LevelGroup = nullptr;
     int CurrentLevel = 1;

@@ -6,12 +6,12 @@
 #include "core/devicewrite.h"
 #include "sensor/dpilevelcount.h"
 #include "sensor/heldrecord.h"
+#include "sensor/levelcolordialog.h"
 #include "sensor/model/dpicodec.h"
 #include "sensor/writeguards.h"
 #include "shell/widgets/myconmbobox.h"
 #include "shell/widgets/myslider.h"
 
-#include <QColorDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -116,7 +116,7 @@ void SensorDPI::OpenColorDialog()
             ColorDialog->setCurrentColor(
                 QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()));
     }
-    ColorDialog->show();
+    ColorDialog->Open();
 }
 
 void SensorDPI::SetColor(const QColor &colour)

@@ -10,6 +10,7 @@
 #include "core/postmsg.h"
 #include "macro/macro.h"
 #include "platform/delayms.h"
+#include "platform/desktop/openedwindows.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
 #include "platform/exceptionhandler.h"
@@ -24,12 +25,10 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -323,12 +322,7 @@ void Dialog::on_UpArrow_clicked()
     // Asked first: an edit that cannot be written keeps the page, and the device stays as it is.
     if (!LeavePage(DevicePageExit::ByUser))
         return;
-    // Before the device is told: a pass or an event still busy for this page must not tell it
-    // again that the program is attached.
-    DeviceLink::PageLeft();
     UsbServer_SetPCDriverStatus(0);
-    // Saved whatever the device's state: the record shown is what the user saw last.
-    DeviceLink::SaveRecordToCache();
     ui->ButtonMain->setChecked(true);
     // Lets the device take the status before its server stops.
     DelayMs(PagePause::Scaled(100));
@@ -338,18 +332,17 @@ void Dialog::on_UpArrow_clicked()
 
 void Dialog::on_CloseButton_clicked()
 {
-    DeviceLink::SaveRecordToCache();
     emit PostMsg::GetInstance()->SigChangeSize(1);
-}
-
-bool Dialog::KeepMacroEdit()
-{
-    return macroPage->LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
 }
 
 bool Dialog::LeavePage(DevicePageExit way)
 {
-    // The mouse the page was left from; a device gone is no longer the selected one.
+    // Once for each device opened: the back arrow's return home, or a device gone while the back
+    // arrow lets the device go, finds the page left already.
+    if (Left)
+        return true;
+    // The mouse the page was left from, when the page had read it; a device gone is no longer
+    // the selected one.
     const std::optional<MacroSync::OpenMouse> mouse =
         way == DevicePageExit::Forced && DeviceGone ? GoneMouse : MacroSync::CurrentOpenMouse();
     DeviceGone = false;
@@ -363,6 +356,15 @@ bool Dialog::LeavePage(DevicePageExit way)
         return false;
     CloseWhatThePageOpened();
     buttonPage->PageLeft();
+    // What the mouse holds as the program last had it, whatever the device's state now (gone,
+    // asleep), for the page that shows it while it does not answer. Only a record read from this
+    // mouse: defaults, or another mouse's record, never become its cache.
+    if (mouse)
+        DeviceLink::SaveRecordToCache();
+    // Last: from here on nothing that was under way for the page reaches the device or the
+    // record.
+    DeviceLink::PageLeft();
+    Left = true;
     return true;
 }
 
@@ -376,23 +378,17 @@ void Dialog::CloseWhatThePageOpened()
         closed = popup;
         popup->close();
     }
-    // The pages' dialogs, notices and file dialogs are windows of their own, without a parent,
-    // run modally over the window: none is left for the device that was shown. Taken first, as
-    // closing one may end another.
-    QList<QPointer<QDialog>> dialogs;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(top);
-        if (dialog && dialog != window() && dialog->isVisible() && dialog->isModal())
-            dialogs << dialog;
-    }
-    for (const QPointer<QDialog> &dialog : qAsConst(dialogs)) {
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    }
+    // The pages' dialogs, notices, file dialogs and the colour dialog, modal or not: none is left
+    // for the device that was shown, and none answers for it any more.
+    OpenedWindows::CloseOpenedFrom(this);
 }
 
 void Dialog::OpenPage()
 {
+    // A page of its own, to be left once.
+    Left = false;
+    DeviceGone = false;
+    GoneMouse.reset();
     SlotSecondDialog();
     macroPage->PageOpened();
     buttonPage->PageOpened();

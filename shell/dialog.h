@@ -86,16 +86,16 @@ public:
     static QString BackgroundPicture();
     PageBackground &background() const { return *Background; }
 
-    // The page's part of leaving it, whatever leaves it; each way does its device's part itself.
-    // A recording ends and an edit not saved yet is kept, its name waiting for the mouse the page
-    // was left from (macro page); what the page opened (dialogs, notices, file dialogs, menus and
-    // the button chooser) closes, each one's caller seeing it cancelled. A way the user chose asks
-    // first: false, and nothing else done, when the edit could not be written; the page stays
-    // with the edit and the user has been told. The other ways go on, and say that it was lost.
+    // The one way off the page, whatever leaves it, once for each device opened; each way does
+    // the rest of its device's part (the status, the server) itself. In this order: a recording
+    // ends and an edit not saved yet is kept, its name waiting for the mouse the page was left
+    // from (macro page); what the page opened (dialogs, notices, file dialogs, the colour dialog,
+    // menus and the button chooser) closes, each one's caller seeing it cancelled and a late
+    // answer changing nothing; the record read from that mouse is saved to its device cache; the
+    // device link lets the page go (DeviceLink::PageLeft). A way the user chose asks first:
+    // false, and nothing else done, when the edit could not be written; the page stays with the
+    // edit and the user has been told. The other ways go on, and say that it was lost.
     bool LeavePage(DevicePageExit way);
-    // The desktop session ends while the window is hidden: only the edit is kept, as LeavePage
-    // keeps it for the user. False when it could not be written (told, the edit stays).
-    bool KeepMacroEdit();
     // The page's part of opening it, whatever opens it: it shows its buttons tab, and what it
     // lists from the macro folder (the macro tab's list, the button chooser's macros) is read
     // again, as the folder may have changed while the page was closed. The device's record comes
@@ -134,7 +134,7 @@ private:
     void ShowNoBatteryLevel();
     void ApplyPictures();
     QList<QToolButton *> Tabs() const;
-    // The popups and the modal dialogs over the window are closed (rejected).
+    // The popups, and the windows the pages opened (rejected when they are dialogs).
     void CloseWhatThePageOpened();
 
     std::unique_ptr<Ui_Dialog> ui;
@@ -148,6 +148,8 @@ private:
     std::unique_ptr<UpDataParam> ParamDialog;
     QString ImageFolder;
     std::unique_ptr<PageBackground> Background;
+    // LeavePage has run since the page was opened last (OpenPage).
+    bool Left = false;
     // The device went away: the mouse the page showed, kept from before the selection let it go,
     // for the leaving that follows.
     bool DeviceGone = false;

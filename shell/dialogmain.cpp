@@ -18,6 +18,7 @@
 #include "platform/appdir.h"
 #include "platform/appinfo.h"
 #include "platform/delayms.h"
+#include "platform/desktop/openedwindows.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
 #include "platform/sleep.h"
@@ -139,7 +140,7 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager &manager) {
-            if (!keepEditAsTheSessionEnds() && manager.allowsInteraction())
+            if (!closeAsTheSessionEnds() && manager.allowsInteraction())
                 manager.cancel();
         },
         Qt::DirectConnection);
@@ -203,13 +204,12 @@ void DialogMain::SlotChangeMainDialog(int page)
         if (LeavingDevicePage)
             return;
         const QScopedValueRollback<bool> leaving(LeavingDevicePage, true);
-        // The page's part, before the selection and the record are let go: whatever took the
-        // program off the page, it goes.
+        // Whatever took the program off the page, the page is left (once: the back arrow has left
+        // it already), and a pass or a device event still busy for it gives up.
         if (onDevicePage())
             DevicePage->LeavePage(DevicePageExit::Forced);
-        // First of the device's part: a pass or a device event still busy for the device page
-        // gives up.
-        DeviceLink::PageLeft();
+        else
+            DeviceLink::PageLeft();
         emit hub->SigSecondPageChange();
         s.OnDevicePage = 0;
         emit hub->SigMainPageChange();
@@ -338,12 +338,9 @@ void DialogMain::slotActionExitApp()
         tellClosingWaits();
         return;
     }
-    // Leave as the page's own close button does, so the device is told, its record is cached
-    // and the device library's threads are stopped before the process ends. Nothing is kept for
-    // a device that never sent its configuration.
-    if (onDevicePage())
-        DeviceLink::SaveRecordToCache();
-    // A close refused for a macro edit that could not be kept leaves the program running.
+    // Leave as the page's own close button does, so the page is left (its record cached), the
+    // device is told and the device library's threads are stopped before the process ends. A
+    // close refused for a macro edit that could not be kept leaves the program running.
     if (close())
         QCoreApplication::exit(0);
 }
@@ -370,6 +367,9 @@ void DialogMain::SlotMouseOffLine(int mode)
     s.MouseOffLineMode = mode;
     MouseOffLine notice;
     NoticeFrame::place(&notice, this, NoticeOffset::MouseOffLine);
+    // About the device the device page shows: it goes with the page.
+    if (onDevicePage())
+        OpenedWindows::Record(&notice, DevicePage);
     RereadOnceItAnswers(s.Selection.generation());
     const OnlineCheckKept onlineCheck;
     NoticeGate->Opened();
@@ -435,18 +435,13 @@ void DialogMain::closeOnSignal()
     if (EndAfterFirmware)
         EndAfterFirmware->stop();
     EndingOnSignal = true;
-    // From the device page the tray's Exit saves the record to the device cache: so does this.
-    if (onDevicePage())
-        DeviceLink::SaveRecordToCache();
     close();
 }
 
-bool DialogMain::keepEditAsTheSessionEnds()
+bool DialogMain::closeAsTheSessionEnds()
 {
-    if (isVisible() || !onDevicePage() || DevicePage->KeepMacroEdit())
-        return true;
-    showAgain();
-    return false;
+    // Shown, the toolkit closes the window itself once this request has been answered.
+    return isVisible() || close();
 }
 
 void DialogMain::tellClosingWaits()

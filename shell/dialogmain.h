@@ -53,12 +53,13 @@ public:
 
     void setVisible(bool visible) override;
 
-    // As the desktop session ends. The toolkit closes the windows that are shown, and closeEvent
-    // keeps an unsaved macro edit then; hidden in the notification area this window is not
-    // closed, so the edit is kept here, as going home keeps it, and the program waits for the
-    // session to end it. False when the edit could not be written: the user has been told, the
-    // window shows with the edit, and the session's end is to be cancelled.
-    bool keepEditAsTheSessionEnds();
+    // As the desktop session ends. The toolkit closes the windows that are shown; hidden in the
+    // notification area this window is closed here, so that the program ends as it does when
+    // shown: the device page is left (its edit kept, what it opened closed, its record cached)
+    // and the device is let go. False when the close was refused (an edit that could not be
+    // written, which the window then shows, or firmware being written): the session's end is to
+    // be cancelled.
+    bool closeAsTheSessionEnds();
 
     // The program is asked to end by a signal (SIGTERM, SIGHUP, SIGINT: a service manager stopping
     // it, a logout that ends the session so, Ctrl+C in its terminal). It closes as a close by the

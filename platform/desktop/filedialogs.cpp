@@ -1,5 +1,7 @@
 #include "platform/desktop/filedialogs.h"
 
+#include "platform/desktop/openedwindows.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -15,18 +17,26 @@ QString filterSuffix(const QString &filter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QString toolkitSave(QWidget *parent, const QString &caption, const QString &dir,
-                    const QString &filter, QString *selectedFilter, QFileDialog::Options options)
+// The toolkit's dialog, recorded as opened from `parent`: the page that opened it closes it as it
+// goes. The picked file, or an empty text when the dialog was cancelled or closed so.
+QString toolkitDialog(QFileDialog::AcceptMode mode, QWidget *parent, const QString &caption,
+                      const QString &dir, const QString &filter, QString *selectedFilter,
+                      QFileDialog::Options options)
 {
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setOptions(options);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog adds the suffix itself, so that it asks before replacing the file of the
-    // completed name rather than of the name as typed.
-    dialog.setDefaultSuffix(filterSuffix(filter));
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The dialog adds the suffix itself, so that it asks before replacing the file of the
+        // completed name rather than of the name as typed.
+        dialog.setDefaultSuffix(filterSuffix(filter));
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
     if (selectedFilter && !selectedFilter->isEmpty())
         dialog.selectNameFilter(*selectedFilter);
+    OpenedWindows::Record(&dialog, parent);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     if (selectedFilter)
@@ -57,7 +67,8 @@ QString FileDialogs::getSaveFileName(QWidget *parent, const QString &caption, co
     const QString path =
         installedHandler
             ? installedHandler({Request::Kind::Save, parent, caption, dir, filter, options})
-            : toolkitSave(parent, caption, dir, filter, selectedFilter, options);
+            : toolkitDialog(QFileDialog::AcceptSave, parent, caption, dir, filter, selectedFilter,
+                            options);
     // Also after the dialog: a desktop's own dialog may leave the suffix off.
     return withFilterSuffix(path, filter);
 }
@@ -68,5 +79,6 @@ QString FileDialogs::getOpenFileName(QWidget *parent, const QString &caption, co
 {
     if (installedHandler)
         return installedHandler({Request::Kind::Open, parent, caption, dir, filter, options});
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, options);
+    return toolkitDialog(QFileDialog::AcceptOpen, parent, caption, dir, filter, selectedFilter,
+                         options);
 }

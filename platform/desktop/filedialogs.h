@@ -7,7 +7,8 @@
 
 // Every file dialog of the program goes through here, so that a test can stand in for the user:
 // it installs a handler that sees what was asked and returns the path the user would pick (an
-// empty text for a cancelled dialog). Without a handler the toolkit's dialogs run. GUI thread only.
+// empty text for a cancelled dialog). Without a handler the toolkit's dialogs run, each recorded
+// as opened from its parent (OpenedWindows): a page that goes closes it. GUI thread only.
 namespace FileDialogs {
 
 struct Request

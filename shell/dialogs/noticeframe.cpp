@@ -1,6 +1,7 @@
 #include "shell/dialogs/noticeframe.h"
 
 #include "core/languagetables.h"
+#include "platform/desktop/openedwindows.h"
 #include "shell/widgets/fontscaling.h"
 #include "shell/widgets/formparts.h"
 #include "shell/widgets/stylewhenpolished.h"
@@ -119,4 +120,5 @@ void NoticeFrame::place(QWidget *dialog, const QWidget *caller, const QPoint &of
     const QPoint topLeft = caller->mapToGlobal(QPoint(0, 0));
     dialog->move(topLeft.x() + (caller->width() - dialog->width()) / 2 + offset.x(),
                  topLeft.y() + (caller->height() - dialog->height()) / 2 + offset.y());
+    OpenedWindows::Record(dialog, caller);
 }

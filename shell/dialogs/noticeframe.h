@@ -66,7 +66,8 @@ void setText(QLabel *widget, const TextTable &table, int language, int entry);
 void setText(QToolButton *widget, const TextTable &table, int language, int entry);
 
 // Places `dialog` centred over `caller`, moved by `offset`: the callers' offsets below keep a
-// notice clear of what it is about.
+// notice clear of what it is about. The dialog counts as opened from `caller`: a page that goes
+// closes it (OpenedWindows).
 void place(QWidget *dialog, const QWidget *caller, const QPoint &offset);
 
 } // namespace NoticeFrame

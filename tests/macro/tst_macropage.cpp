@@ -62,7 +62,7 @@ private slots:
         QVERIFY(!button(page, "StartRecord")->isEnabled());
 
         if (leavePage)
-            emit PostMsg::GetInstance()->SigSetMacroPage();
+            page.LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
         else
             button(page, "StopRecord")->click();
         QCOMPARE(state->MacroRecording.load(), quint8(0));
@@ -75,7 +75,7 @@ private slots:
     {
         Macro page;
         QSignalSpy record(PostMsg::GetInstance(), &PostMsg::SigStartRecord);
-        emit PostMsg::GetInstance()->SigSetMacroPage();
+        page.LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
         QCOMPARE(record.size(), 1);
         QCOMPARE(record.at(0).at(0).toInt(), 1);
     }
@@ -140,7 +140,7 @@ private slots:
         button(page, "StopRecord")->click();
         QVERIFY(save->isEnabled());
         QVERIFY(save->styleSheet().contains(QLatin1String("ButtonHover.png")));
-        emit PostMsg::GetInstance()->SigSetMacroPage();
+        page.LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
         QVERIFY(!save->isEnabled());
         QVERIFY(save->styleSheet().contains(QLatin1String("rgb(127,127,127)")));
     }

@@ -286,7 +286,7 @@ private slots:
             }
             QCOMPARE(limit->fired(), atTheLimit);
             QSignalSpy changed(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
-            emit PostMsg::GetInstance()->SigSetMacroPage();
+            r.page.LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
             QCOMPARE(changed.size(), 0);
             QCOMPARE(state().MacroRecording.load(), quint8(0));
             QVERIFY(!button(r.page, "Save")->isEnabled());
@@ -331,7 +331,7 @@ private slots:
             child<QCheckBox>(&page, "ReUntil")->click();
         if (started)
             button(page, "StartRecord")->click();
-        emit PostMsg::GetInstance()->SigSetMacroPage();
+        page.LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
         QCOMPARE(state().MacroRecording.load(), quint8(0));
         QCOMPARE(macroFile(QStringLiteral("Recorded.ini")), expected);
         QCOMPARE(events(page), QStringLiteral("+A 10ms -A"));
@@ -400,7 +400,7 @@ private slots:
             }
             QVERIFY(button(page, "Save")->isEnabled());
             QSignalSpy changed(PostMsg::GetInstance(), &PostMsg::SigUpDataMacro);
-            emit PostMsg::GetInstance()->SigSetMacroPage();
+            page.LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
             QCOMPARE(changed.size(), 0);
             QCOMPARE(macroFile(QStringLiteral("Kept.ini")), expected);
             QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), SelectedDeviceCacheName()));

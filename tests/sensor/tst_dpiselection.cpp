@@ -119,7 +119,8 @@ private slots:
     // A colour the mouse did not take is not shown: the level shows the colour it holds.
     void colourOfflineShowsTheHeldColour()
     {
-        QTest::mouseClick(levelButton(editor.get(), 1), Qt::LeftButton);
+        // The bar's click opens the dialog for the level.
+        QTest::mouseClick(levelBar(editor.get(), 1), Qt::LeftButton);
         QVERIFY(SimulationControl::setOnline(Mouse, false));
         const FlashDataMap before = LinkFixture::storedRecord();
         QColorDialog *dialog = child<QColorDialog>(editor.get(), QString());

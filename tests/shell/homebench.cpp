@@ -36,6 +36,11 @@ const QByteArray OneReceiverSet = "[R]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0
                                   "[M]\nType=Mouse\nCid=12\nMid=10\nReceiver=R\nBattery=80\n"
                                   "Version=0x0105\nCableVID=0x3D7A\nCablePID=0x1201\n";
 
+const QByteArray SecondReceiver = "[R2]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n"
+                                  "ReceiverId=0x44, 0x55, 0x66\nVersion=0x0203\n"
+                                  "[S]\nType=Mouse\nCid=12\nMid=11\nReceiver=R2\nBattery=80\n"
+                                  "Version=0x0105\n";
+
 HomeBench::HomeBench(const QByteArray &deviceSet) : LinkBench(deviceSet)
 {
     storeMouseVersion(QString());
@@ -124,6 +129,16 @@ void clickTile(DialogMain &window, int number)
     static_cast<QToolButton *>(tileButton(window.homePage(), number))->click();
 }
 
+int tileOf(const QString &receiver)
+{
+    const QList<DeviceAllInfo> listed = DeviceLists::instance()->HomeDeviceList.get();
+    for (int i = 0; i < listed.size(); ++i) {
+        if (listed.at(i).Path.toLatin1() == SimulationControl::receiverPath(receiver))
+            return i;
+    }
+    return -1;
+}
+
 bool openDevicePage(DialogMain &window)
 {
     window.show();
@@ -142,7 +157,12 @@ Dialog *openDevicePageSettled(DialogMain &window)
     window.show();
     if (!waitForTiles(window.homePage(), 1))
         return nullptr;
-    clickTile(window);
+    return openTileSettled(window, 0);
+}
+
+Dialog *openTileSettled(DialogMain &window, int number)
+{
+    clickTile(window, number);
     Dialog *page = window.devicePage();
     const auto battery = [page] {
         return child<QLabel>(page, QStringLiteral("label_2"))->text() == "80%";

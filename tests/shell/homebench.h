@@ -47,6 +47,9 @@ void shortenFixedDelays();
 // A receiver of kind 1 ("R", PID 0x1240) with the mouse "M" of model Drive1 on it, awake; the
 // mouse can be plugged in by cable (PID 0x1201).
 extern const QByteArray OneReceiverSet;
+// Added to OneReceiverSet, a second device to open: a receiver of kind 1 ("R2") with the mouse
+// "S" of model Drive2 (customer 12, model 11) on it, awake.
+extern const QByteArray SecondReceiver;
 
 // The widgets of tile `number` of the home page; a missing tile ends the test, naming it.
 QWidget *tileButton(const DialogChange *page, int number);
@@ -60,6 +63,9 @@ bool waitForTiles(const DialogChange *page, int count, int timeoutMs = 5000);
 
 // Clicks tile `number` of the home page, as a user does; the tile must be there.
 void clickTile(DialogMain &window, int number = 0);
+// The number of the home page's tile that shows `receiver` (a device of the set); -1 when none
+// does.
+int tileOf(const QString &receiver);
 // Shows the window and opens the device page from the home page's only tile, as a user does;
 // then waits until the device link has read the device: its record taken, the reads that follow
 // it handled and no pass asked for any more. False when it does not get there.
@@ -68,6 +74,8 @@ bool openDevicePage(DialogMain &window);
 // shows the mouse's battery (80 % in the device sets here) and the parameter update is over; null
 // when it does not get there.
 Dialog *openDevicePageSettled(DialogMain &window);
+// The same from tile `number` of the home page shown, one of several.
+Dialog *openTileSettled(DialogMain &window, int number);
 
 // The reads that follow a whole record of the device page (DPI light, battery, version, profile)
 // have been asked and their answers handled: the last of them asked, then no library callback left

@@ -9,6 +9,7 @@
 #include "shell/dialogs/languagefilenotice.h"
 #include "shell/widgets/myconmbobox.h"
 #include "tests/linksupport/linkbench.h"
+#include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QToolButton>
 
 #include <memory>
 
@@ -139,6 +141,33 @@ private slots:
                  1);
         window.reset();
         StoreLanguage(0);
+    }
+
+    // The notice is the main window's, not the device page's: shown without blocking over the
+    // home page and left open there, it stays when a device's page is opened and left again.
+    void noticeOutlastsTheDevicePage()
+    {
+        LinkBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        HomeBench::storeMouseVersion(QString());
+        bench.useAppFolder({QStringLiteral("Picture"), QStringLiteral("usersetting"),
+                            QStringLiteral("driver_sensor.h")});
+        for (const QString &name : {QStringLiteral("0-English.xml"), QStringLiteral("Net.xml")})
+            bench.writeFile(QStringLiteral("app/Language/") + name, shipped(name));
+        bench.writeFile(QStringLiteral("app/Language/Ukrainian.xml"), QByteArray("<Total>"));
+        ReloadLanguageFilesForTest(bench.folder() + QStringLiteral("/none"));
+        StoreLanguage(0);
+        std::unique_ptr<DialogMain> window;
+        standardError([&] { window = std::make_unique<DialogMain>(); });
+        LanguageFileNotice *notice = window->languageNotice();
+        QVERIFY(notice);
+
+        QVERIFY(openDevicePage(*window));
+        QVERIFY(notice->isVisible());
+        child<QToolButton>(window->devicePage(), QStringLiteral("UpArrow"))->click();
+        QCOMPARE(currentPage(*window), 0);
+        QVERIFY(notice->isVisible());
+        window.reset();
     }
 };
 

@@ -22,6 +22,7 @@
 #include "tests/support/testmain.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -190,45 +191,55 @@ private slots:
     }
 
     // The desktop session ends while the window is hidden in the notification area, where the
-    // toolkit closes no window: the edit is kept all the same and waits for the mouse, and the
-    // program stays hidden for the session to end it. An edit that cannot be written shows the
-    // window again with the edit, and the session's end is refused.
-    void sessionEndWhileHiddenKeepsTheEdit_data()
+    // toolkit closes no window: the program ends as it does when shown. The edit is kept and
+    // waits for the mouse, the dialog the page opened (the colour dialog, left open as the window
+    // went) is gone, and the device is let go. An edit that cannot be written shows the window
+    // again with the edit, and the session's end is refused.
+    void sessionEndWhileHidden_data()
     {
         QTest::addColumn<bool>("writable");
         QTest::newRow("written") << true;
         QTest::newRow("cannot be written") << false;
     }
-    void sessionEndWhileHiddenKeepsTheEdit()
+    void sessionEndWhileHidden()
     {
         QFETCH(bool, writable);
         HomeBench bench(OneReceiverSet);
         DialogMain window;
         QVERIFY(openWithAnEdit(window));
         const QString mouse = SelectedDeviceCacheName();
+        child<QToolButton>(window.devicePage(), QStringLiteral("SensorButton"))->click();
+        QWidget *editor = child(window.devicePage(), QStringLiteral("frameDpi"));
+        child<QToolButton>(editor, QStringLiteral("BrightRedButtonA"))->click();
+        auto *colours = editor->findChild<QColorDialog *>();
+        QVERIFY(colours && colours->isVisible());
         emit PostMsg::GetInstance()->SigChangeSize(0);
         QVERIFY(!window.isVisible());
+        bool closed = false;
+        const auto sessionEnds = [&] { closed = window.closeAsTheSessionEnds(); };
         if (writable) {
-            QVERIFY(window.keepEditAsTheSessionEnds());
+            QCOMPARE(runEnding(sessionEnds), 0);
+            QVERIFY(closed);
             QCOMPARE(keptMacroFile(), KeptEdit);
             QVERIFY(!macroPage(window)->HasUnsavedChange());
             QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
-            QVERIFY(!window.isVisible());
-            QVERIFY(window.trayIcon()->isVisible());
+            QVERIFY(colours->isHidden());
+            QCOMPARE(SimulationControl::driverStatus(), 0);
+            QVERIFY(!SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());
             return;
         }
         ModalDriver notice(ModalDriver::named(QStringLiteral("SameMacro")),
                            QStringLiteral("NewHong"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot save the macro"));
-        bool kept = true;
         {
             RefusedWrites refused(MacroFolder());
             QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
-            kept = window.keepEditAsTheSessionEnds();
+            QCOMPARE(runEnding(sessionEnds), 7);
         }
-        QVERIFY(!kept);
+        QVERIFY(!closed);
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QVERIFY(editStaysUnwritten(window, mouse));
+        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());
     }
 };
 

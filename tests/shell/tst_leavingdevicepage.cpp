@@ -12,6 +12,7 @@
 #include "platform/appdir.h"
 #include "platform/desktop/filedialogs.h"
 #include "platform/devicelib/simulationcontrol.h"
+#include "sensor/sensordpi.h"
 #include "shell/dialog.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
@@ -25,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -135,6 +137,25 @@ QWidget *buttonPage(const Dialog *page)
     if (!SimulationControl::plugReceiver(Receiver, true))
         return nullptr;
     return openAndActivate(window);
+}
+
+// The sensor tab's DPI editor.
+SensorDPI *dpiEditor(const Dialog *page)
+{
+    return child<SensorDPI>(page, QStringLiteral("frameDpi"));
+}
+
+// What the DPI editor shows of its levels' colours: each level's colour and its bar's style.
+QStringList shownColours(const Dialog *page)
+{
+    static const char *const bars[] = {"BlueButtonA",      "BrightRedButtonA",  "RedButtonA",
+                                       "YellowButtonA",    "GreenButtonA",      "PurpleButtonA",
+                                       "LightBlueButtonA", "LightYellowButtonA"};
+    QStringList shown;
+    for (int level = 0; level < 8; ++level)
+        shown << dpiEditor(page)->GetLevelColor(level)
+              << button(dpiEditor(page), bars[level])->styleSheet();
+    return shown;
 }
 
 // The ways off the device page that the user does not choose.
@@ -375,6 +396,83 @@ private slots:
         QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
         QVERIFY(!KeyboardHook(KeyboardHook::GroupKeyDialog).IsInstalled());
         QCOMPARE(state().ImportBusy.load(), quint8(0));
+    }
+
+    // The notice that the mouse does not answer is about the device the page shows, though the
+    // main window opens it: open as the receiver is pulled out, it goes with the page.
+    void offlineNoticeGoesWithThePage()
+    {
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        Dialog *page = openAndActivate(window);
+        QVERIFY(page);
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        UnplugWatch watch(window, QStringLiteral("MouseOffLine"));
+        button(buttonPage(page), "ImportData")->click();
+        QVERIFY(watch.unplugged());
+        QVERIFY(waitForHome(window));
+        QVERIFY2(watch.failure().isEmpty(), qPrintable(watch.failure().join(QLatin1String("; "))));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The colour dialog of a DPI level is shown without blocking: the page closes it all the same
+    // as it goes, whether the receiver is pulled out or the back arrow pressed. A colour accepted
+    // in it afterwards is nobody's: nothing is stored, shown, sent or told, on the home page or
+    // with another device's page open by then.
+    void colourDialogGoesWithThePage_data()
+    {
+        QTest::addColumn<bool>("unplug");
+        QTest::addColumn<bool>("otherDeviceOpened");
+        QTest::newRow("receiver pulled out, home page") << true << false;
+        QTest::newRow("receiver pulled out, another device opened") << true << true;
+        QTest::newRow("back arrow, home page") << false << false;
+        QTest::newRow("back arrow, another device opened") << false << true;
+    }
+    void colourDialogGoesWithThePage()
+    {
+        QFETCH(bool, unplug);
+        QFETCH(bool, otherDeviceOpened);
+        HomeBench bench(OneReceiverSet + SecondReceiver);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 2));
+        Dialog *page = openTileSettled(window, tileOf(Receiver));
+        QVERIFY(page);
+        button(page, "SensorButton")->click();
+        button(dpiEditor(page), "BrightRedButtonA")->click();
+        auto *colours = dpiEditor(page)->findChild<QColorDialog *>();
+        QVERIFY(colours && colours->isVisible());
+
+        if (unplug) {
+            QVERIFY(unplugReceiver(window));
+        } else {
+            button(page, "UpArrow")->click();
+            QVERIFY(waitForHome(window));
+        }
+        QVERIFY(!colours->isVisible());
+        const QString other = QStringLiteral("S");
+        if (otherDeviceOpened) {
+            QVERIFY(waitForTiles(window.homePage(), unplug ? 1 : 2));
+            page = openTileSettled(window, tileOf(QStringLiteral("R2")));
+            QVERIFY(page);
+            button(page, "SensorButton")->click();
+            QVERIFY(followUpReadsHandled());
+        }
+        const QStringList shown = shownColours(page);
+        const QByteArray held = SimulationControl::storedRecord(other);
+        SimulationControl::clearLog();
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        // Should the answer be taken, the notice it raises must not hold the test.
+        ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
+                           QStringLiteral("CloseButton"), 1000);
+        emit colours->colorSelected(QColor(1, 2, 3));
+
+        QCOMPARE(shownColours(page), shown);
+        QCOMPARE(offline.size(), 0);
+        QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
+        QCOMPARE(SimulationControl::storedRecord(other), held);
+        QCOMPARE(currentPage(window), otherDeviceOpened ? 1 : 0);
     }
 
     // The button chooser left open on a row: the device page opened again shows no chooser and

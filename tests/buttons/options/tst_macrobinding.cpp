@@ -1140,7 +1140,7 @@ private slots:
             QCOMPARE(macroPage.RepeatValue(), 3);
             QVERIFY(!toolButton(macroPage, "Save")->isEnabled());
 
-            emit PostMsg::GetInstance()->SigSetMacroPage();
+            macroPage.LeavePage(MacroSync::CurrentOpenMouse(), LeaveTell::StayOnPage);
             QCOMPARE(macroFile(QStringLiteral("Greeting")), importedFile);
             QVERIFY(!MacroSync::IsChanged(QStringLiteral("Greeting"), SelectedDeviceCacheName()));
         }
