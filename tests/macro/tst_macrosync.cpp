@@ -150,7 +150,7 @@ private slots:
             // Nothing waits for a mouse that bound nothing.
             QCOMPARE(MacroSync::Names(M3), QStringList());
             if (QTest::currentDataTag() == QLatin1String("taken"))
-                QVERIFY(MacroSync::Names(M1).isEmpty());
+                QCOMPARE(MacroSync::Names(M1), QStringList());
         }
     }
 
@@ -205,7 +205,10 @@ private slots:
                 if (MacroSync::Names(device).contains(QStringLiteral("A")))
                     found << device;
             }
-            QVERIFY2(found == waiting, action);
+            QVERIFY2(found == waiting,
+                     qPrintable(QStringLiteral("%1: A waits for {%2}, expected {%3}")
+                                    .arg(QLatin1String(action), found.join(QStringLiteral(", ")),
+                                         waiting.join(QStringLiteral(", ")))));
         }
     }
 
