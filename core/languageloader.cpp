@@ -29,9 +29,10 @@ const QVector<LanguageSection> &LanguageCatalogue()
          &AutoRepairTexts,
          {"ToolText", "Cancel", "NoDevice", "SameDevice", "NewHong_2", "NoRecieve", "NoUSB",
           "Error", "FileError", "Error2", "MultiMouse", "MultiDongle", "ReadyUpdate"}},
-        // The shipped files leave out "VolumeUp_8": the button page reads entries 46 to 51 as the
+        // The shipped files leave out "VolumeUp_8": the button page reads entries 46 to 52 as the
         // texts of the keys after it (wheel up and down, the macro and profile prefixes, the
-        // debounce unit, the home-page key), so the row has 52 entries.
+        // debounce unit, the home-page key, a macro gone from the folder), so the row has 53
+        // entries.
         {"Buttoninterface",
          &ButtoninterfaceTexts,
          {"label_2",       "Reset",         "ImportData",    "OutputData",
@@ -47,7 +48,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
           "VolumeUp_5",    "VolumeUp_6",    "VolumeUp_7",    "checkBox",
           "VolumeUp_2",    "VolumeDown_2",  "VolumeUp_8",    "VolumeUp_14",
           "VolumeDown_14", "Macro_",        "Config",        "S1",
-          "VolumeDown_8"}},
+          "VolumeDown_8",  "MacroGone"}},
         {"ButtonOnly", &ButtonOnlyTexts, {"label"}},
         {"ContainReset", &ContainResetTexts, {"label"}},
         {"DeleteConfirm", &DeleteConfirmTexts, {"label"}},

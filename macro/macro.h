@@ -76,8 +76,11 @@ public:
     // killed there (SaveShownMacro then reports nothing written). Never in the program.
     static void StopSaveAfterTheFileForTests(bool stop);
 
-    // The macro list, filled from the macro folder once, when the page is built.
+    // The macro list, filled from the macro folder when the page is built.
     void LoadMacroList();
+    // The device page opens: the list shows what the macro folder holds now, whatever changed it
+    // while the page was closed (ReloadMacroList).
+    void PageOpened();
     // The selected macro's file into the event list and the repeat choice.
     void LoadMacroFile();
     // The repeat value the choice shows: 254, 255, 253 or the count.
@@ -175,6 +178,9 @@ private:
     // The macro list rebuilt from the folder; the macro shown stays selected while its file is
     // there, with its events as they are shown.
     void ReloadMacroList();
+    // A macro file was made, saved, renamed, removed or imported, or the list read again: the
+    // button page's chooser lists the folder's macros again (SigAddMacroButton).
+    void TellMacroFolderChanged();
     // Inserts a click of a mouse button (press, release and the delays its place needs).
     void InsertClickItems(const std::function<QListWidgetItem *(bool down)> &key);
     // The user chose a macro: its file is shown, and loading it counts as no change.

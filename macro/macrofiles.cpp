@@ -62,6 +62,16 @@ void Macro::LoadMacroList()
     ui->listWidgetHong->addItems(MacroNamesInFolder(MacroFolderPath));
 }
 
+void Macro::PageOpened()
+{
+    ReloadMacroList();
+}
+
+void Macro::TellMacroFolderChanged()
+{
+    emit PostMsg::GetInstance()->SigAddMacroButton();
+}
+
 QString Macro::CurrentMacroName() const
 {
     const QListWidgetItem *item = ui->listWidgetHong->currentItem();
@@ -162,6 +172,7 @@ void Macro::ShowNotWritten(const QPoint &offset)
         showTextNotice(this, NotWrittenText, QStringLiteral("The macro file could not be written."),
                        offset);
     ReloadMacroList();
+    TellMacroFolderChanged();
 }
 
 void Macro::TellNotKeptOnLeaving(LeaveTell tell, const QString &name, const QString &path)
@@ -388,6 +399,7 @@ void Macro::on_NewHong_clicked()
     ui->listWidgetKey->clear();
     ui->ReNumber->setChecked(true);
     ui->NumberEdit->setValue(MinRepeatCount);
+    TellMacroFolderChanged();
 }
 
 void Macro::CreateMewMacro()
@@ -431,6 +443,7 @@ void Macro::RenameMacro()
         CurrentMacroPath = *newPath;
     TellIfNotKeptForMouse(MacroSync::Renamed(oldName, newName));
     emit PostMsg::GetInstance()->SigMacroRename(oldName, newName);
+    TellMacroFolderChanged();
 }
 
 void Macro::on_DeleteHong_clicked()
@@ -462,6 +475,7 @@ void Macro::on_DeleteHong_clicked()
     ui->listWidgetKey->clear();
     SetCurrentMacroRow(-1);
     CurrentMacroPath.clear();
+    TellMacroFolderChanged();
 }
 
 void Macro::DeleteMacro()
@@ -484,6 +498,8 @@ void Macro::on_Save_clicked()
         SetSaveActive(true);
         return;
     }
+    // A file removed outside the program is there again.
+    TellMacroFolderChanged();
     // The button page reads the file on these: only now is it there to read.
     if (eventsChanged)
         emit PostMsg::GetInstance()->SigUpDataMacro(name, 0);

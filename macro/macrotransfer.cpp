@@ -100,4 +100,5 @@ void Macro::InPortMacro()
     // The page shows what the file holds.
     SetSaveActive(false);
     TellIfNotKeptForMouse(MacroSync::Changed(macro.name));
+    TellMacroFolderChanged();
 }

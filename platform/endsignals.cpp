@@ -12,11 +12,12 @@
 
 namespace {
 
-constexpr int Signals[] = {SIGTERM, SIGHUP};
+constexpr int Signals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int SignalCount = int(sizeof Signals / sizeof Signals[0]);
 
 // What each signal did before; restored when the watch ends. A signal the process was started
-// ignoring (SIGHUP under nohup) stays ignored.
+// ignoring (SIGHUP under nohup, SIGINT in the background of a shell without job control) stays
+// ignored.
 struct sigaction previous[SignalCount];
 bool taken[SignalCount] = {};
 

@@ -391,6 +391,13 @@ void Dialog::CloseWhatThePageOpened()
     }
 }
 
+void Dialog::OpenPage()
+{
+    SlotSecondDialog();
+    macroPage->PageOpened();
+    buttonPage->PageOpened();
+}
+
 void Dialog::SlotSecondDialog()
 {
     ui->ButtonMain->setChecked(true);

@@ -29,7 +29,7 @@ enum class DevicePageExit
     ByUser,
     // The page goes whatever happens: the device went away, a firmware update closed unfinished.
     Forced,
-    // The program ends on a signal (SIGTERM, SIGHUP).
+    // The program ends on a signal (SIGTERM, SIGHUP, SIGINT).
     BySignal
 };
 
@@ -96,6 +96,11 @@ public:
     // The desktop session ends while the window is hidden: only the edit is kept, as LeavePage
     // keeps it for the user. False when it could not be written (told, the edit stays).
     bool KeepMacroEdit();
+    // The page's part of opening it, whatever opens it: it shows its buttons tab, and what it
+    // lists from the macro folder (the macro tab's list, the button chooser's macros) is read
+    // again, as the folder may have changed while the page was closed. The device's record comes
+    // with the device service's pass.
+    void OpenPage();
 
 public slots:
     void WindowClosed();

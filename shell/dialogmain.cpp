@@ -224,6 +224,8 @@ void DialogMain::SlotChangeMainDialog(int page)
     } else if (page == DevicePageIndex) {
         // Decoded beside the page's first polish; the page sets its sheet as it shows.
         const std::unique_ptr<PixmapPrefetch> background = DevicePage->background().prefetch();
+        // Before the polish: what the page rebuilds is polished with the rest.
+        DevicePage->OpenPage();
         DevicePagePolish->release();
         if (background)
             background->deliver();

@@ -59,10 +59,10 @@ public:
     // window shows with the edit, and the session's end is to be cancelled.
     bool keepEditAsTheSessionEnds();
 
-    // The program is asked to end by a signal (SIGTERM, SIGHUP: a service manager stopping it, a
-    // logout that ends the session so). It closes as a close by the desktop does, except that an
-    // edit that cannot be written does not keep it running: standard error names the file. While
-    // firmware is written it ends once the update or repair has ended.
+    // The program is asked to end by a signal (SIGTERM, SIGHUP, SIGINT: a service manager stopping
+    // it, a logout that ends the session so, Ctrl+C in its terminal). It closes as a close by the
+    // desktop does, except that an edit that cannot be written does not keep it running: standard
+    // error names the file. While firmware is written it ends once the update or repair has ended.
     void closeOnSignal();
 
 public slots:

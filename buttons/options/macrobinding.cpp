@@ -6,6 +6,7 @@
 #include "buttons/model/buttonmodel.h"
 #include "buttons/model/keysequencedefault.h"
 #include "buttons/model/macrorepeat.h"
+#include "buttons/options/macrolist.h"
 #include "buttons/options/optionassignment.h"
 #include "buttons/page/buttoninterface.h"
 #include "buttons/page/ui_buttoninterface.h"
@@ -42,6 +43,8 @@ constexpr std::array<const char *, RowCount> RowDefaultOptions = {
 
 // The macro page's text that a macro file could not be written.
 constexpr int MacroNotWrittenText = 27;
+// The button page's text that the macro picked is no longer in the macro folder.
+constexpr int MacroGoneText = 52;
 
 // Saved macros wait this long before the macro page is asked for their records, so that its own
 // save has settled.
@@ -97,6 +100,13 @@ void Buttoninterface::slotButtonClicked(bool checked)
     for (int i = 0; i < rows.size() && row < 0; ++i)
         row = rows.at(i)->isChecked() ? i : -1;
     MacroRecord record{};
+    // The folder lost the macro since the list was made (it went outside the program): the row
+    // stays as it is, and the user learns why.
+    if (button && row >= 0 && !MacroListEntries(MacroFolder()).contains(name)) {
+        CloseChooser();
+        TellMacroGone();
+        return;
+    }
     // A macro longer than the mouse holds is not cut short behind the user's back.
     if (button && row >= 0 && MacroFileKeyEvents(name) > int(MacroRecord::MaxEvents)) {
         CloseChooser();
@@ -118,6 +128,20 @@ void Buttoninterface::slotButtonClicked(bool checked)
         }
     }
     CloseChooser();
+}
+
+void Buttoninterface::TellMacroGone()
+{
+    UpDateWarning notice;
+    notice.SetText(ButtoninterfaceTexts.text(
+        State().CurrentLanguage.load(), MacroGoneText,
+        QStringLiteral("This macro is no longer in the macro folder: it was deleted or renamed "
+                       "outside the program.")));
+    PlaceChoiceDialog(&notice);
+    notice.exec();
+    // The list shows the folder as it is now. Once the click is over: the rebuild deletes the
+    // button that was clicked.
+    QMetaObject::invokeMethod(this, &Buttoninterface::SlotAddMacroButton, Qt::QueuedConnection);
 }
 
 void Buttoninterface::SlotDeleteMacroButton(const QString &label)

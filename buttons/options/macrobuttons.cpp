@@ -85,10 +85,19 @@ void Buttoninterface::BuildMacroButtonList()
 
 void Buttoninterface::SlotAddMacroButton()
 {
-    for (QToolButton *button : qAsConst(MacroButtons))
+    // An open chooser keeps the macro it shows checked, when the folder still holds it.
+    QString checked;
+    for (QToolButton *button : qAsConst(MacroButtons)) {
+        if (button->isChecked())
+            checked = button->text();
         delete button;
+    }
     MacroButtons.clear();
     QFont font = Theme::Font(9);
     font.setPointSizeF(9 * ScreenFontFactor());
     FillMacroPanel(font);
+    for (QToolButton *button : qAsConst(MacroButtons)) {
+        if (!checked.isEmpty() && button->isEnabled() && button->text() == checked)
+            button->setChecked(true);
+    }
 }

@@ -65,6 +65,9 @@ public:
     // The device page is left: the chooser and the row selected belong to the device it showed.
     // The page opens again as it first showed: the chooser closed, no row selected.
     void PageLeft();
+    // The device page opens: the chooser's macros are what the macro folder holds now, whatever
+    // changed it while the page was closed.
+    void PageOpened();
 
 public slots:
     // The mouse picture (one picture for every model).
@@ -235,6 +238,9 @@ private:
     // One button per saved macro, then the placeholders.
     void FillMacroPanel(const QFont &font);
     QToolButton *NewMacroPanelButton(const QString &text, const QFont &font);
+    // A macro picked in the chooser has no file any more: the user is told, and the list is made
+    // again from the folder.
+    void TellMacroGone();
     // The device slots of the rows labelled `label` (NULs left out), in row order.
     QVector<int> SlotsLabelled(const QString &label) const;
     // After a record read from the mouse: what the user did to macros since the mouse last took

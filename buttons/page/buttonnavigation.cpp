@@ -165,6 +165,11 @@ void Buttoninterface::PageLeft()
     ClearRows();
 }
 
+void Buttoninterface::PageOpened()
+{
+    SlotAddMacroButton();
+}
+
 void Buttoninterface::ClearRows()
 {
     RowGroup->setExclusive(false);

@@ -38,9 +38,9 @@ QByteArray fileBytes(const QString &path)
 
 } // namespace
 
-// The real program, asked to end by a signal as a service manager or a logout that ends the
-// session by signal asks it, while the macro page shows an edit not saved yet. On an X server of
-// its own, driven with the pointer and the keyboard.
+// The real program, asked to end by a signal as a service manager, a logout that ends the
+// session by signal or Ctrl+C in its terminal asks it, while the macro page shows an edit not saved
+// yet. On an X server of its own, driven with the pointer and the keyboard.
 class TestEndingOnSignal : public QObject
 {
     Q_OBJECT
@@ -59,8 +59,11 @@ private slots:
         QTest::addColumn<bool>("writable");
         QTest::newRow("SIGTERM") << int(SIGTERM) << true;
         QTest::newRow("SIGHUP") << int(SIGHUP) << true;
+        // Ctrl+C in the terminal the program was started from.
+        QTest::newRow("SIGINT") << int(SIGINT) << true;
         QTest::newRow("SIGTERM, the macro folder read-only") << int(SIGTERM) << false;
         QTest::newRow("SIGHUP, the macro folder read-only") << int(SIGHUP) << false;
+        QTest::newRow("SIGINT, the macro folder read-only") << int(SIGINT) << false;
     }
     void endsKeepingAnUnsavedEdit()
     {

@@ -156,8 +156,16 @@ private slots:
 
     // Asked to end by a signal in the middle of the transfer, the program first lets the update
     // run to its end, then ends by itself: neither device is left waiting in boot mode.
+    void signalDuringTheUpdateEndsOnceItIsWritten_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        // Ctrl+C in the terminal the program was started from.
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
     void signalDuringTheUpdateEndsOnceItIsWritten()
     {
+        QFETCH(int, signal);
         // The devices as the set describes them, one version older than the images again.
         QVERIFY(QDir(simulationFolder()).removeRecursively());
         AppProcess program;
@@ -171,7 +179,7 @@ private slots:
         QVERIFY(startTheRun(dialog));
         QVERIFY(QTest::qWaitFor([] { return receiverKeeps("BootMode") == "1"; }, StateTimeoutMs));
 
-        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+        QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
         QVERIFY(program.waitForExit(2 * StateTimeoutMs));
         QVERIFY(!program.crashed());
         QCOMPARE(program.exitCode(), 0);

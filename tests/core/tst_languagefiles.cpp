@@ -78,8 +78,9 @@ private slots:
                         if (known.name == section.name)
                             expected = known.keys;
                     }
-                    // The button page reads entries 46 to 51 as wheel up, wheel down, the
-                    // macro and profile prefixes, the debounce unit and the home-page key.
+                    // The button page reads entries 46 to 52 as wheel up, wheel down, the
+                    // macro and profile prefixes, the debounce unit, the home-page key and the
+                    // notice of a macro gone from the folder.
                     if (section.name == QLatin1String("Buttoninterface"))
                         expected.removeOne(QStringLiteral("VolumeUp_8"));
                 }
@@ -149,8 +150,8 @@ private slots:
         for (const FileSection &section : sections) {
             if (section.name != QLatin1String("Buttoninterface"))
                 continue;
-            const QStringList atPosition{"VolumeUp_14", "VolumeDown_14", "Macro_", "Config",
-                                         "S1",          "VolumeDown_8"};
+            const QStringList atPosition{"VolumeUp_14", "VolumeDown_14", "Macro_",   "Config",
+                                         "S1",          "VolumeDown_8",  "MacroGone"};
             for (int i = 0; i < atPosition.size(); ++i) {
                 const int entry = 46 + i;
                 QCOMPARE(ButtoninterfaceTexts.text(0, entry, QString()),

@@ -36,44 +36,56 @@ private slots:
     // goes, the signals do what they did before.
     void signalsComeThroughTheEventLoop()
     {
-        const auto termBefore = disposition(SIGTERM);
-        const auto hupBefore = disposition(SIGHUP);
+        const QList<int> watched{SIGTERM, SIGHUP, SIGINT};
+        QList<void (*)(int)> before;
+        for (int signal : watched)
+            before << disposition(signal);
         auto context = std::make_unique<QObject>();
         QList<int> told;
         QVERIFY(EndSignals::install(context.get(), [&](int signal) { told << signal; }));
-        QVERIFY(disposition(SIGTERM) != termBefore);
+        for (int i = 0; i < watched.size(); ++i)
+            QVERIFY(disposition(watched.at(i)) != before.at(i));
         QVERIFY(!EndSignals::install(context.get(), [](int) {}));
 
         raise(SIGTERM);
         raise(SIGHUP);
+        raise(SIGINT);
         raise(SIGTERM);
         // The handler only wrote to the pipe: nothing is told before the loop runs.
         QCOMPARE(told, QList<int>());
-        QTRY_COMPARE(told, (QList<int>{SIGTERM, SIGHUP, SIGTERM}));
+        QTRY_COMPARE(told, (QList<int>{SIGTERM, SIGHUP, SIGINT, SIGTERM}));
 
         context.reset();
-        QVERIFY(disposition(SIGTERM) == termBefore);
-        QVERIFY(disposition(SIGHUP) == hupBefore);
+        for (int i = 0; i < watched.size(); ++i)
+            QVERIFY(disposition(watched.at(i)) == before.at(i));
     }
 
-    // A process started ignoring SIGHUP (under nohup) goes on ignoring it; SIGTERM is watched.
+    // A process started ignoring a signal (SIGHUP under nohup, SIGINT in the background of a
+    // shell without job control) goes on ignoring it; SIGTERM is watched.
+    void anIgnoredSignalStaysIgnored_data()
+    {
+        QTest::addColumn<int>("ignored");
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
     void anIgnoredSignalStaysIgnored()
     {
+        QFETCH(int, ignored);
         const auto termBefore = disposition(SIGTERM);
-        struct sigaction hupBefore = {};
-        sigaction(SIGHUP, nullptr, &hupBefore);
-        setDisposition(SIGHUP, SIG_IGN);
+        struct sigaction ignoredBefore = {};
+        sigaction(ignored, nullptr, &ignoredBefore);
+        setDisposition(ignored, SIG_IGN);
         auto context = std::make_unique<QObject>();
         QList<int> told;
         QVERIFY(EndSignals::install(context.get(), [&](int signal) { told << signal; }));
-        QVERIFY(disposition(SIGHUP) == SIG_IGN);
-        raise(SIGHUP);
+        QVERIFY(disposition(ignored) == SIG_IGN);
+        raise(ignored);
         raise(SIGTERM);
         QTRY_COMPARE(told, QList<int>{SIGTERM});
         context.reset();
-        QVERIFY(disposition(SIGHUP) == SIG_IGN);
+        QVERIFY(disposition(ignored) == SIG_IGN);
         QVERIFY(disposition(SIGTERM) == termBefore);
-        sigaction(SIGHUP, &hupBefore, nullptr);
+        sigaction(ignored, &ignoredBefore, nullptr);
     }
 };
 

@@ -59,6 +59,10 @@ constexpr int ButtonSpare = 5;
 // the device page went (%1 its file).
 constexpr int NotMacroFileText = 25;
 constexpr int EditLostText = 30;
+// The button page's texts that its notices show: the settings file not written, the macro picked
+// gone from the folder.
+constexpr int ExportFailedText = 0;
+constexpr int MacroGoneText = 52;
 
 QString where(const QWidget *widget)
 {
@@ -233,6 +237,7 @@ private slots:
         forms.emplace_back(new InportFail);
         forms.emplace_back(new LessThree);
         forms.emplace_back(new UpDateWarning);
+        auto *buttonNotice = static_cast<UpDateWarning *>(forms.back().get());
         forms.emplace_back(new MouseOffLine);
         QWidget *offline = forms.back().get();
         forms.emplace_back(new Progress);
@@ -301,6 +306,15 @@ private slots:
                 found += wrong.size();
                 ZR35_SAVE_SCREEN(macroNotice,
                                  QStringLiteral("texts-SameMacro-%1-%2").arg(entry).arg(tag));
+            }
+            for (int entry : {ExportFailedText, MacroGoneText}) {
+                buttonNotice->SetText(ButtoninterfaceTexts.text(language, entry, QString()));
+                const QStringList wrong = misfits(child<QLabel>(buttonNotice, "label"), texts);
+                for (const QString &misfit : wrong)
+                    qWarning("language %d: %s", language, qPrintable(misfit));
+                found += wrong.size();
+                ZR35_SAVE_SCREEN(buttonNotice,
+                                 QStringLiteral("texts-UpDateWarning-%1-%2").arg(entry).arg(tag));
             }
         }
         // The forms show most of the files' texts at once.

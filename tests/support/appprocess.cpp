@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 AppProcess::AppProcess(const QStringList &arguments)
     : m_environment(QProcessEnvironment::systemEnvironment())
 {
@@ -18,6 +20,16 @@ AppProcess::AppProcess(const QStringList &arguments)
     m_environment.insert(QStringLiteral("ZR35_REPORT_WINDOW"), QStringLiteral("1"));
     m_process.setProgram(programPath());
     m_process.setArguments(arguments);
+}
+
+void AppProcess::TerminalChild::setupChildProcess()
+{
+    // Between fork and exec: only async-signal-safe calls.
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (int signal : {SIGINT, SIGHUP})
+        sigaction(signal, &byDefault, nullptr);
 }
 
 AppProcess::~AppProcess()

@@ -52,10 +52,19 @@ public:
     static QString programPath();
 
 private:
+    // Started as from a terminal: Ctrl+C and the terminal's hang-up (SIGINT, SIGHUP) reach the
+    // program at their default, whatever this test was started with (in the background of a
+    // shell without job control, or under nohup, which leave them ignored for every child).
+    class TerminalChild : public QProcess
+    {
+    protected:
+        void setupChildProcess() override;
+    };
+
     void collect();
 
     IsolatedHome m_home{IsolatedHome::Scope::ChildOnly};
-    QProcess m_process;
+    TerminalChild m_process;
     QProcessEnvironment m_environment;
     QByteArray m_stdout;
     QByteArray m_stderr;

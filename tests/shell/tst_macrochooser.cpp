@@ -1,0 +1,389 @@
+#include "core/devicestate.h"
+#include "core/languagetables.h"
+#include "core/postmsg.h"
+#include "core/startup.h"
+#include "macro/eventitem.h"
+#include "macro/macro.h"
+#include "macro/macrosync.h"
+#include "macro/model/macroexportfile.h"
+#include "macro/model/macroname.h"
+#include "platform/desktop/filedialogs.h"
+#include "platform/devicelib/simulationcontrol.h"
+#include "platform/wholefile.h"
+#include "shell/dialog.h"
+#include "shell/dialogmain.h"
+#include "tests/shell/homebench.h"
+#include "tests/shell/keptmacro.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/screens.h"
+#include "tests/support/testmain.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// The button page's text that the macro picked is no longer in the macro folder.
+constexpr int MacroGoneText = 52;
+
+// What the user does to the macros on the macro tab.
+enum class MacroAction
+{
+    Made,
+    Renamed,
+    Deleted,
+    Imported,
+    // Saved after its file was removed outside the program.
+    SavedAgain
+};
+
+QAbstractButton *button(const QWidget *parent, const char *name)
+{
+    return child<QAbstractButton>(parent, QLatin1String(name));
+}
+
+QWidget *buttonPage(const Dialog *page)
+{
+    return child<QWidget>(page, QStringLiteral("Buttoninterface"));
+}
+
+int shownTab(const Dialog *page)
+{
+    return child<QStackedWidget>(page, QStringLiteral("stackedWidgetDialog"))->currentIndex();
+}
+
+QString shownPart(const QWidget *page, const char *stack)
+{
+    return child<QStackedWidget>(page, QLatin1String(stack))->currentWidget()->objectName();
+}
+
+QString macroPath(const QString &name)
+{
+    return QDir(MacroFolder()).filePath(name + QStringLiteral(".ini"));
+}
+
+// The macros the chooser offers, in its order (the placeholders are disabled).
+QStringList chooserMacros(const Dialog *page)
+{
+    const auto *panel = child<QWidget>(buttonPage(page), QStringLiteral("MacroButtonPanel"));
+    QStringList names;
+    for (const QToolButton *macro :
+         panel->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (macro->isEnabled())
+            names << macro->text();
+    }
+    return names;
+}
+
+QToolButton *chooserMacro(const Dialog *page, const QString &name)
+{
+    const auto *panel = child<QWidget>(buttonPage(page), QStringLiteral("MacroButtonPanel"));
+    for (QToolButton *macro :
+         panel->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (macro->isEnabled() && macro->text() == name)
+            return macro;
+    }
+    return nullptr;
+}
+
+// The chooser opened as the user opens it, on the fifth row and its macro category: the macros
+// it lists.
+QStringList openChooser(const Dialog *page)
+{
+    QWidget *buttons = buttonPage(page);
+    button(buttons, "TopMusic")->click();
+    button(buttons, "DPI_10")->click();
+    if (shownPart(buttons, "stackedWidget_2") != QLatin1String("page_5"))
+        return {QStringLiteral("<no macro list>")};
+    return chooserMacros(page);
+}
+
+// The macros the macro tab lists, by name as the folder orders them (it adds a new one at the
+// end).
+QStringList macroTabList(const Dialog *page)
+{
+    const auto *list = child<QListWidget>(child<Macro>(page, QString()), "listWidgetHong");
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << list->item(row)->text();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+[[nodiscard]] bool chooseOnMacroTab(const Dialog *page, const QString &name)
+{
+    auto *list = child<QListWidget>(child<Macro>(page, QString()), "listWidgetHong");
+    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+    ZR35_COMPARE(found.size(), 1);
+    list->setCurrentItem(found.first());
+    return true;
+}
+
+// The back arrow, then the device page opened again from its tile, as a user does.
+[[nodiscard]] Dialog *backAndOpenAgain(DialogMain &window)
+{
+    button(window.devicePage(), "UpArrow")->click();
+    if (!QTest::qWaitFor([&] { return currentPage(window) == 0; }, 5000))
+        return nullptr;
+    return openDevicePageSettled(window);
+}
+
+// Answers the macro-name dialog with `name`.
+std::unique_ptr<ModalDriver> nameAnswer(const QString &name)
+{
+    return std::make_unique<ModalDriver>(
+        [name](QWidget *modal) {
+            if (!ModalDriver::named(QStringLiteral("QuestionDialog"))(modal))
+                return false;
+            child<QLineEdit>(modal, QStringLiteral("lineEdit"))->setText(name);
+            return true;
+        },
+        QStringLiteral("NewHong"));
+}
+
+// Does `action` on the macro tab as the user does it. The macro tab shows, and "Kept" and
+// "Spare" are the folder's macros.
+[[nodiscard]] bool actOnMacroTab(Dialog *page, MacroAction action, const QString &folder)
+{
+    Macro *macros = child<Macro>(page, QString());
+    std::unique_ptr<ModalDriver> answer;
+    const char *slot = nullptr;
+    switch (action) {
+    case MacroAction::Made:
+        answer = nameAnswer(QStringLiteral("hello"));
+        slot = "on_NewHong_clicked";
+        break;
+    case MacroAction::Renamed:
+        ZR35_VERIFY(chooseOnMacroTab(page, QStringLiteral("Kept")));
+        answer = nameAnswer(QStringLiteral("Renamed"));
+        slot = "RenameMacro";
+        break;
+    case MacroAction::Deleted:
+        ZR35_VERIFY(chooseOnMacroTab(page, QStringLiteral("Kept")));
+        answer = std::make_unique<ModalDriver>(ModalDriver::named(QStringLiteral("DeleteConfirm")),
+                                               QStringLiteral("NewHong"));
+        slot = "DeleteMacro";
+        break;
+    case MacroAction::Imported: {
+        const QString path = folder + QStringLiteral("/Brought.ini");
+        const MacroExport brought{QStringLiteral("Brought"),
+                                  QStringLiteral("1"),
+                                  {MacroEvent::Key(0x04, 1, true), MacroEvent::Pause(10),
+                                   MacroEvent::Key(0x04, 1, false)}};
+        QString error;
+        ZR35_VERIFY2(WholeFile::write(path, WriteMacroExport(brought, EventItem::Icons()), &error),
+                     qPrintable(error));
+        FileDialogs::setHandler([path](const FileDialogs::Request &) { return path; });
+        slot = "InPortMacro";
+        break;
+    }
+    case MacroAction::SavedAgain:
+        // Its file goes while the chooser lists it; the list is made again without it.
+        ZR35_VERIFY(chooseOnMacroTab(page, QStringLiteral("Kept")));
+        ZR35_VERIFY(QFile::remove(keptMacroPath()));
+        button(page, "ButtonMain")->click();
+        ZR35_COMPARE(chooserMacros(page), QStringList{QStringLiteral("Spare")});
+        button(page, "MacroButton")->click();
+        {
+            auto *events = child<QListWidget>(macros, QStringLiteral("listWidgetKey"));
+            events->setCurrentRow(0);
+            button(macros, "DeleteKey")->click();
+        }
+        slot = "on_Save_clicked";
+        break;
+    }
+    ZR35_VERIFY(QMetaObject::invokeMethod(macros, slot));
+    FileDialogs::setHandler({});
+    if (answer)
+        ZR35_VERIFY2(answer->fired(), qPrintable(answer->failure()));
+    return true;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MacroAction)
+
+// The button chooser's macro list, whatever the user did to the macro folder and on whichever tab:
+// it lists what the folder holds whenever it shows, and a macro that went from the folder behind
+// its back is said to be gone.
+class TestMacroChooser : public QObject
+{
+    Q_OBJECT
+
+    static void setLanguage(int language)
+    {
+        State().CurrentLanguage = language;
+        emit PostMsg::GetInstance()->SigAllLanguage(language);
+    }
+
+private slots:
+    void initTestCase() { shortenFixedDelays(); }
+
+    void init()
+    {
+        PrepareUserFolder();
+        QVERIFY(writeKeptMacro());
+        QFile spare(macroPath(QStringLiteral("Spare")));
+        QVERIFY(spare.open(QIODevice::WriteOnly));
+        QVERIFY(spare.write(KeptMacro) == KeptMacro.size());
+        MacroSync::Clear();
+        FileDialogs::setHandler({});
+    }
+
+    void cleanup()
+    {
+        FileDialogs::setHandler({});
+        setLanguage(0);
+    }
+
+    // What the user does on the macro tab is in the chooser at once, before the buttons tab is
+    // clicked, and the page opened again shows it too, on its buttons tab.
+    void macroTabActionsReachTheChooser_data()
+    {
+        QTest::addColumn<MacroAction>("action");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("made") << MacroAction::Made << QStringList{"hello", "Kept", "Spare"};
+        QTest::newRow("renamed") << MacroAction::Renamed << QStringList{"Renamed", "Spare"};
+        QTest::newRow("deleted") << MacroAction::Deleted << QStringList{"Spare"};
+        QTest::newRow("imported") << MacroAction::Imported
+                                  << QStringList{"Brought", "Kept", "Spare"};
+        QTest::newRow("saved after its file went")
+            << MacroAction::SavedAgain << QStringList{"Kept", "Spare"};
+    }
+    void macroTabActionsReachTheChooser()
+    {
+        QFETCH(MacroAction, action);
+        QFETCH(QStringList, listed);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        QCOMPARE(openChooser(page), (QStringList{"Kept", "Spare"}));
+        button(page, "MacroButton")->click();
+        QVERIFY(actOnMacroTab(page, action, bench.folder()));
+        QCOMPARE(macroTabList(page), listed);
+        QCOMPARE(shownTab(page), 2);
+        QCOMPARE(chooserMacros(page), listed);
+
+        page = backAndOpenAgain(window);
+        QVERIFY(page);
+        QCOMPARE(shownTab(page), 0);
+        QCOMPARE(openChooser(page), listed);
+    }
+
+    // Macros added and removed outside the program while the home page shows: the device page
+    // opened again lists the folder as it is now, on the buttons tab and on the macro tab, which
+    // was the one shown when the page was left, showing a removed macro no more.
+    void theFolderIsReadAgainAsThePageOpens()
+    {
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        button(page, "MacroButton")->click();
+        QVERIFY(chooseOnMacroTab(page, QStringLiteral("Kept")));
+        auto *events = child<QListWidget>(child<Macro>(page, QString()), "listWidgetKey");
+        QVERIFY(events->count() > 0);
+        button(page, "UpArrow")->click();
+        QTRY_COMPARE(currentPage(window), 0);
+        QVERIFY(QFile::remove(keptMacroPath()));
+        QVERIFY(
+            QFile::copy(macroPath(QStringLiteral("Spare")), macroPath(QStringLiteral("Added"))));
+        page = openDevicePageSettled(window);
+        QVERIFY(page);
+        QCOMPARE(shownTab(page), 0);
+        const QStringList listed{"Added", "Spare"};
+        QCOMPARE(openChooser(page), listed);
+        QCOMPARE(macroTabList(page), listed);
+        QCOMPARE(events->count(), 0);
+    }
+
+    // The chooser open on a row bound to a macro keeps that macro checked while the list is made
+    // again for a macro made on the macro tab.
+    void anOpenChooserKeepsItsMacroChecked()
+    {
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        QWidget *buttons = buttonPage(page);
+        QCOMPARE(openChooser(page), (QStringList{"Kept", "Spare"}));
+        QToolButton *spare = chooserMacro(page, QStringLiteral("Spare"));
+        QVERIFY(spare);
+        spare->click();
+        QTRY_VERIFY(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
+        button(buttons, "TopMusic")->click();
+        QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
+        QVERIFY(chooserMacro(page, QStringLiteral("Spare"))->isChecked());
+
+        button(page, "MacroButton")->click();
+        QVERIFY(actOnMacroTab(page, MacroAction::Made, bench.folder()));
+        QCOMPARE(chooserMacros(page), (QStringList{"hello", "Kept", "Spare"}));
+        QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
+        QVERIFY(chooserMacro(page, QStringLiteral("Spare"))->isChecked());
+        QVERIFY(!chooserMacro(page, QStringLiteral("hello"))->isChecked());
+    }
+
+    // The user picks a macro whose file was removed outside the program since the chooser was
+    // opened: a notice says it is gone, the row keeps its function, nothing is sent, and the list
+    // no longer offers it.
+    void pickOfAMacroGoneSaysSo_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Ukrainian") << 1;
+    }
+    void pickOfAMacroGoneSaysSo()
+    {
+        QFETCH(int, language);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        setLanguage(language);
+        QWidget *buttons = buttonPage(page);
+        const QString label = button(buttons, "TopMusic")->text();
+        QCOMPARE(openChooser(page), (QStringList{"Kept", "Spare"}));
+        QToolButton *spare = chooserMacro(page, QStringLiteral("Spare"));
+        QVERIFY(spare);
+        QVERIFY(QFile::remove(macroPath(QStringLiteral("Spare"))));
+        SimulationControl::clearLog();
+
+        QString told;
+        QString screen;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!ModalDriver::named(QStringLiteral("UpDateWarning"))(modal))
+                    return false;
+                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                screen = saveScreen(modal, QStringLiteral("macro-gone-%1").arg(language));
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        spare->click();
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QVERIFY2(screen.isEmpty(), qPrintable(screen));
+        QCOMPARE(told, ButtoninterfaceTexts.text(language, MacroGoneText, QStringLiteral("?")));
+        QCOMPARE(button(buttons, "TopMusic")->text(), label);
+        QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
+        QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
+        QTRY_COMPARE(chooserMacros(page), QStringList{QStringLiteral("Kept")});
+    }
+};
+
+ZR35_TEST_MAIN(TestMacroChooser)
+#include "tst_macrochooser.moc"
