@@ -6,6 +6,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cstring>
@@ -35,6 +36,19 @@ QString DeviceCacheFileName(int cid, int mid)
 {
     return QStringLiteral("Device_CID") + upperHex(cid) + QStringLiteral("_MID") + upperHex(mid) +
            QStringLiteral(".bin");
+}
+
+bool IsDeviceCacheFileName(const QString &name)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^Device_CID([0-9A-F]{2,8})_MID([0-9A-F]{2,8})\\.bin$"));
+    const QRegularExpressionMatch match = shape.match(name);
+    if (!match.hasMatch())
+        return false;
+    // Only the digits the name is made with: no leading zero beyond the two places.
+    const int cid = int(match.captured(1).toUInt(nullptr, 16));
+    const int mid = int(match.captured(2).toUInt(nullptr, 16));
+    return DeviceCacheFileName(cid, mid) == name;
 }
 
 QString SelectedDeviceCacheName()

@@ -15,6 +15,8 @@
 // "Device_CID" + customer + "_MID" + model + ".bin", each as at least two upper-case hexadecimal
 // digits (customer 0x0A, model 3: "Device_CID0A_MID03.bin").
 QString DeviceCacheFileName(int cid, int mid);
+// Whether `name` is one DeviceCacheFileName gives: a name the program may know a mouse by.
+bool IsDeviceCacheFileName(const QString &name);
 
 // The cache file name of the device selected now. The program tells devices apart by it wherever
 // it keeps something for one device: two devices of one model share it.

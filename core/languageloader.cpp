@@ -2,9 +2,11 @@
 
 #include "core/languagetables.h"
 #include "platform/appdir.h"
+#include "platform/wholefile.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QXmlStreamReader>
 
@@ -281,12 +283,15 @@ QString MissingSections(const QVector<int> &rowsBefore, int fileIndex)
 // False only when the file cannot be opened; what the document holds does not matter here.
 bool ReadLanguageFile(const QString &path, int fileIndex, const QString &rootName)
 {
-    QFile file(path);
+    QByteArray bytes;
     QString refusal;
-    if (!OpenLanguageFile(file, &refusal)) {
+    if (!ReadLanguageFileBytes(path, &bytes, &refusal)) {
         problems.append({path, fileIndex, refusal, true});
         return false;
     }
+    // In text mode, as the file itself would be read: a CR LF pair reads as LF.
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly | QIODevice::Text);
     QVector<int> rowsBefore;
     for (const LanguageSection &section : LanguageCatalogue())
         rowsBefore << section.table->rowCount();
@@ -337,18 +342,31 @@ void ReportProblems()
 
 } // namespace
 
-bool OpenLanguageFile(QFile &file, QString *refusal)
+bool ReadLanguageFileBytes(const QString &path, QByteArray *bytes, QString *refusal)
 {
     // The shipped files hold a few tens of KiB; a reader keeps a key's whole text, so a huge file
     // would take twice its size in memory before anything is shown.
     constexpr qint64 MaxLanguageFileSize = 4 * 1024 * 1024;
     QString why;
-    if (!file.exists())
+    switch (WholeFile::read(path, bytes, MaxLanguageFileSize, WholeFile::NotAFileTold::ByCaller)) {
+    case WholeFile::Found::File:
+        break;
+    case WholeFile::Found::Missing:
         why = QStringLiteral("missing");
-    else if (file.size() > MaxLanguageFileSize)
-        why = QStringLiteral("larger than any language file (%1 bytes), not read").arg(file.size());
-    else if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        why = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+        break;
+    case WholeFile::Found::NotAFile:
+        // Named by what stands there, as the user folder's files are.
+        why = WholeFile::kindAt(path);
+        why += why.isEmpty() ? QStringLiteral("not a file") : QStringLiteral(", not a file");
+        break;
+    case WholeFile::Found::TooLarge:
+        why = QStringLiteral("larger than any language file (%1 bytes), not read")
+                  .arg(QFileInfo(path).size());
+        break;
+    case WholeFile::Found::Unreadable:
+        why = QStringLiteral("cannot be read");
+        break;
+    }
     if (refusal)
         *refusal = why;
     return why.isEmpty();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-class QFile;
 class TextTable;
 
 // One section of the language files: its element name, the table it fills and its keys in file
@@ -44,9 +44,11 @@ void LoadLanguageFiles();
 // The files of the last loading that could not be used whole; empty when all were.
 const QVector<LanguageFileProblem> &LanguageFileProblems();
 
-// Opens a language file to read, refusing one far larger than any language file. False with the
-// reason ("missing", ...) when it is not to be read.
-bool OpenLanguageFile(QFile &file, QString *refusal = nullptr);
+// Reads the language file at `path` whole into *bytes: a regular file only, opened without
+// blocking (a named pipe put in its place would hold the start for good), and none far larger than
+// any language file. False with the reason ("missing", "a named pipe, not a file", ...) when it is
+// not to be read; nothing is said on standard error.
+bool ReadLanguageFileBytes(const QString &path, QByteArray *bytes, QString *refusal = nullptr);
 
 // The language whose texts the forms show for language index `language`: with a damaged or
 // missing file the rows of one file move to another index (a broken English file leaves the

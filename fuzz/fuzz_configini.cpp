@@ -4,12 +4,11 @@
 // theme colour is always three numbers 0..255.
 #include "buttons/model/keysequencedefault.h"
 #include "core/configini.h"
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/appdir.h"
 
 #include <QDir>
-
-#include <cstdlib>
 
 namespace {
 
@@ -46,20 +45,19 @@ const char *const colorKeys[] = {"LabelColor",         "ButtonColor",           
 
 void checkIdentifier(const QString &text)
 {
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char(' ')))
-        std::abort();
+    FUZZ_EXPECT(!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char(' ')),
+                Fuzz::describe(text), QStringLiteral("an identifier without line feeds or spaces"));
 }
 
 void checkColor(const QString &rgb)
 {
     const QStringList parts = rgb.split(QLatin1Char(','));
-    if (parts.size() != 3)
-        std::abort();
+    FUZZ_EXPECT(parts.size() == 3, Fuzz::describe(rgb), QStringLiteral("three numbers 0..255"));
     for (const QString &part : parts) {
         bool ok = false;
         const int component = part.toInt(&ok, 10);
-        if (!ok || component < 0 || component > 255)
-            std::abort();
+        FUZZ_EXPECT(ok && component >= 0 && component <= 255, Fuzz::describe(rgb),
+                    QStringLiteral("three numbers 0..255"));
     }
 }
 
@@ -98,17 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const QStringList list =
                 store->valueList(QLatin1String(group), QStringLiteral("KeyParam%1").arg(i));
             const KeySequenceDefault parsed = ParseKeySequenceDefault(list);
-            if (parsed.What == KeySequenceDefault::Combination && parsed.Text != list.value(3))
-                std::abort();
-            if (parsed.What != KeySequenceDefault::None && list.value(0) != QLatin1String("0x05"))
-                std::abort();
+            if (parsed.What == KeySequenceDefault::Combination)
+                FUZZ_EXPECT_EQ(parsed.Text, list.value(3));
+            if (parsed.What != KeySequenceDefault::None)
+                FUZZ_EXPECT_EQ(list.value(0), QStringLiteral("0x05"));
         }
     }
     for (const char *key : colorKeys)
         checkColor(store->color(QLatin1String(key)));
     // A file that recognises no device names no damaged sections beside the reason.
-    if (!store->problem().isEmpty() && !store->damagedSections().isEmpty())
-        std::abort();
+    if (!store->problem().isEmpty())
+        FUZZ_EXPECT_EQ(store->damagedSections(), QString());
 
     const QString raw = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
     checkIdentifier(ConfigIni::decodeIdentifier(raw));

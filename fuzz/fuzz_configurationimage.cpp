@@ -5,6 +5,7 @@
 // with zeros to its fixed size. Beyond the sanitizers it checks the parser's promise (a rejected
 // payload leaves the record untouched) and that the device keeps a record it already stored
 // byte for byte.
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/devicelib/configurationimage.h"
 #include "platform/devicelib/devicelib.h"
@@ -56,14 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FlashDataMap record = Fuzz::markedRecord();
     const bool parsed =
         ProtocolDataParser(reinterpret_cast<const unsigned char *>(image.constData()), &record);
-    if ((seal && !parsed) || (!parsed && !Fuzz::isMarked(record)))
-        std::abort();
+    if (seal)
+        FUZZ_EXPECT_EQ(parsed, true);
+    // A rejected payload leaves the record as it was.
+    if (!parsed)
+        FUZZ_EXPECT_SAME_BYTES(record.bytes(), Fuzz::markedRecord().bytes(), FlashDataMap::Size);
 
     // The same bytes read as a record, as the program may send any record it holds.
     const QByteArray once =
         ConfigurationImage::stored(fixedSize(data + 1, size - 1, ConfigurationImage::RecordSize));
     QStringList cuts;
-    if (ConfigurationImage::stored(once, &cuts) != once || !cuts.isEmpty())
-        std::abort();
+    FUZZ_EXPECT_EQ(ConfigurationImage::stored(once, &cuts), once);
+    FUZZ_EXPECT_EQ(cuts, QStringList());
     return 0;
 }

@@ -2,13 +2,11 @@
 // loader's promise: a load that succeeds gives exactly the record's bytes after the length
 // prefix, and one that fails leaves the destination as it was.
 #include "core/devicecache.h"
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/appdir.h"
 
 #include <QDir>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 constexpr std::size_t PrefixSize = 4;
@@ -29,11 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     FlashDataMap record = Fuzz::markedRecord();
     if (LoadDeviceCache(name, &record)) {
-        if (size < PrefixSize + FlashDataMap::Size ||
-            std::memcmp(record.bytes(), data + PrefixSize, FlashDataMap::Size) != 0)
-            std::abort();
-    } else if (!Fuzz::isMarked(record)) {
-        std::abort();
+        FUZZ_EXPECT(size >= PrefixSize + FlashDataMap::Size,
+                    QStringLiteral("a record loaded from %1 bytes").arg(size),
+                    QStringLiteral("at least %1 bytes").arg(PrefixSize + FlashDataMap::Size));
+        FUZZ_EXPECT_SAME_BYTES(record.bytes(), data + PrefixSize, FlashDataMap::Size);
+    } else {
+        FUZZ_EXPECT_SAME_BYTES(record.bytes(), Fuzz::markedRecord().bytes(), FlashDataMap::Size);
     }
     return 0;
 }

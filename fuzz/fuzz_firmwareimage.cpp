@@ -11,6 +11,7 @@
 // An accepted image runs to its end, and the devices are put back for the next input.
 #include "core/firmwareimages.h"
 #include "core/record/firmwareheader.h"
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/appdir.h"
 #include "platform/devicelib/devicelib.h"
@@ -56,6 +57,17 @@ struct Devices
                listed == other.listed;
     }
 };
+
+QString describe(const Devices &devices)
+{
+    return QStringLiteral("receiver version 0x%1 boot mode %2, mouse version 0x%3 boot mode %4, "
+                          "listed %5")
+        .arg(devices.receiverVersion, 0, 16)
+        .arg(devices.receiverBootMode)
+        .arg(devices.mouseVersion, 0, 16)
+        .arg(devices.mouseBootMode)
+        .arg(Fuzz::describe(devices.listed));
+}
 
 Devices devicesNow()
 {
@@ -117,21 +129,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                             header.Cid, header.Mid);
         const bool imageSized =
             file.size() > FirmwareHeader::Size && file.size() <= FirmwareHeader::MaxImageSize;
-        if (found != imageSized ||
-            (found && FirmwareImages::FirmwareImageList() != QList<QByteArray>{bytes}))
-            std::abort();
+        FUZZ_EXPECT(found == imageSized,
+                    QStringLiteral("an image of %1 bytes %2")
+                        .arg(file.size())
+                        .arg(found ? QStringLiteral("found") : QStringLiteral("not found")),
+                    QStringLiteral("found when over %1 and up to %2 bytes")
+                        .arg(FirmwareHeader::Size)
+                        .arg(FirmwareHeader::MaxImageSize));
+        if (found)
+            FUZZ_EXPECT_EQ(FirmwareImages::FirmwareImageList(), QList<QByteArray>{bytes});
     }
 
     const auto *image = reinterpret_cast<const unsigned char *>(bytes.constData());
     int waiting = -1;
     UsbUpgradeC_FindBootDevices(image, bytes.size(), &waiting);
-    if (waiting != 0) // both devices are in normal mode
-        std::abort();
+    FUZZ_EXPECT_EQ(waiting, 0); // both devices are in normal mode
 
     const Devices before = devicesNow();
     if (!UsbUpgrade_Start(image, bytes.size(), &onUpgrade, 10000)) {
-        if (!(devicesNow() == before))
-            std::abort();
+        const Devices after = devicesNow();
+        FUZZ_EXPECT(after == before, describe(after), describe(before));
         return 0;
     }
     if (!upgradeEnded.tryAcquire(1, UpgradeLimitMs)) {

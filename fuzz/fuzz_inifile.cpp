@@ -2,13 +2,12 @@
 // arbitrary bytes. Beyond the sanitizers it checks what the stores build on: every value read is
 // text (never an object QSettings decoded from "@Variant(...)" or its kin), and a store that
 // writes the values back reads them back as they were.
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/inifile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <cstdlib>
 
 namespace {
 
@@ -50,20 +49,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Fuzz::writeInput(path, data, size);
     const IniFile file(path);
     const QSettings::SettingsMap &values = file.values();
-    for (const QVariant &value : values) {
-        if (!isText(value))
-            std::abort();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        FUZZ_EXPECT(isText(it.value()),
+                    Fuzz::describe(it.key()) + QStringLiteral(" holds a ") +
+                        QLatin1String(it.value().typeName()),
+                    QStringLiteral("a text or a list of texts"));
     }
     file.childGroups();
     for (const QString &group : file.childGroups())
         file.childKeys(group);
 
-    if (!IniFile::write(copy, values))
-        std::abort();
+    FUZZ_EXPECT(IniFile::write(copy, values), QStringLiteral("not written"),
+                QStringLiteral("the values written to ") + copy);
     const IniFile back(copy);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (comesBack(it.value()) && back.value(it.key()) != it.value())
-            std::abort();
+        if (comesBack(it.value()))
+            FUZZ_EXPECT(back.value(it.key()) == it.value(),
+                        Fuzz::describe(it.key()) + QStringLiteral(" read back as ") +
+                            Fuzz::describe(back.value(it.key()).toStringList()),
+                        Fuzz::describe(it.value().toStringList()));
     }
     return 0;
 }

@@ -1,23 +1,22 @@
 // A macro export file imported into an empty macro folder, as the macro page's import does.
 // Beyond the sanitizers it checks: a refused file leaves the folder empty; an accepted one gives
 // one macro file, and that macro exported again imports to the same name, repeat and events.
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "macro/model/keyvocabulary.h"
 #include "macro/model/macroexportfile.h"
 #include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
+#include "tests/support/macroprinting.h"
 
 #include <QDir>
 #include <QPixmap>
 
-#include <cstdlib>
-
 namespace {
 
-void check(bool promise)
+QString eventsText(const MacroEvents &events)
 {
-    if (!promise)
-        std::abort();
+    return QString::fromLatin1(describeMacroEvents(events));
 }
 
 QStringList folderContents()
@@ -57,19 +56,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ImportResult result = ImportMacroExport(
         bytes, OtherLanguage, [](const QString &) { return false; }, &imported);
     if (result != ImportResult::Imported) {
-        check(result == ImportResult::NotAMacroFile);
-        check(folderContents().isEmpty());
+        FUZZ_EXPECT_EQ(result, ImportResult::NotAMacroFile);
+        FUZZ_EXPECT_EQ(folderContents(), QStringList());
         return 0;
     }
-    check(folderContents() == QStringList{imported.name + QStringLiteral(".ini")});
+    FUZZ_EXPECT_EQ(folderContents(), QStringList{imported.name + QStringLiteral(".ini")});
     MacroFileContent file;
-    check(ReadMacroFile(*MacroFilePath(imported.name), &file));
-    check(file.unreadableLines == 0 && file.repeat == imported.repeat &&
-          file.events == imported.events);
+    FUZZ_EXPECT(ReadMacroFile(*MacroFilePath(imported.name), &file),
+                QStringLiteral("the imported file not read"), QStringLiteral("read"));
+    FUZZ_EXPECT_EQ(file.unreadableLines, 0);
+    FUZZ_EXPECT_EQ(file.repeat, imported.repeat);
+    FUZZ_EXPECT(file.events == imported.events, eventsText(file.events),
+                eventsText(imported.events));
 
     const std::optional<MacroExport> again =
         ReadMacroExport(WriteMacroExport({imported.name, file.repeat, file.events}, icons), {});
-    check(again && again->name == imported.name && again->repeat == imported.repeat &&
-          again->events == imported.events);
+    FUZZ_EXPECT(again.has_value(), QStringLiteral("its export not read back"),
+                QStringLiteral("read back"));
+    FUZZ_EXPECT_EQ(again->name, imported.name);
+    FUZZ_EXPECT_EQ(again->repeat, imported.repeat);
+    FUZZ_EXPECT(again->events == imported.events, eventsText(again->events),
+                eventsText(imported.events));
     return 0;
 }

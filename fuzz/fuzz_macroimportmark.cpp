@@ -2,20 +2,25 @@
 // bytes. Beyond the sanitizers it checks its promises: a mark it accepts holds a whole record, and
 // the mark written from it reads back the same record and the same files; bytes it refuses give
 // nothing.
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "macro/model/macroimportmarkfile.h"
 
 #include <QByteArray>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
-void check(bool promise)
+QString filesText(const QHash<QString, std::optional<QByteArray>> &files)
 {
-    if (!promise)
-        std::abort();
+    QStringList names = files.keys();
+    names.sort();
+    QStringList shown;
+    for (const QString &name : qAsConst(names)) {
+        const std::optional<QByteArray> &bytes = files.value(name);
+        shown << Fuzz::describe(name) + QStringLiteral(": ") +
+                     (bytes ? Fuzz::describe(*bytes) : QStringLiteral("no file"));
+    }
+    return QLatin1Char('{') + shown.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
 } // namespace
@@ -34,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::optional<MacroImportMarkFile::Mark> again =
         MacroImportMarkFile::Parse(MacroImportMarkFile::Format(*mark));
-    check(again.has_value());
-    check(std::memcmp(again->record.bytes(), mark->record.bytes(), FlashDataMap::Size) == 0);
-    check(again->filesBefore == mark->filesBefore);
+    FUZZ_EXPECT(again.has_value(), QStringLiteral("the mark written not read back"),
+                QStringLiteral("read back"));
+    FUZZ_EXPECT_SAME_BYTES(again->record.bytes(), mark->record.bytes(), FlashDataMap::Size);
+    FUZZ_EXPECT(again->filesBefore == mark->filesBefore, filesText(again->filesBefore),
+                filesText(mark->filesBefore));
     return 0;
 }

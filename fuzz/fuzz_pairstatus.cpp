@@ -9,9 +9,9 @@
 #include "core/devicestate.h"
 #include "core/pairevent.h"
 #include "fuzz/eventsequence.h"
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -25,6 +25,15 @@ struct PairState
     int pageRestore;
     int onDevicePage;
 };
+
+QString describe(const PairState &state)
+{
+    return QStringLiteral("result %1, active %2, page restore %3, on the device page %4")
+        .arg(state.result)
+        .arg(state.active)
+        .arg(state.pageRestore)
+        .arg(state.onDevicePage);
+}
 
 PairState now()
 {
@@ -77,19 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const PairState after = now();
 
         const bool isPairingEvent = headerLength > 1 && header[1] == 6 && payloadLength > 0;
-        if (status != (isPairingEvent ? int(payload[0]) : -1))
-            std::abort();
+        FUZZ_EXPECT_EQ(status, isPairingEvent ? int(payload[0]) : -1);
         if (status != PairEvent::StatusFailed && status != PairEvent::StatusPaired) {
-            if (!same(before, after))
-                std::abort();
+            FUZZ_EXPECT(same(before, after), describe(after), describe(before));
             continue;
         }
         const int result =
             status == PairEvent::StatusPaired ? PairEvent::Paired : PairEvent::Failed;
         const int page = before.pageRestore ? 1 : before.onDevicePage;
-        if (after.active != 0 || after.result != result || after.pageRestore != 0 ||
-            after.onDevicePage != page)
-            std::abort();
+        const PairState ended{result, 0, 0, page};
+        FUZZ_EXPECT(same(after, ended), describe(after), describe(ended));
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 // that the program would have written the same way and gets a reply that passes; a refused packet
 // leaves the screen's clock alone and gets a reply of zeros.
 #include "core/record/screenclock.h"
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/devicelib/devicestore.h"
 #include "platform/devicelib/screenbus.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -25,6 +27,28 @@ using namespace ScreenClock;
 namespace {
 
 const Reading Thursday{2026, 3, 5, 14, 7, 9, 4};
+
+QString describe(const Reading &reading)
+{
+    return QStringLiteral("%1-%2-%3 %4:%5:%6, weekday %7")
+        .arg(reading.Year)
+        .arg(reading.Month, 2, 10, QLatin1Char('0'))
+        .arg(reading.Day, 2, 10, QLatin1Char('0'))
+        .arg(reading.Hour, 2, 10, QLatin1Char('0'))
+        .arg(reading.Minute, 2, 10, QLatin1Char('0'))
+        .arg(reading.Second, 2, 10, QLatin1Char('0'))
+        .arg(reading.Weekday);
+}
+
+QString describe(bool isSet, const Reading &reading)
+{
+    return isSet ? describe(reading) : QStringLiteral("no clock");
+}
+
+QByteArray bytesOf(const unsigned char *bytes, std::size_t length)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes), int(length));
+}
 
 bool clockOf(Reading *reading)
 {
@@ -45,16 +69,21 @@ void checkScreen(const std::uint8_t *bytes, std::size_t length)
     if (!accepted) {
         const bool zeros =
             std::all_of(reply.begin(), reply.end(), [](unsigned char b) { return b == 0; });
-        if (isSet != wasSet || (isSet && after != before) || !zeros)
-            std::abort();
+        // A refused packet leaves the clock as it was and gets a reply of zeros.
+        FUZZ_EXPECT(isSet == wasSet && (!isSet || after == before), describe(isSet, after),
+                    describe(wasSet, before));
+        FUZZ_EXPECT(zeros, Fuzz::describe(bytesOf(reply.data(), reply.size())),
+                    QStringLiteral("a reply of zeros"));
         return;
     }
     Packet sent{};
     std::memcpy(sent.data(), bytes, sent.size());
-    if (!isSet || after != taken || !IsReal(after) ||
-        std::memcmp(BuildPacket(after).data(), bytes, 11) != 0 ||
-        !ReplyPasses(sent, reply.data(), reply.size()))
-        std::abort();
+    FUZZ_EXPECT(isSet && after == taken && IsReal(after), describe(isSet, after),
+                QStringLiteral("a real moment, the packet's: ") + describe(taken));
+    FUZZ_EXPECT_SAME_BYTES(BuildPacket(after).data(), bytes, 11);
+    FUZZ_EXPECT(ReplyPasses(sent, reply.data(), reply.size()),
+                Fuzz::describe(bytesOf(reply.data(), reply.size())),
+                QStringLiteral("a reply the sender takes"));
 }
 
 } // namespace
@@ -67,8 +96,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     screen.name = QStringLiteral("S");
     screen.pid = "0x1201";
     ScreenBus::instance().load({screen});
-    if (!ScreenBus::instance().open(DevicePaths::screen(QStringLiteral("S"))))
+    if (!ScreenBus::instance().open(DevicePaths::screen(QStringLiteral("S")))) {
+        std::fprintf(stderr, "the simulated screen could not be opened\n");
         std::abort();
+    }
     return 0;
 }
 
@@ -83,9 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const Packet sent = BuildPacket(Thursday);
-    if (ReplyPasses(sent, bytes, length) &&
-        (length < PacketLength || std::memcmp(sent.data(), bytes, EchoedLength) != 0 ||
-         !CheckSumOk(bytes)))
-        std::abort();
+    if (ReplyPasses(sent, bytes, length)) {
+        FUZZ_EXPECT(length >= PacketLength, Fuzz::describe(bytesOf(bytes, length)),
+                    QStringLiteral("a reply of %1 bytes at least").arg(PacketLength));
+        FUZZ_EXPECT_SAME_BYTES(bytes, sent.data(), EchoedLength);
+        FUZZ_EXPECT(CheckSumOk(bytes), Fuzz::describe(bytesOf(bytes, length)),
+                    QStringLiteral("a reply whose checksum is right"));
+    }
     return 0;
 }

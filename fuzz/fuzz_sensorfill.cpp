@@ -6,13 +6,13 @@
 // and every other index within the widget it is meant for.
 #include "core/configini.h"
 #include "core/deviceallinfo.h"
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "sensor/model/sensorcodes.h"
 #include "sensor/model/sensorheader.h"
 #include "sensor/model/sensorview.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -23,21 +23,20 @@ SensorDefines &header()
     return defines;
 }
 
-void expect(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-bool within(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
+// The view's `value` named `what` lies within low..high.
+#define EXPECT_WITHIN(what, value, low, high)                                                      \
+    FUZZ_EXPECT((value) >= (low) && (value) <= (high), QStringLiteral(what " %1").arg(value),      \
+                QStringLiteral("%1..%2").arg(low).arg(high))
 
 void checkMode(const SensorModeChange &change)
 {
-    if (change.Corded)
-        expect(change.Apply && change.Item == SensorCodes::CordedItem);
+    if (change.Corded) {
+        FUZZ_EXPECT(change.Apply && change.Item == SensorCodes::CordedItem,
+                    QStringLiteral("corded, applied %1, item %2")
+                        .arg(Fuzz::describe(change.Apply))
+                        .arg(change.Item),
+                    QStringLiteral("applied, item %1").arg(SensorCodes::CordedItem));
+    }
 }
 
 } // namespace
@@ -48,7 +47,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     Fuzz::installShippedConfig();
     header() = LoadSensorHeader(QStringLiteral(ZR35_SOURCE_DIR "/assets/driver_sensor.h"));
     // A header that did not load would test the fill without a chip table or a feature.
-    expect(!header().DefineNames.isEmpty());
+    FUZZ_EXPECT(!header().DefineNames.isEmpty(), QStringLiteral("no chip table"),
+                QStringLiteral("the shipped driver_sensor.h's tables"));
     return 0;
 }
 
@@ -72,18 +72,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QStringLiteral("Drive%1").arg(device.DriveIndex + 1), QStringLiteral("DPIRange")));
     const SensorView view = PlanSensorFill(record, context, model);
 
-    expect(within(view.Levels, 0, 8));
-    expect(within(view.LevelCount, 1, 8));
-    expect(within(view.CurrentLevel, -1, 7));
-    expect(!view.SliderValueKnown || view.CurrentLevel < view.Levels);
-    expect(within(view.RateButton, -1, SensorCodes::RateButtons - 1));
-    expect(within(view.HighRateLevel, -1, 3));
-    expect(within(view.Light.Mode, -1, 2));
-    expect(within(view.PerformanceItem, -1, SensorCodes::PerformanceItems - 1));
-    if (view.ModeCorded)
-        expect(view.ModeChoice && view.ModeItem == SensorCodes::CordedItem);
-    for (int i = 0; i < view.Levels; ++i)
-        expect(view.LevelColors[i].size() == 7);
+    EXPECT_WITHIN("levels", view.Levels, 0, 8);
+    EXPECT_WITHIN("level count", view.LevelCount, 1, 8);
+    EXPECT_WITHIN("current level", view.CurrentLevel, -1, 7);
+    if (view.SliderValueKnown) {
+        FUZZ_EXPECT(view.CurrentLevel < view.Levels,
+                    QStringLiteral("a slider value for level %1").arg(view.CurrentLevel),
+                    QStringLiteral("one of the %1 levels shown").arg(view.Levels));
+    }
+    EXPECT_WITHIN("rate button", view.RateButton, -1, SensorCodes::RateButtons - 1);
+    EXPECT_WITHIN("high rate level", view.HighRateLevel, -1, 3);
+    EXPECT_WITHIN("light mode", view.Light.Mode, -1, 2);
+    EXPECT_WITHIN("performance item", view.PerformanceItem, -1, SensorCodes::PerformanceItems - 1);
+    if (view.ModeCorded) {
+        FUZZ_EXPECT(view.ModeChoice && view.ModeItem == SensorCodes::CordedItem,
+                    QStringLiteral("corded, choice %1, item %2")
+                        .arg(Fuzz::describe(view.ModeChoice))
+                        .arg(view.ModeItem),
+                    QStringLiteral("a choice, item %1").arg(SensorCodes::CordedItem));
+    }
+    for (int i = 0; i < view.Levels; ++i) {
+        FUZZ_EXPECT(view.LevelColors[i].size() == 7,
+                    QStringLiteral("level %1's colour ").arg(i) +
+                        Fuzz::describe(view.LevelColors[i]),
+                    QStringLiteral("\"#rrggbb\""));
+    }
 
     checkMode(ModeAfterRateReport(record.ReportRate, context, record.SensorMode));
     checkMode(ModeAfterRateClick(record.ReportRate & 1, context, record.SensorMode));

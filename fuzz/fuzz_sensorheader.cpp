@@ -6,6 +6,7 @@
 // the promises the program relies on: reading is repeatable, a table code is always a byte, and a
 // value the editor shows is what its stored bytes read back as.
 #include "buttons/model/dpicodes.h"
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/appdir.h"
 #include "sensor/model/dpicodec.h"
@@ -14,15 +15,13 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstdlib>
-
 namespace {
 
 SensorDefines readFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        std::abort();
+    FUZZ_EXPECT(file.open(QIODevice::ReadOnly | QIODevice::Text), file.errorString(),
+                QStringLiteral("the input opened"));
     return ReadSensorHeader(&file);
 }
 
@@ -46,11 +45,15 @@ void check(const SensorModel &model)
         const DpiEncoding encoding = EncodeDpi(dpi, model);
         if (!encoding.Valid)
             continue;
-        if (encoding.CodeX < 0 || encoding.CodeX > 255 || encoding.Flags < 0 ||
-            encoding.Flags > 255)
-            std::abort();
-        if (encoding.Dpi != DecodeDpi(encoding.CodeX, encoding.Flags, model))
-            std::abort();
+        FUZZ_EXPECT(encoding.CodeX >= 0 && encoding.CodeX <= 255 && encoding.Flags >= 0 &&
+                        encoding.Flags <= 255,
+                    QStringLiteral("%1 DPI of chip %2 coded 0x%3, flags 0x%4")
+                        .arg(dpi)
+                        .arg(model.SensorChip)
+                        .arg(encoding.CodeX, 0, 16)
+                        .arg(encoding.Flags, 0, 16),
+                    QStringLiteral("a code and flags of a byte each"));
+        FUZZ_EXPECT_EQ(DecodeDpi(encoding.CodeX, encoding.Flags, model), encoding.Dpi);
     }
 }
 
@@ -69,8 +72,7 @@ void checkLockCodes(const SensorDefines &defines, const QString &chip)
     if (at < 0)
         return;
     const int code = DpiToCode(400, chip, defines.DefineNames, defines.DefineValues);
-    if (code != defines.DefineValues.at(at))
-        std::abort();
+    FUZZ_EXPECT_EQ(code, defines.DefineValues.at(at));
 }
 
 // Decoding does not depend on the ranges: once per chip.
@@ -97,11 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Fuzz::writeInput(path, data, size);
 
     const SensorDefines defines = readFile(path);
-    if (!(readFile(path) == defines))
-        std::abort();
-    if (defines.DefineNames.size() != defines.DefineValues.size() ||
-        defines.SensorFeatureLists.size() != 6)
-        std::abort();
+    const SensorDefines again = readFile(path);
+    FUZZ_EXPECT_EQ(again.DefineNames, defines.DefineNames);
+    FUZZ_EXPECT_EQ(again.DefineValues, defines.DefineValues);
+    FUZZ_EXPECT_EQ(again.SensorFeatureLists, defines.SensorFeatureLists);
+    FUZZ_EXPECT_EQ(defines.DefineValues.size(), defines.DefineNames.size());
+    FUZZ_EXPECT_EQ(defines.SensorFeatureLists.size(), 6);
 
     SensorModel model;
     model.DefineNames = defines.DefineNames;

@@ -4,13 +4,11 @@
 // record survives the program's own export and import unchanged.
 #include "core/recordlimits.h"
 #include "core/settingsfile.h"
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/appdir.h"
 
 #include <QDir>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 const QString Sensor = QStringLiteral("OPT5100");
@@ -35,20 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const SettingsFile::Result result =
         SettingsFile::Read(path, Sensor, DpiMaxGrade, KeyNumber, &record);
     if (result != SettingsFile::Accepted) {
-        if (!Fuzz::isMarked(record))
-            std::abort();
+        FUZZ_EXPECT_SAME_BYTES(record.bytes(), Fuzz::markedRecord().bytes(), FlashDataMap::Size);
         return 0;
     }
 
     // An accepted record holds only what the pages can show where they show it (and its event
     // counts fit their records everywhere, so readers of the events stop there).
-    if (!RecordLimits::WithinPages(record, KeyNumber) || record.DpiStageCount > DpiMaxGrade ||
-        !SettingsFile::Write(exported, record, Sensor))
-        std::abort();
+    FUZZ_EXPECT(RecordLimits::WithinPages(record, KeyNumber),
+                QStringLiteral("a record beyond what the pages show"),
+                QStringLiteral("one within RecordLimits::WithinPages"));
+    FUZZ_EXPECT(record.DpiStageCount <= DpiMaxGrade,
+                QStringLiteral("%1 DPI stages").arg(record.DpiStageCount),
+                QStringLiteral("at most %1").arg(DpiMaxGrade));
+    FUZZ_EXPECT(SettingsFile::Write(exported, record, Sensor), QStringLiteral("not exported"),
+                QStringLiteral("exported to ") + exported);
     FlashDataMap again;
-    if (SettingsFile::Read(exported, Sensor, DpiMaxGrade, KeyNumber, &again) !=
-            SettingsFile::Accepted ||
-        std::memcmp(again.bytes(), record.bytes(), FlashDataMap::Size) != 0)
-        std::abort();
+    FUZZ_EXPECT_EQ(SettingsFile::Read(exported, Sensor, DpiMaxGrade, KeyNumber, &again),
+                   SettingsFile::Accepted);
+    FUZZ_EXPECT_SAME_BYTES(again.bytes(), record.bytes(), FlashDataMap::Size);
     return 0;
 }

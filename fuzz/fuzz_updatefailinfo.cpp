@@ -5,9 +5,8 @@
 // exactly four items, and a record written back as the program writes it reads as the same record.
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
+#include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -15,6 +14,15 @@ bool same(const UpdateFailRecord &a, const UpdateFailRecord &b)
 {
     return a.Target == b.Target && a.ReceiverCode == b.ReceiverCode && a.Cid == b.Cid &&
            a.Mid == b.Mid;
+}
+
+QString describe(const UpdateFailRecord &record)
+{
+    return QStringLiteral("target %1, receiver %2, CID %3, MID %4")
+        .arg(record.Target)
+        .arg(record.ReceiverCode)
+        .arg(record.Cid)
+        .arg(record.Mid);
 }
 
 } // namespace
@@ -33,23 +41,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     UpdateFailRecord record;
     const bool parsed = ReadUpdateFailRecord(&record);
-    if (RegistryValues::UpdateFailInfo() != stored || HasUpdateFailRecord() != parsed)
-        std::abort();
+    FUZZ_EXPECT_EQ(RegistryValues::UpdateFailInfo(), stored);
+    FUZZ_EXPECT_EQ(HasUpdateFailRecord(), parsed);
     UpdateFailRecord fromText;
-    if (ParseUpdateFailInfo(stored, &fromText) != parsed)
-        std::abort();
+    FUZZ_EXPECT_EQ(ParseUpdateFailInfo(stored, &fromText), parsed);
     if (!parsed) {
         RegistryValues::RemoveUpdateFailInfo();
         return 0;
     }
-    if (!same(record, fromText) || stored.count(QLatin1Char(',')) != 3)
-        std::abort();
+    FUZZ_EXPECT(same(record, fromText), describe(fromText), describe(record));
+    FUZZ_EXPECT_EQ(stored.count(QLatin1Char(',')), 3);
+    const QString written =
+        UpdateFailInfoText(record.Target, record.ReceiverCode, record.Cid, record.Mid);
     UpdateFailRecord again;
-    if (!ParseUpdateFailInfo(
-            UpdateFailInfoText(record.Target, record.ReceiverCode, record.Cid, record.Mid),
-            &again) ||
-        !same(record, again))
-        std::abort();
+    FUZZ_EXPECT(ParseUpdateFailInfo(written, &again),
+                Fuzz::describe(written) + QStringLiteral(" not read"),
+                QStringLiteral("read as ") + describe(record));
+    FUZZ_EXPECT(same(record, again), describe(again), describe(record));
     RegistryValues::RemoveUpdateFailInfo();
     return 0;
 }

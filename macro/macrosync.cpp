@@ -10,8 +10,11 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <cstdio>
 
 namespace {
 
@@ -95,6 +98,9 @@ struct Held
     Pending pending;
     // The file holds less than the run: a later change writes it all again.
     bool unwritten = false;
+    // The file is far larger than any list of waits: replacing it with what the run holds would
+    // drop whatever it keeps for the mice, so it is left as it is.
+    bool tooLarge = false;
 };
 
 Held &held()
@@ -107,6 +113,11 @@ Held &held()
 bool writeFile()
 {
     Held &h = held();
+    // Standard error named it as it was found.
+    if (h.tooLarge) {
+        h.unwritten = true;
+        return false;
+    }
     const QString path = waitingPath();
     // The user folder is made at start-up; one removed since is made again.
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -117,16 +128,61 @@ bool writeFile()
     return !h.unwritten;
 }
 
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(QDir::toNativeSeparators(path));
+}
+
+void tellTooLarge(const QString &path)
+{
+    std::fprintf(stderr,
+                 "%s: larger than %lld bytes, far more than the macros waiting for the mice take: "
+                 "neither read nor replaced, and the mice may not get what is done to macros "
+                 "after a restart\n",
+                 nativePath(path).constData(),
+                 static_cast<long long>(MacroWaitingFile::LargestFile));
+}
+
+// The name as the line has it, with its control characters shown as codes.
+void tellStrangeMouse(const QString &path, const QString &device)
+{
+    QString shown;
+    for (const QChar c : device) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    std::fprintf(stderr,
+                 "%s: a waits line for the mouse \"%s\", a name no device cache has: dropped\n",
+                 nativePath(path).constData(), shown.toLocal8Bit().constData());
+}
+
 Pending &pending()
 {
     Held &h = held();
     if (!h.read) {
         h.read = true;
+        const QString path = waitingPath();
         QByteArray bytes;
-        if (WholeFile::read(waitingPath(), &bytes) == WholeFile::Found::File)
-            h.pending = MacroWaitingFile::Parse(bytes);
+        QStringList strangeMice;
+        switch (WholeFile::read(path, &bytes, MacroWaitingFile::LargestFile)) {
+        case WholeFile::Found::File:
+            h.pending = MacroWaitingFile::Parse(bytes, &strangeMice);
+            break;
+        case WholeFile::Found::TooLarge:
+            h.tooLarge = true;
+            h.unwritten = true;
+            tellTooLarge(path);
+            break;
+        default:
+            break;
+        }
+        for (const QString &device : qAsConst(strangeMice))
+            tellStrangeMouse(path, device);
         // Settled once, with the caches as they are now: a mouse first seen later was not meant.
-        if (settleOlderEntries(h.pending))
+        // The lines dropped leave the file.
+        if (settleOlderEntries(h.pending) || !strangeMice.isEmpty())
             writeFile();
     }
     return h.pending;

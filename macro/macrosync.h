@@ -26,9 +26,10 @@
 // (macro/model/macrowaitingfile.h): a mouse may sleep until after the program was closed. The
 // file is read on first use and written whole after every change; the run keeps what it holds even
 // when the file cannot be written, and the changes that report false are then lost only to a later
-// run. An entry of an older version's file, which waited for every mouse, waits for the mice
-// whose cache binds the name as it is read (but those that took it), and the file is written so
-// at once. GUI thread only.
+// run. A file far larger than any list of waits (MacroWaitingFile::LargestFile) counts as one that
+// cannot be written: it is neither read nor replaced, and standard error names it once. An entry of
+// an older version's file, which waited for every mouse, waits for the mice whose cache binds the
+// name as it is read (but those that took it), and the file is written so at once. GUI thread only.
 namespace MacroSync {
 
 // The mouse whose device page was open when the user acted: its device cache name

@@ -283,6 +283,14 @@ bool WholeFile::isFile(const QString &path)
     return look(path, NotAFileTold::Here) == Found::File;
 }
 
+QString WholeFile::kindAt(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return QString();
+    return QString::fromLatin1(kindOf(info.st_mode));
+}
+
 bool WholeFile::remove(const QString &path)
 {
     switch (look(path, NotAFileTold::Here)) {

@@ -61,6 +61,9 @@ Found read(const QString &path, QByteArray *bytes, qint64 limit = -1,
            NotAFileTold told = NotAFileTold::Here);
 // A regular file is at `path`; something else there is named as read() names it.
 bool isFile(const QString &path);
+// What stands at `path` when it is no regular file, in the words read() names it with ("a folder",
+// "a named pipe", ...), for a caller that names it itself; empty for a regular file or nothing.
+QString kindAt(const QString &path);
 // Removes the regular file at `path`. True when no file is there afterwards (also when there was
 // none); something else there stays, named as read() names it: false.
 bool remove(const QString &path);

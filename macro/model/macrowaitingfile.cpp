@@ -1,5 +1,6 @@
 #include "macro/model/macrowaitingfile.h"
 
+#include "core/devicecache.h"
 #include "macro/model/macroname.h"
 #include "macro/model/textlines.h"
 
@@ -39,15 +40,6 @@ Entry *entryOf(Pending &p, const QByteArray &tag, const QString &name)
 QString text(const QByteArray &part)
 {
     return QString::fromUtf8(part.constData(), part.size());
-}
-
-// A mouse's name as the program writes it, a device cache's file name: some text, no control
-// character.
-bool isDeviceName(const QString &device)
-{
-    return !device.isEmpty() && std::none_of(device.cbegin(), device.cend(), [](QChar c) {
-        return c.category() == QChar::Other_Control;
-    });
 }
 
 // Waits and taken lines, once every entry line is read; then every entry knows whom it waits
@@ -122,7 +114,7 @@ bool ended(const Entry &entry)
 
 } // namespace
 
-Pending Parse(const QByteArray &bytes)
+Pending Parse(const QByteArray &bytes, QStringList *strangeMice)
 {
     Pending p;
     QList<MiceLine> mice;
@@ -136,11 +128,19 @@ Pending Parse(const QByteArray &bytes)
     QSet<QString> withWaits;
     for (const MiceLine &line : qAsConst(mice)) {
         Entry *entry = entryOf(p, line.tag, line.name);
-        if (!entry || !isDeviceName(line.device))
+        if (!entry)
             continue;
+        // Even a waits line dropped for its mouse makes its entry one of this version's, which
+        // waits for the mice its lines name, never one of an older file's.
+        if (line.waits)
+            withWaits.insert(QString::fromUtf8(line.tag) + QLatin1Char('\t') + line.name);
+        if (!IsDeviceCacheFileName(line.device)) {
+            if (line.waits && strangeMice)
+                strangeMice->append(line.device);
+            continue;
+        }
         if (line.waits) {
             entry->waiting.insert(line.device);
-            withWaits.insert(QString::fromUtf8(line.tag) + QLatin1Char('\t') + line.name);
         } else {
             entry->taken.insert(line.device);
         }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // MacroWaiting.txt of the user folder: what the user did to saved macros that mice have still to
 // take (macro/macrosync.h). UTF-8, one line each, the parts separated by a tab, which neither a
@@ -18,9 +19,15 @@
 // file, once every mouse it waits for took it. Versions before the waits lines waited for every
 // mouse: an entry without waits lines is theirs, and whom it waits for is settled as it is read
 // (macro/macrosync.cpp). Those versions skip the waits lines. A line of another shape, or naming
-// what no macro can be called, is left out; so is a waits or taken line of no entry.
+// what no macro can be called, is left out; so is a waits or taken line of no entry. A waits or
+// taken line whose mouse no device cache can be named after is dropped: no mouse could ever take
+// it, so an entry that waits only for such mice ends.
 // No widgets; any thread.
 namespace MacroWaitingFile {
+
+// The file holds a line of a few tens of bytes for each macro and each mouse that is to take it;
+// one of a megabyte is no list this program wrote, and is neither read nor replaced.
+constexpr qint64 LargestFile = 1 << 20;
 
 // Mice by their device cache's name.
 using Mice = QSet<QString>;
@@ -57,8 +64,9 @@ struct Pending
     }
 };
 
-// What the file's bytes say; a settled entry whose every mouse took it is left out.
-Pending Parse(const QByteArray &bytes);
+// What the file's bytes say; a settled entry whose every mouse took it is left out. The mice of
+// the waits lines dropped for their names are added to *strangeMice (when given), a line each.
+Pending Parse(const QByteArray &bytes, QStringList *strangeMice = nullptr);
 // The file of `pending`, its lines in a fixed order so that the same state always gives the same
 // bytes; a settled entry that waits for no mouse is left out. Parse gives back what it was given.
 QByteArray Format(const Pending &pending);

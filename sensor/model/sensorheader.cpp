@@ -1,7 +1,9 @@
 #include "sensor/model/sensorheader.h"
 
 #include "platform/appdir.h"
+#include "platform/wholefile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,9 +130,13 @@ SensorDefines ReadSensorHeader(QIODevice *device, QVector<SensorHeaderProblem> *
 
 SensorDefines LoadSensorHeader(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A regular file only, opened without blocking: a named pipe in its place would hold the page
+    // for good. Anything else there is named on standard error, once.
+    QByteArray bytes;
+    if (WholeFile::read(path, &bytes) != WholeFile::Found::File)
         return SensorDefines();
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly | QIODevice::Text);
     QVector<SensorHeaderProblem> problems;
     const SensorDefines defines = ReadSensorHeader(&file, &problems);
     // The whole path: the user has to find the file to mend it.

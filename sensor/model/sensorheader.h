@@ -75,6 +75,7 @@ struct SensorHeaderProblem
 // line break) into fresh tables; `problems` (when given) receives the unusable `#define` lines.
 SensorDefines ReadSensorHeader(QIODevice *device, QVector<SensorHeaderProblem> *problems = nullptr);
 
-// Reads the file at `path`; a file that cannot be opened gives empty tables and no feature. Each
+// Reads the file at `path`; a file that cannot be read gives empty tables and no feature, and so
+// does anything other than a regular file, which is named on standard error (WholeFile::read). Each
 // unusable `#define` line is reported on standard error with the file's name and its line number.
 SensorDefines LoadSensorHeader(const QString &path = SensorHeader::FilePath());

@@ -6,7 +6,7 @@
 #include "platform/appdir.h"
 #include "shell/dialogs/noticeframe.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -76,9 +76,11 @@ void ExeIsRun::UsePleaseStopText()
 
 void ExeIsRun::LoadLanguageFile(int language)
 {
-    QFile file(AppDir::path() + languageFile(language));
-    if (!OpenLanguageFile(file))
+    QByteArray bytes;
+    if (!ReadLanguageFileBytes(AppDir::path() + languageFile(language), &bytes))
         return;
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly | QIODevice::Text);
     xml.setDevice(&file);
     if (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("Total"))

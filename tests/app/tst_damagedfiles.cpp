@@ -1,9 +1,11 @@
 #include "platform/inifile.h"
 #include "tests/support/appprocess.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -11,9 +13,18 @@ namespace {
 // before its window showed, at every start, until the user found and deleted the file.
 const QByteArray CrashValue = "@Variant(\\0\\0\\0G\\x7f\\xff\\xff\\xff)";
 
+// Links `entry` of the build's program folder into `folder`, under the same name.
+[[nodiscard]] bool makeLink(const QString &entry, const QString &folder)
+{
+    const QString target = QDir(folder).filePath(entry);
+    return QDir().mkpath(QFileInfo(target).absolutePath()) &&
+           QFile::link(QFileInfo(AppProcess::programPath()).dir().filePath(entry), target);
+}
+
 } // namespace
 
-// The real program started on a user's files that hold such a value.
+// The real program started on damaged files: a user's files that hold such a value, and files of
+// its own folder that are no files.
 class TestDamagedFiles : public QObject
 {
     Q_OBJECT
@@ -68,6 +79,46 @@ private slots:
         const IniFile after(path);
         for (const QString &key : keptKeys)
             QVERIFY2(after.contains(key), qPrintable(key));
+    }
+
+    // A named pipe beside the real program where it reads a file of its own: its window comes at
+    // once (a pipe nobody writes into would hold the start for good), and standard error names
+    // the pipe once.
+    void programStartsWithANamedPipe_data()
+    {
+        QTest::addColumn<QString>("file"); // in the program's folder
+        QTest::newRow("English language file") << "Language/0-English.xml";
+        QTest::newRow("sensor header") << "driver_sensor.h";
+    }
+    void programStartsWithANamedPipe()
+    {
+        QFETCH(QString, file);
+        AppProcess program;
+        QStringList shared{QStringLiteral("Picture"), QStringLiteral("usersetting"),
+                           QStringLiteral("driver_sensor.h"), QStringLiteral("Language")};
+        shared.removeOne(file.section(QLatin1Char('/'), 0, 0));
+        const QString folder = program.useOwnProgramFolder(shared);
+        QVERIFY(!folder.isEmpty());
+        const QString pipe = QDir(folder).filePath(file);
+        if (file.startsWith(QLatin1String("Language/"))) {
+            // The other language files as shipped.
+            for (const QString &name : {QStringLiteral("Ukrainian.xml"), QStringLiteral("Net.xml")})
+                QVERIFY(makeLink(QStringLiteral("Language/") + name, folder));
+        }
+        QVERIFY(makeNamedPipe(pipe));
+
+        const PipeWatch watch({pipe});
+        QVERIFY(program.start());
+        QVERIFY2(program.waitForWindow(), program.standardError().right(4000).constData());
+        QVERIFY2(!watch.released(), "the start waited for the pipe's writer");
+        const QString message = QString::fromLocal8Bit(program.standardError());
+        const QStringList naming =
+            message.split(QLatin1Char('\n')).filter(QDir::toNativeSeparators(pipe));
+        QVERIFY2(naming.size() == 1, qPrintable(QStringLiteral("%1 lines name %2, expected 1:\n%3")
+                                                    .arg(naming.size())
+                                                    .arg(pipe, message)));
+        QVERIFY2(naming.first().contains(QStringLiteral("a named pipe")), qPrintable(message));
+        QVERIFY(program.stop());
     }
 };
 

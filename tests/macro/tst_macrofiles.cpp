@@ -8,16 +8,20 @@
 #include "macro/macrosync.h"
 #include "macro/model/keyvocabulary.h"
 #include "macro/model/macroname.h"
+#include "macro/model/macrowaitingfile.h"
 #include "platform/appdir.h"
 #include "tests/macro/macrobench.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -255,25 +259,44 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("save") << "on_Save_clicked" << QStringList{"m.ini"};
-        QTest::newRow("rename") << "RenameMacro" << QStringList{"other.ini"};
-        QTest::newRow("delete") << "on_DeleteHong_clicked" << QStringList{};
+        // What stands where the list of waits is kept: a folder, which cannot be replaced, or a
+        // file over the list's size limit, which must not be.
+        QTest::addColumn<bool>("tooLarge");
+        for (const bool tooLarge : {false, true}) {
+            const char *kind = tooLarge ? "file over the size limit" : "folder";
+            QTest::addRow("save, %s", kind)
+                << "on_Save_clicked" << QStringList{"m.ini"} << tooLarge;
+            QTest::addRow("rename, %s", kind)
+                << "RenameMacro" << QStringList{"other.ini"} << tooLarge;
+            QTest::addRow("delete, %s", kind)
+                << "on_DeleteHong_clicked" << QStringList{} << tooLarge;
+        }
     }
     void waitingNotKeptIsTold()
     {
         QFETCH(QString, action);
         QFETCH(QStringList, files);
+        QFETCH(bool, tooLarge);
         MacroSync::Clear();
         // A mouse binds the macro: what the user does to it waits for that mouse.
         QVERIFY(cacheBinding(SelectedDeviceCacheName(), {QStringLiteral("m")}));
         const QString waiting = UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
-        QVERIFY(QDir().mkpath(waiting));
+        if (tooLarge) {
+            QFile big(waiting);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(MacroWaitingFile::LargestFile + 1)); // sparse: no disk space taken
+            big.close();
+            MacroSync::Reload();
+        } else {
+            QVERIFY(QDir().mkpath(waiting));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("cannot keep the macros waiting"));
+        }
         QVERIFY(writeMacro(QStringLiteral("m.ini"), Recorded));
         Macro page;
         page.show();
         QVERIFY(clickMacro(page, QStringLiteral("m")));
         child<QCheckBox>(&page, "ReUntil")->click();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
         QScopedPointer<ModalAction> name(nameAnswer(QStringLiteral("other")));
         ModalDriver confirm(ModalDriver::named(QStringLiteral("DeleteConfirm")),
                             QStringLiteral("NewHong"));
@@ -282,11 +305,21 @@ private slots:
             told = child<QLabel>(dialog, "label")->text();
             child<QToolButton>(dialog, "NewHong")->click();
         });
-        QMetaObject::invokeMethod(&page, qPrintable(action));
+        const QByteArray errors =
+            standardError([&] { QMetaObject::invokeMethod(&page, qPrintable(action)); });
         QVERIFY(notice.done());
         QCOMPARE(told, fixtureText(0, "Macro", 28));
         QCOMPARE(macroFiles(), files);
-        QVERIFY(QDir(waiting).removeRecursively());
+        if (tooLarge) {
+            // Left as it was, and named once.
+            QCOMPARE(QFileInfo(waiting).size(), MacroWaitingFile::LargestFile + 1);
+            const QStringList naming =
+                QString::fromLocal8Bit(errors).split(QLatin1Char('\n')).filter(waiting);
+            QVERIFY2(naming.size() == 1, errors.constData());
+            QVERIFY(QFile::remove(waiting));
+        } else {
+            QVERIFY(QDir(waiting).removeRecursively());
+        }
         QVERIFY(cacheBinding(SelectedDeviceCacheName(), {}));
         MacroSync::Clear();
     }

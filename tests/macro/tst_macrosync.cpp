@@ -1,8 +1,10 @@
 #include "core/devicecache.h"
 #include "macro/macrosync.h"
+#include "macro/model/macrowaitingfile.h"
 #include "platform/appdir.h"
 #include "tests/macro/macrobench.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
@@ -150,7 +152,7 @@ private slots:
             // Nothing waits for a mouse that bound nothing.
             QCOMPARE(MacroSync::Names(M3), QStringList());
             if (QTest::currentDataTag() == QLatin1String("taken"))
-                QVERIFY(MacroSync::Names(M1).isEmpty());
+                QCOMPARE(MacroSync::Names(M1), QStringList());
         }
     }
 
@@ -205,7 +207,10 @@ private slots:
                 if (MacroSync::Names(device).contains(QStringLiteral("A")))
                     found << device;
             }
-            QVERIFY2(found == waiting, action);
+            QVERIFY2(found == waiting,
+                     qPrintable(QStringLiteral("%1: A waits for {%2}, expected {%3}")
+                                    .arg(QLatin1String(action), found.join(QStringLiteral(", ")),
+                                         waiting.join(QStringLiteral(", ")))));
         }
     }
 
@@ -295,6 +300,95 @@ private slots:
         QVERIFY(MacroSync::Taken(QStringLiteral("D"), M1));
         QCOMPARE(waitingBytes(), "changed\tA\nrenamed\tB\tC\nwaits\tchanged\t" + m1 +
                                      "\tA\nwaits\trenamed\t" + m1 + "\tB\n");
+    }
+
+    // A waiting file far larger than any list of waits is no file this program wrote: it is
+    // neither read nor replaced (replacing it would drop every change still owed to a mouse), each
+    // change reports that it may not be kept after a restart, though the run keeps it, and
+    // standard error names the file once. One at the limit is read and written as any other.
+    void fileOverTheLimitIsLeftAsItIs_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the limit") << MacroWaitingFile::LargestFile << true;
+        QTest::newRow("a byte over it") << MacroWaitingFile::LargestFile + 1 << false;
+    }
+    void fileOverTheLimitIsLeftAsItIs()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        QVERIFY(cacheBinding(M1, {"A", "B"}));
+        const QByteArray entry = "changed\tA\nwaits\tchanged\t" + M1.toUtf8() + "\tA\n";
+        // Filled up with a line of another shape, which a reading leaves out.
+        const QByteArray bytes = entry + QByteArray(int(size) - entry.size() - 1, 'x') + '\n';
+        QCOMPARE(qint64(bytes.size()), size);
+        QVERIFY(writeWaiting(bytes));
+        MacroSync::Reload();
+
+        QString pendingA;
+        bool savedB = false;
+        bool deletedA = false;
+        const QByteArray errors = standardError([&] {
+            pendingA = pendingFor(QStringLiteral("A"));
+            savedB = MacroSync::Changed(QStringLiteral("B"));
+            deletedA = MacroSync::Removed(QStringLiteral("A"));
+        });
+        // The run holds what was done either way.
+        QCOMPARE(pendingFor(QStringLiteral("B")), QStringLiteral("changed"));
+        QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("removed"));
+        if (read) {
+            QCOMPARE(pendingA, QStringLiteral("changed"));
+            QVERIFY(savedB && deletedA);
+            QCOMPARE(QString::fromLocal8Bit(errors), QString());
+            MacroSync::Reload();
+            QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("removed"));
+            return;
+        }
+        QCOMPARE(pendingA, QString());
+        QVERIFY(!savedB);
+        QVERIFY(!deletedA);
+        QVERIFY2(waitingBytes() == bytes, "the file was replaced");
+        const QStringList lines =
+            QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == 1 &&
+                     lines.first().startsWith(waitingFile() + QStringLiteral(": ")),
+                 errors.constData());
+    }
+
+    // A waits line whose mouse no device cache can be named after is dropped, with a line on
+    // standard error, and leaves the file: no mouse could ever take it. Its entry is this
+    // version's all the same: one that waited only for such mice ends, even where a mouse's cache
+    // binds the name.
+    void waitsForNoCacheNameIsDropped()
+    {
+        QVERIFY(cacheBinding(M1, {"A", "B", "C"}));
+        const QByteArray m1 = M1.toUtf8();
+        QVERIFY(writeWaiting("changed\tA\nwaits\tchanged\tDevice CID0C MID0A.bin\tA\n"
+                             "waits\tchanged\t" +
+                             m1 +
+                             "\tA\nremoved\tB\nwaits\tremoved\tDevice_CID0c_MID0a.bin\tB\n"
+                             "renamed\tC\tD\nwaits\trenamed\tM1\tC\n"));
+        MacroSync::Reload();
+        QString pendingA;
+        const QByteArray errors =
+            standardError([&] { pendingA = pendingFor(QStringLiteral("A")); });
+        QCOMPARE(pendingA, QStringLiteral("changed"));
+        QVERIFY(!MacroSync::IsWithdrawn(QStringLiteral("B")));
+        QVERIFY(!MacroSync::IsWithdrawn(QStringLiteral("C")));
+        QCOMPARE(waitingBytes(), "changed\tA\nwaits\tchanged\t" + m1 + "\tA\n");
+        const QStringList lines =
+            QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        for (const QString &mouse :
+             {QStringLiteral("Device CID0C MID0A.bin"), QStringLiteral("Device_CID0c_MID0a.bin"),
+              QStringLiteral("M1")})
+            QVERIFY2(lines.filter(waitingFile() + QStringLiteral(": "))
+                             .filter(QLatin1Char('"') + mouse + QLatin1Char('"'))
+                             .size() == 1,
+                     errors.constData());
+        // Gone from the file: the next run says nothing.
+        MacroSync::Reload();
+        QCOMPARE(standardError([] { MacroSync::IsWithdrawn(QStringLiteral("A")); }), QByteArray());
     }
 
     // A waiting file that cannot be written says so; the run keeps what waits all the same, and

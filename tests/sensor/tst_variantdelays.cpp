@@ -10,6 +10,7 @@
 #include "tests/sensor/sensorbench.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
+#include "tests/support/records.h"
 #include "tests/support/testmain.h"
 
 #include <QSignalSpy>
@@ -140,6 +141,43 @@ private slots:
         QTest::mouseClick(child<QToolButton>(&panel, QStringLiteral("AddLevelA")), Qt::LeftButton);
         QCOMPARE(display(&panel)->value(), 1);
         QCOMPARE(sends(), 0);
+    }
+
+    // The mouse asleep: the value the user set is not taken, and the panel shows again what the
+    // mouse holds, on its slider too.
+    void refusedDebounceShowsWhatTheMouseHolds_data()
+    {
+        QTest::addColumn<QString>("control"); // the slider, or plus or minus
+        QTest::newRow("slider") << "Debunce";
+        QTest::newRow("plus") << "AddLevelA";
+        QTest::newRow("minus") << "ReduceLevelA";
+    }
+    void refusedDebounceShowsWhatTheMouseHolds()
+    {
+        QFETCH(QString, control);
+        QVERIFY(storeDebounce(9));
+        std::unique_ptr<QWidget> panel;
+        if (control == QLatin1String("Debunce")) {
+            auto *onSlider = new DebouncetimeB;
+            onSlider->SetValue(9);
+            panel.reset(onSlider);
+        } else {
+            auto *withSteps = new DebouncetimeC;
+            withSteps->SetValue(9);
+            panel.reset(withSteps);
+        }
+        const FlashDataMap before = stored();
+        QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
+        if (control == QLatin1String("Debunce"))
+            letGo(child<QSlider>(panel.get(), control), 15);
+        else
+            QTest::mouseClick(child<QToolButton>(panel.get(), control), Qt::LeftButton);
+        QCOMPARE(offline->size(), 1);
+        QCOMPARE(display(panel.get())->value(), 9);
+        if (control == QLatin1String("Debunce"))
+            QCOMPARE(child<QSlider>(panel.get(), control)->value(), 9);
+        QCOMPARE(sends(), 0);
+        COMPARE_RECORDS(stored(), before);
     }
 
     // --- Sleep time on a slider ---

@@ -193,19 +193,24 @@ private slots:
 
     void valueGuards_data()
     {
-        QTest::addColumn<int>("guard"); // 0 writes disabled, 1 filling, 2 import, 3 offline
+        // 0 writes disabled, 1 filling, 2 import, 3 offline, 4 the send refused
+        QTest::addColumn<int>("guard");
         QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("handle"); // where the slider's handle stands afterwards
         QTest::addColumn<int>("notices");
-        QTest::newRow("writes disabled") << 0 << 1200 << 0;
-        QTest::newRow("sensor page filling") << 1 << 1200 << 0;
-        QTest::newRow("settings import") << 2 << 1200 << 0;
-        // Offline: one notice, and the value the mouse holds (the factory's 800) shown again.
-        QTest::newRow("offline") << 3 << 800 << 1;
+        QTest::newRow("writes disabled") << 0 << 1200 << 1234 << 0;
+        QTest::newRow("sensor page filling") << 1 << 1200 << 1234 << 0;
+        QTest::newRow("settings import") << 2 << 1200 << 1234 << 0;
+        // Not taken: one notice, and the value the mouse holds (the factory's 800) shown again,
+        // the handle moved back to it.
+        QTest::newRow("offline") << 3 << 800 << 800 << 1;
+        QTest::newRow("send refused") << 4 << 800 << 800 << 1;
     }
     void valueGuards()
     {
         QFETCH(int, guard);
         QFETCH(int, shown);
+        QFETCH(int, handle);
         QFETCH(int, notices);
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         const FlashDataMap before = stored();
@@ -215,12 +220,57 @@ private slots:
             state().SensorFilling = 1;
         else if (guard == 2)
             state().ImportBusy = 1;
-        else
+        else if (guard == 3)
             QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
+        else
+            SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), 1);
         letGo(slider(editor.get(), 1), 1234);
+        state().KeepOfflineNotice = 0;
         QCOMPARE(valueBox(editor.get(), 1)->value(), shown);
-        QCOMPARE(sends(), 0);
+        QCOMPARE(slider(editor.get(), 1)->value(), handle);
+        // A refused send was tried, and the mouse's own record read again.
+        if (guard != 4)
+            QCOMPARE(sends(), 0);
         QCOMPARE(offline->size(), notices);
+        COMPARE_RECORDS(stored(), before);
+    }
+
+    // The mouse asleep: a level or a colour the user picks is not taken, and the editor shows
+    // again what the mouse holds.
+    void refusedPickShowsWhatTheMouseHolds_data()
+    {
+        QTest::addColumn<bool>("colour"); // else the current level
+        QTest::newRow("current level") << false;
+        QTest::newRow("level colour") << true;
+    }
+    void refusedPickShowsWhatTheMouseHolds()
+    {
+        QFETCH(bool, colour);
+        QVERIFY(storeLevels(8, 2));
+        std::unique_ptr<SensorDPIB> editor = filledEditor();
+        const FlashDataMap before = stored();
+        const QString heldColour = editor->GetLevelColor(4);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
+        if (colour) {
+            QTest::mouseClick(colourButton(editor.get(), 4), Qt::LeftButton);
+            auto *dialog = child<QColorDialog>(editor.get(), QString());
+            QVERIFY(dialog && dialog->isVisible());
+            dialog->setCurrentColor(QColor(1, 2, 3));
+            dialog->accept();
+        } else {
+            QTest::mouseClick(levelBox(editor.get(), 4), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(8, 10));
+        }
+        QCOMPARE(offline->size(), 1);
+        QCOMPARE(editor->GetLevelColor(4), heldColour);
+        QVERIFY2(colourButton(editor.get(), 4)->styleSheet().contains(heldColour),
+                 qPrintable(colourButton(editor.get(), 4)->styleSheet()));
+        QCOMPARE(editor->GetCurrentLevel(), 2);
+        QVERIFY(levelBox(editor.get(), 2)->isChecked());
+        QVERIFY(!levelBox(editor.get(), 4)->isChecked());
+        QCOMPARE(sends(), 0);
         COMPARE_RECORDS(stored(), before);
     }
 
@@ -320,9 +370,11 @@ private slots:
         const FlashDataMap before = stored();
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
         editor->SetCountIndex(2);
-        // The mouse keeps its count, and so does the editor.
+        // The mouse keeps its count, and so does the editor, its count box too.
         QCOMPARE(editor->GetCurrentLevel(), 5);
         QCOMPARE(editor->GetLevelCount(), 8);
+        QCOMPARE(child<MyConmboBox>(editor.get(), QStringLiteral("ChooseEvent"))->currentIndex(),
+                 7);
         QVERIFY(!slider(editor.get(), 3)->isHidden());
         QCOMPARE(offline->size(), 1);
         QCOMPARE(sends(), 0);

@@ -12,6 +12,7 @@
 #include "sensor/straightlineb.h"
 #include "tests/sensor/sensorbench.h"
 #include "tests/support/picturecheck.h"
+#include "tests/support/records.h"
 #include "tests/support/testmain.h"
 
 #include <QCheckBox>
@@ -240,6 +241,29 @@ private slots:
         QVERIFY(box(&panel, "MM2")->isChecked());
         QCOMPARE(sends(), 0);
         QCOMPARE(offline->size(), 0);
+    }
+
+    // The mouse asleep: the distance the user picks is not taken, and the panel shows again the
+    // one the mouse holds.
+    void refusedDistanceShowsWhatTheMouseHolds()
+    {
+        SensorLODB panel;
+        panel.AddShortDistance();
+        panel.SetLod(int(stored().Lod) - 1);
+        const FlashDataMap before = stored();
+        // The boxes by the codes they write.
+        const char *const boxes[] = {nullptr, "MM1", "MM2", "MM0"};
+        QVERIFY(before.Lod >= 1 && before.Lod <= 3);
+        const char *held = boxes[before.Lod];
+        const char *picked = before.Lod == 2 ? "MM1" : "MM2";
+        QVERIFY(box(&panel, held)->isChecked());
+        QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
+        clickBox(box(&panel, picked));
+        QCOMPARE(offline->size(), 1);
+        QVERIFY(box(&panel, held)->isChecked());
+        QVERIFY(!box(&panel, picked)->isChecked());
+        QCOMPARE(sends(), 0);
+        COMPARE_RECORDS(stored(), before);
     }
 
     // --- DPI light ---

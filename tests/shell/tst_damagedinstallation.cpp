@@ -7,12 +7,17 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/screens.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -157,6 +162,43 @@ private slots:
         emit PostMsg::GetInstance()->SigAllLanguage(0);
         QVERIFY(openDevicePage(window));
         QCOMPARE(currentPage(window), 1);
+    }
+
+    // driver_sensor.h beside the program is a named pipe or a folder: the start goes on at once
+    // (a pipe nobody writes into would hold it for good), standard error names it once though two
+    // pages read it, and the mouse's page opens as it does without the file.
+    void sensorHeaderNotAFileIsNamedOnce_data()
+    {
+        QTest::addColumn<bool>("pipe"); // else a folder
+        QTest::newRow("named pipe") << true;
+        QTest::newRow("folder") << false;
+    }
+    void sensorHeaderNotAFileIsNamedOnce()
+    {
+        QFETCH(bool, pipe);
+        ConfigIni::resetForTests(QString());
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        const QString header = bench.appFolder() + QStringLiteral("/driver_sensor.h");
+        QVERIFY(QFile::remove(header));
+        QVERIFY(pipe ? makeNamedPipe(header) : QDir().mkpath(header + QStringLiteral("/inside")));
+
+        const PipeWatch watch({header});
+        std::unique_ptr<DialogMain> window;
+        const QString message =
+            QString::fromLocal8Bit(standardError([&] { window = std::make_unique<DialogMain>(); }));
+        QVERIFY2(!watch.released(), "the start waited for the pipe's writer");
+        const QStringList naming = message.split(QLatin1Char('\n')).filter(header);
+        QVERIFY2(naming.size() == 1, qPrintable(QStringLiteral("%1 lines name it, expected 1:\n%2")
+                                                    .arg(naming.size())
+                                                    .arg(message)));
+        QVERIFY2(naming.first().contains(pipe ? QStringLiteral("a named pipe, not a file")
+                                              : QStringLiteral("a folder, not a file")),
+                 qPrintable(message));
+        window->show();
+        QVERIFY(waitForTiles(window->homePage(), 1));
+        QVERIFY(openDevicePage(*window));
+        QCOMPARE(currentPage(*window), 1);
     }
 
     void usableFileAsksForTheDevice()

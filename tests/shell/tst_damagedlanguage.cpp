@@ -11,10 +11,12 @@
 #include "tests/linksupport/linkbench.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
@@ -23,6 +25,10 @@
 #include <memory>
 
 namespace {
+
+// What the data rows put in a file's place instead of its bytes.
+const QByteArray NamedPipe = QByteArrayLiteral("\0named pipe");
+const QByteArray Folder = QByteArrayLiteral("\0folder");
 
 QByteArray shipped(const QString &name)
 {
@@ -42,27 +48,36 @@ private slots:
     void damagedFileIsNamed_data()
     {
         QTest::addColumn<QString>("file");       // the file damaged
-        QTest::addColumn<QByteArray>("content"); // null: missing
+        QTest::addColumn<QByteArray>("content"); // null: missing; NamedPipe, Folder: those
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QString>("box"); // the home page's box as it shows
         QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("told"); // how standard error starts to name it, after the path
         const QString english = QStringLiteral("0-English.xml");
         const QString ukrainian = QStringLiteral("Ukrainian.xml");
         const QString ukrainianPrompt = QStringLiteral("Підключіть свій ігровий пристрій");
+        const QString ownPrompt = QStringLiteral("请接入你的游戏装备");
         // The Ukrainian rows become row 0: "English" would stand over Ukrainian texts.
         QTest::newRow("English file damaged")
             << english << QByteArray("<?xml version=\"1.0\"?><Total><Damaged") << 0 << "Ukrainian"
-            << ukrainianPrompt;
+            << ukrainianPrompt << "damaged: ";
         QTest::newRow("English file cut in its first section")
-            << english << shipped(english).left(600) << 0 << "Ukrainian" << ukrainianPrompt;
+            << english << shipped(english).left(600) << 0 << "Ukrainian" << ukrainianPrompt
+            << "damaged: ";
         // No texts at all: the forms keep their own, which are no language of the box.
         QTest::newRow("English file missing")
-            << english << QByteArray() << 0 << QString() << QStringLiteral("请接入你的游戏装备");
+            << english << QByteArray() << 0 << QString() << ownPrompt << "missing";
         QTest::newRow("Ukrainian file missing, Ukrainian chosen")
-            << ukrainian << QByteArray() << 1 << QString() << QStringLiteral("请接入你的游戏装备");
+            << ukrainian << QByteArray() << 1 << QString() << ownPrompt << "missing";
         QTest::newRow("Ukrainian file damaged, English chosen")
             << ukrainian << QByteArray("<Total>") << 0 << "English"
-            << QStringLiteral("Please connect your gaming device");
+            << QStringLiteral("Please connect your gaming device") << "damaged: ";
+        // No file at all, and the start goes on at once: a pipe nobody writes into would hold it
+        // for good.
+        QTest::newRow("English file a named pipe")
+            << english << NamedPipe << 0 << QString() << ownPrompt << "a named pipe, not a file";
+        QTest::newRow("Ukrainian file a folder, Ukrainian chosen")
+            << ukrainian << Folder << 1 << QString() << ownPrompt << "a folder, not a file";
     }
     void damagedFileIsNamed()
     {
@@ -71,6 +86,7 @@ private slots:
         QFETCH(int, chosen);
         QFETCH(QString, box);
         QFETCH(QString, prompt);
+        QFETCH(QString, told);
         QMap<QString, QByteArray> files;
         for (const QString &name : {QStringLiteral("0-English.xml"),
                                     QStringLiteral("Ukrainian.xml"), QStringLiteral("Net.xml")})
@@ -80,19 +96,25 @@ private slots:
         const QString app =
             bench.useAppFolder({QStringLiteral("Picture"), QStringLiteral("usersetting"),
                                 QStringLiteral("driver_sensor.h")});
+        const QString path = app + QStringLiteral("/Language/") + file;
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
-            if (!it.value().isNull())
+            if (it.value() == NamedPipe)
+                QVERIFY(makeNamedPipe(path));
+            else if (it.value() == Folder)
+                QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+            else if (!it.value().isNull())
                 bench.writeFile(QStringLiteral("app/Language/") + it.key(), it.value());
         }
         // The tables only grow as the program loads them; this start's files alone fill them.
         ReloadLanguageFilesForTest(bench.folder() + QStringLiteral("/none"));
         StoreLanguage(chosen);
 
+        const PipeWatch watch({path});
         std::unique_ptr<DialogMain> window;
         const QString message =
             QString::fromLocal8Bit(standardError([&] { window = std::make_unique<DialogMain>(); }));
-        const QString path = app + QStringLiteral("/Language/") + file;
-        QVERIFY2(message.startsWith(path + QStringLiteral(": ")), qPrintable(message));
+        QVERIFY2(!watch.released(), "the start waited for the pipe's writer");
+        QVERIFY2(message.startsWith(path + QStringLiteral(": ") + told), qPrintable(message));
         QCOMPARE(message.count(QLatin1Char('\n')), 1);
 
         // The boxes: the language shown, not the one chosen.

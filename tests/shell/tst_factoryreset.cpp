@@ -13,6 +13,7 @@
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/modalsweeper.h"
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -222,7 +223,9 @@ private slots:
         const FlashDataMap second = storeKeysAndMacros(QStringLiteral("R2"), SecondMouse, 12, 2, 9);
         QVERIFY(everySlotUsed(second));
         DialogMain window;
+        const ModalSweeper again(ModalDriver::named(QStringLiteral("MouseOffLine")), 1);
         const QString wentOtherwise = resetFirstMouseWithoutItsRecord(window, fault);
+        QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
         QVERIFY2(wentOtherwise.isEmpty(), qPrintable(wentOtherwise));
         // The online check ticks just once from here, while the other device opens: as it does
         // whenever the way there takes longer than its interval.
@@ -246,6 +249,7 @@ private slots:
         const QString r2 = QString::fromLatin1(LinkFixture::receiverPath(QStringLiteral("R2")));
         QCOMPARE(receiverReadPaths(), QStringList({"UsbFinderC_Get4KDongleRGBValue " + r2,
                                                    "UsbFinderC_GetLongRangeMode " + r2}));
+        QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
     }
 
     // The user closes the offline notice and stays on the page; or, the mouse asleep, it wakes
@@ -261,9 +265,13 @@ private slots:
         QVERIFY(everySlotUsed(first));
         DialogMain window;
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        // A notice past the reset's one is closed, so that the row fails on it instead of
+        // waiting in it.
+        const ModalSweeper again(ModalDriver::named(QStringLiteral("MouseOffLine")), 1);
         const QString wentOtherwise = resetFirstMouseWithoutItsRecord(
             window, fault,
             wakesUnderTheNotice ? AtTheNotice::MouseWakes : AtTheNotice::UserClosesIt);
+        QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
         QVERIFY2(wentOtherwise.isEmpty(), qPrintable(wentOtherwise));
 
         // The user stays on the page. Once the mouse answers (woken, or still awake) the online
@@ -292,6 +300,7 @@ private slots:
         // The rows show the factory functions the mouse holds now, none of its macros.
         QCOMPARE(rowsReadingAMacro(page), QStringList());
         // One notice in all: the refill that finishes the reset has nothing to tell.
+        QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
         QCOMPARE(offline.size(), 1);
         ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_reset_finished_") +
                                       QString::fromLatin1(QTest::currentDataTag())

@@ -44,16 +44,21 @@ QString autostartEntry()
     return Registry::autostartFilePath(QCoreApplication::applicationName());
 }
 
-// Whether a folder or a named pipe is at `path`: a folder with the file inside it it was made
-// with.
-[[nodiscard]] bool stands(const QString &path, bool pipe)
+// What is at `path`, in the words of what make() puts there.
+QString whatStands(const QString &path)
 {
     struct stat info;
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    if (pipe)
-        return S_ISFIFO(info.st_mode);
-    return S_ISDIR(info.st_mode) && QFileInfo(path + QStringLiteral("/inside")).isFile();
+        return QStringLiteral("nothing");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISREG(info.st_mode))
+        return QStringLiteral("a file of %1 bytes").arg(info.st_size);
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("something else (mode %1)").arg(info.st_mode, 0, 8);
+    return QFileInfo(path + QStringLiteral("/inside")).isFile()
+               ? QStringLiteral("a folder with its file")
+               : QStringLiteral("a folder without its file");
 }
 
 [[nodiscard]] bool make(const QString &path, bool pipe)
@@ -140,32 +145,41 @@ private slots:
         QVERIFY(make(path, pipe));
 
         const PipeWatch watch({path});
-        bool reachedIt = false;
+        // Empty once the program came to the file as it should.
+        QString notReached;
         const QByteArray errors = standardError([&] {
             switch (reached) {
             case Reached::DevicePage: {
                 DialogMain window;
-                reachedIt = openDevicePageSettled(window) != nullptr;
+                if (!openDevicePageSettled(window))
+                    notReached = QStringLiteral("the device page did not open");
                 break;
             }
             case Reached::MacroFile: {
                 MacroFileContent content;
-                reachedIt = !ReadMacroFile(path, &content);
+                if (ReadMacroFile(path, &content))
+                    notReached = QStringLiteral("it was read as a macro file");
                 break;
             }
             case Reached::AutostartEntry:
-                reachedIt = !Registry::value(RegistryValues::StartupKey(),
-                                             QCoreApplication::applicationName())
-                                 .isValid() &&
-                            !RegistryValues::SetStartWithSystem(false);
+                if (Registry::value(RegistryValues::StartupKey(),
+                                    QCoreApplication::applicationName())
+                        .isValid())
+                    notReached = QStringLiteral("it was read as the start-up entry");
+                else if (RegistryValues::SetStartWithSystem(false))
+                    notReached = QStringLiteral("the start-up entry was removed");
                 break;
             }
         });
         QVERIFY2(!watch.released(), "the program waited for the pipe's writer");
-        QVERIFY(reachedIt);
-        QVERIFY2(stands(path, pipe), "the program took it away");
+        QVERIFY2(notReached.isEmpty(), qPrintable(notReached));
+        QCOMPARE(whatStands(path),
+                 pipe ? QStringLiteral("a named pipe") : QStringLiteral("a folder with its file"));
         const QList<QByteArray> named = linesNaming(errors, path);
-        QVERIFY2(named.size() == 1, errors.constData());
+        QVERIFY2(named.size() == 1,
+                 qPrintable(QStringLiteral("%1 lines of standard error name it, expected 1:\n%2")
+                                .arg(named.size())
+                                .arg(QString::fromLocal8Bit(errors))));
         QVERIFY2(named.first().contains(pipe ? "a named pipe" : "a folder"), errors.constData());
     }
 };

@@ -13,7 +13,9 @@
 #include "shell/widgets/myconmbobox.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/modalsweeper.h"
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -59,6 +61,9 @@ const char *const RateButtons[7] = {"Button125HZ",  "Button250HZ",  "Button500HZ
 const char *const LevelButtons[8] = {"BlueButton",      "BrightRedButton",  "RedButton",
                                      "YellowButton",    "GreenButton",      "PurpleButton",
                                      "LightBlueButton", "LightYellowButton"};
+
+// How long a row waits for a state that follows the user's action at once.
+constexpr int ShortWaitMs = 2000;
 
 int sends()
 {
@@ -364,13 +369,18 @@ private slots:
 
         const FlashDataMap before = mouseRecord(Mouse);
         SimulationControl::clearLog();
+        // A notice that comes again is closed, so that the row fails on it instead of waiting;
+        // and each check waits only so long that every row of a fault fails within the test's
+        // time limit: the control shows what the mouse holds as the notice closes.
+        const ModalSweeper again(ModalDriver::named(QStringLiteral("MouseOffLine")), 1);
         ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
-                           QStringLiteral("CloseButton"));
+                           QStringLiteral("CloseButton"), ShortWaitMs);
         pickOn(pages, Control(control), pick);
-        QTRY_VERIFY2(notice.fired(), qPrintable(notice.failure()));
-        QTRY_COMPARE(shown(pages, Control(control)), held);
+        ZR35_WAIT_VERIFY2(notice.fired(), qPrintable(notice.failure()), ShortWaitMs);
+        ZR35_WAIT_COMPARE(shown(pages, Control(control)), held, ShortWaitMs);
         QCOMPARE(sends(), 0);
         COMPARE_RECORDS(mouseRecord(Mouse), before);
+        QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
     }
 
     // A mouse asleep that the program has no record of, here or in its cache: once the offline
@@ -389,6 +399,7 @@ private slots:
         DialogMain window;
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
+        const ModalSweeper again(ModalDriver::named(QStringLiteral("MouseOffLine")), 1);
         {
             ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                                QStringLiteral("CloseButton"));
@@ -424,6 +435,7 @@ private slots:
         QCOMPARE(shown(pages, Rate), 3);
         QCOMPARE(shown(pages, Debounce), int(held.DebounceTime));
         QCOMPARE(shown(pages, SleepTime), 0);
+        QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
     }
 };
 

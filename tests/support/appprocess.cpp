@@ -2,6 +2,11 @@
 
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 #include <csignal>
 
@@ -48,6 +53,25 @@ void AppProcess::shareTestHome()
     for (const auto &variable : m_home.environment())
         m_environment.insert(QString::fromLocal8Bit(variable.first),
                              QFile::decodeName(qgetenv(variable.first.constData())));
+}
+
+QString AppProcess::useOwnProgramFolder(const QStringList &shared)
+{
+    const QString folder = m_home.path() + QStringLiteral("/program");
+    const QFileInfo program(programPath());
+    const QString linked = folder + QLatin1Char('/') + program.fileName();
+    // The program finds its files beside the path it was started as: a hard link is that path,
+    // where a symbolic link would lead it back to the build's folder.
+    if (!QDir().mkpath(folder) || (::link(QFile::encodeName(program.filePath()).constData(),
+                                          QFile::encodeName(linked).constData()) != 0 &&
+                                   !QFile::copy(program.filePath(), linked)))
+        return QString();
+    for (const QString &entry : shared) {
+        if (!QFile::link(program.dir().filePath(entry), folder + QLatin1Char('/') + entry))
+            return QString();
+    }
+    m_process.setProgram(linked);
+    return folder;
 }
 
 bool AppProcess::start()

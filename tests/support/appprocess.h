@@ -24,6 +24,12 @@ public:
     // to meet the test at a lock or a file.
     void shareTestHome();
 
+    // Set before start(): the program runs from a folder of its own inside the child's HOME (its
+    // executable linked there, or copied where it cannot be), with the `shared` entries of the
+    // build's program folder ("Picture", "usersetting", ...) linked beside it, so that the test can
+    // put what it likes in place of the others. Returns the folder; empty when it cannot be made.
+    QString useOwnProgramFolder(const QStringList &shared);
+
     bool start();
     // True once the program printed "window-shown"; false when it ended first or time ran out.
     bool waitForWindow(int timeoutMs = 20000);

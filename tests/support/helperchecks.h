@@ -39,3 +39,20 @@
         static_cast<void>(QTest::qWaitFor([&] { return (actual) == (expected); }, 5000));          \
         ZR35_COMPARE(actual, expected);                                                            \
     } while (false)
+
+// In a test function, as QTRY_VERIFY2_WITH_TIMEOUT and QTRY_COMPARE_WITH_TIMEOUT without their
+// second wait, of twice the time, on a failure (which only tells how long the state would have
+// taken): a table whose rows all fail one way then fails each row at once and reaches its last row
+// within the test's time limit.
+#define ZR35_WAIT_VERIFY2(statement, description, timeoutMs)                                       \
+    do {                                                                                           \
+        static_cast<void>(                                                                         \
+            QTest::qWaitFor([&] { return static_cast<bool>(statement); }, timeoutMs));             \
+        QVERIFY2(statement, description);                                                          \
+    } while (false)
+
+#define ZR35_WAIT_COMPARE(actual, expected, timeoutMs)                                             \
+    do {                                                                                           \
+        static_cast<void>(QTest::qWaitFor([&] { return (actual) == (expected); }, timeoutMs));     \
+        QCOMPARE(actual, expected);                                                                \
+    } while (false)

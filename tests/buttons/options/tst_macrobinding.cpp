@@ -95,11 +95,11 @@ QByteArray triple(int category, int code, int param)
     return QByteArray() + char(category) + char(code) + char(param);
 }
 
-QByteArray storedMacro(int slot, const QString &mouse = Mouse)
+MacroRecordBytes storedMacro(int slot, const QString &mouse = Mouse)
 {
-    return SimulationControl::storedRecord(mouse).mid(
+    return {SimulationControl::storedRecord(mouse).mid(
         int(offsetof(FlashDataMap, Macros) + sizeof(MacroRecord) * std::size_t(slot)),
-        int(sizeof(MacroRecord)));
+        int(sizeof(MacroRecord)))};
 }
 
 QByteArray storedKeys(int slot)
@@ -120,9 +120,9 @@ QStringList macroFiles()
     return QDir(MacroFolder()).entryList(QDir::Files);
 }
 
-QByteArray bytesOf(const MacroRecord &record)
+MacroRecordBytes bytesOf(const MacroRecord &record)
 {
-    return QByteArray(reinterpret_cast<const char *>(&record), int(sizeof record));
+    return MacroRecordBytes::of(record);
 }
 
 QStringList buttonTexts(const Buttoninterface &page)
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(LoadMacroRecord(name, &record), loaded);
         QCOMPARE(int(record.EventCount), events);
         if (!loaded) {
-            QCOMPARE(bytesOf(record), QByteArray(int(sizeof record), '\0'));
+            QCOMPARE(bytesOf(record), bytesOf(MacroRecord{}));
             return;
         }
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(record.Name), record.NameLength),
@@ -394,7 +394,7 @@ private slots:
         MacroRecord record;
         std::memset(&record, 0x5A, sizeof record);
         QVERIFY(!LoadMacroRecord(QStringLiteral("ab"), &record));
-        QCOMPARE(bytesOf(record), QByteArray(int(sizeof record), '\0'));
+        QCOMPARE(bytesOf(record), bytesOf(MacroRecord{}));
     }
 
     void repeatLine_data()
@@ -635,9 +635,9 @@ private slots:
         QVERIFY(QDir(MacroFolder()).rename(QStringLiteral("abcdef.ini"), QStringLiteral("xy.ini")));
         emit hub->SigMacroRename(QStringLiteral("abcdef"), QStringLiteral("xy"));
         QCOMPARE(text(page, "RightKey"), prefix() + QStringLiteral("xy"));
-        const QByteArray macro = storedMacro(1);
-        QCOMPARE(int(macro.at(0)), 2);
-        QCOMPARE(macro.mid(1, 30), QByteArray("xy") + QByteArray(28, '\0'));
+        const MacroRecordBytes macro = storedMacro(1);
+        QCOMPARE(int(macro.bytes.at(0)), 2);
+        QCOMPARE(macro.bytes.mid(1, 30), QByteArray("xy") + QByteArray(28, '\0'));
 
         QVERIFY(
             macroFiles({{QStringLiteral("xy.ini"), QByteArray(TwoEvents).replace("255", "3")}}));
@@ -668,8 +668,8 @@ private slots:
         toolButton(page, "TopMusic")->click();
         toolButton(page, "DPI_10")->click();
         macroButton(page, QStringLiteral("Greeting"))->click();
-        const QByteArray bound = storedMacro(3);
-        QCOMPARE(int(bound.at(31)), 3);
+        const MacroRecordBytes bound = storedMacro(3);
+        QCOMPARE(int(bound.bytes.at(31)), 3);
 
         Macro macroPage;
         macroPage.show();
@@ -705,7 +705,7 @@ private slots:
         Buttoninterface page;
         page.show();
         QVERIFY(bindGreeting(page));
-        const QByteArray boundBefore = storedMacro(3);
+        const MacroRecordBytes boundBefore = storedMacro(3);
         QCOMPARE(storedTriple(3), triple(6, 3, 255));
 
         Macro macroPage;
@@ -813,7 +813,7 @@ private slots:
             Buttoninterface page;
             page.show();
             QVERIFY(bindGreeting(page));
-            const QByteArray boundBefore = storedMacro(3);
+            const MacroRecordBytes boundBefore = storedMacro(3);
             Macro macroPage;
             macroPage.show();
             auto *list = child<QListWidget>(macroPage, "listWidgetHong");
