@@ -778,7 +778,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
         QString told;
         QByteArray tripleWhenTold;
-        QByteArray macroWhenTold;
+        MacroRecordBytes macroWhenTold;
         ModalDriver notice(
             [&](QWidget *modal) {
                 if (!modal->inherits("SameMacro"))
