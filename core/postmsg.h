@@ -15,6 +15,8 @@ namespace OfflineNotice {
 constexpr int NotAnswering = 0;    // the device does not answer
 constexpr int RefreshTimedOut = 1; // the pages were not refreshed in time after a read
 constexpr int MacroWaits = 2;      // a saved macro's file waits for the mouse to answer
+constexpr int MacroDeleted = 3;    // a deleted macro waits to be taken off the mouse
+constexpr int MacroRenamed = 4;    // a renamed macro's new name waits for the mouse
 } // namespace OfflineNotice
 
 // The process-wide signal hub. Whoever learns of a change emits here; whoever cares connected a

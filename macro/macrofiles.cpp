@@ -5,6 +5,7 @@
 #include "macro/macro.h"
 
 #include "core/devicestate.h"
+#include "core/devicewrite.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "macro/eventitem.h"
@@ -444,7 +445,12 @@ void Macro::RenameMacro()
     // Told once the mouse has been sent the change: a program ended under the notice leaves
     // file and mouse in step.
     const bool kept = MacroSync::Renamed(oldName, newName);
-    emit PostMsg::GetInstance()->SigMacroRename(oldName, newName);
+    {
+        // The rename is done and waits for the mouse (MacroSync): the notice of a mouse asleep,
+        // for the rows bound to the macro, says so.
+        const OfflineNoticeMode renamedNotice(OfflineNotice::MacroRenamed);
+        emit PostMsg::GetInstance()->SigMacroRename(oldName, newName);
+    }
     TellMacroFolderChanged();
     TellIfNotKeptForMouse(kept);
 }
@@ -470,7 +476,11 @@ void Macro::on_DeleteHong_clicked()
         return;
     }
     const bool kept = MacroSync::Removed(name);
-    emit PostMsg::GetInstance()->SigDeleteMacroButton(DeletePrefix + name);
+    {
+        // As for a rename: the deletion is done and waits for the mouse.
+        const OfflineNoticeMode deletedNotice(OfflineNotice::MacroDeleted);
+        emit PostMsg::GetInstance()->SigDeleteMacroButton(DeletePrefix + name);
+    }
     TellIfNotKeptForMouse(kept);
     {
         const QSignalBlocker blocker(ui->listWidgetHong);

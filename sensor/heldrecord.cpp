@@ -3,6 +3,7 @@
 #include "core/devicecache.h"
 #include "core/devicelink.h"
 #include "core/devicestate.h"
+#include "shell/widgets/controlpress.h"
 
 #include <QWidget>
 
@@ -38,6 +39,7 @@ void HeldRecord::ShowAgain(QWidget *control)
 {
     if (pageFilling())
         return;
+    ControlPress::End(control);
     HeldRecordView *view = nearestView(control);
     FlashDataMap record{};
     if (!view || !Known(&record))

@@ -25,10 +25,12 @@ namespace HeldRecord {
 bool Known(FlashDataMap *record);
 
 // The mouse did not take a change the user made on `control` (the write helper has told the user
-// why): the nearest view around it (the control itself, its panel or its page) shows again what
-// the mouse holds, with SensorFilling set, so that showing it writes nothing. Nothing while a
-// page fills its widgets (a write of a fill is none of the user's), for a control in no view, or
-// while nothing is known of what the mouse holds. GUI thread.
+// why): the user's press on it (or on a control inside it) ends, so that no repeat or drag of it
+// goes on to a further change (ControlPress::End), and the nearest view around it (the control
+// itself, its panel or its page) shows again what the mouse holds, with SensorFilling set, so that
+// showing it writes nothing. Nothing while a page fills its widgets (a write of a fill is none of
+// the user's); nothing is shown for a control in no view, or while nothing is known of what the
+// mouse holds. GUI thread.
 void ShowAgain(QWidget *control);
 
 } // namespace HeldRecord

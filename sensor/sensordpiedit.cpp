@@ -92,9 +92,13 @@ void SensorDPI::LevelBarToggled(int level, bool checked)
     ShowLevelValue(level);
 }
 
-// Showing a level's value is no change of it: the slider moves silently.
+// Showing a level's value is no change of it: the slider moves silently. Only the selected
+// level's: a click whose selection the mouse did not take has gone back to the level the mouse
+// holds, and the value shown with it stays.
 void SensorDPI::ShowLevelValue(int level)
 {
+    if (!ui->LevelButtons[level]->isChecked())
+        return;
     const int value = ui->LevelButtons[level]->text().toInt();
     SetSliderValue(value);
     ui->spinBoxA->setValue(value);
@@ -214,6 +218,13 @@ bool SensorDPI::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->horizontalSliderC) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A mouse that does not answer takes no value: the press is refused before the slider
+            // moves or starts to step towards it, and the value the mouse holds stays shown.
+            if (MayWrite() && !CheckDeviceOnline()) {
+                HeldRecord::ShowAgain(ui->horizontalSliderC);
+                return true;
+            }
             SliderHeld = true;
             SliderValuePending = false;
             break;

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -295,9 +296,11 @@ void FormSetting::SlotRGBValue(const DongleRGB &rgb)
         return;
     SetSection(form->ledSection(), true);
     LedShownFor = State().CurrentDeviceInfo.get().Path;
+    Receiver.KeepLedMode(rgb.Mode);
     // The radios' signals stay live: a mode other than the one shown is sent back to the
     // receiver by the newly checked radio.
     const QList<QCheckBox *> radios{form->ReUntil, form->ReUntil_2, form->ReUntil_3};
+    const QScopedValueRollback<bool> report(ShowingReport, true);
     if (rgb.Mode >= 1 && rgb.Mode <= 3)
         radios.at(rgb.Mode - 1)->setChecked(true);
     ApplyLayout(true);
@@ -308,6 +311,8 @@ void FormSetting::SlotLongRangeMode(bool on)
     if (!ModelFeatures::HasLongRange(State().CurrentDeviceInfo.get()))
         return;
     SetSection(form->longRangeSection(), true);
+    Receiver.KeepLongRange(on);
+    const QScopedValueRollback<bool> report(ShowingReport, true);
     form->checkBox_2->setChecked(on);
 }
 
@@ -355,6 +360,7 @@ void FormSetting::SlotFormResetForm()
 {
     ShowSections(false, false);
     LedShownFor.clear();
+    Receiver.Forget();
     // Unticked without its handler: a reset is no user's choice, and the handler would ask the
     // device (and raise the offline notice) from inside this blocking slot.
     const bool blocked = form->checkBox_2->blockSignals(true);

@@ -5,6 +5,7 @@
 #include "settings/inputpica.h"
 #include "settings/inputpicb.h"
 #include "settings/ledinfo.h"
+#include "settings/receiverheld.h"
 
 #include <QButtonGroup>
 #include <QPoint>
@@ -165,6 +166,11 @@ private:
     void ApplyTheme();
     // One of the receiver LED radios changed (mode 1, 2 or 3).
     void LedModeToggled(int mode, bool checked);
+    // The receiver did not take the user's change (the user has been told): the control shows
+    // again what the receiver holds, or, while the page knows nothing of it, what it showed
+    // before the click. Shown without the control's signals, so that showing it sends nothing.
+    void ShowLongRangeAgain(bool before);
+    void ShowLedModeAgain(int before);
     void ShowUpdateWarning(const QString &text);
     // A choice the user made could not be stored (a full disk, a read-only folder).
     void ShowNotStored();
@@ -202,6 +208,14 @@ private:
     std::unique_ptr<Ui_FormSetting> form;
     // The device whose receiver reported the LED mode shown; empty while the section is hidden.
     QString LedShownFor;
+    ReceiverHeld Receiver;
+    // The page shows what the receiver reported. The control's handler sends it back, as the
+    // user's choice; a send that fails then is none of the user's, and the control shows the
+    // report all the same.
+    bool ShowingReport = false;
+    // The LED mode shown before the user's click (0: none): the radio that goes off reports it,
+    // just before the one that comes on.
+    int LedModeBefore = 0;
     // Where the user had scrolled the page when the LED section went to wait for the receiver's
     // report (the shorter page pulls the view up); -1 when nothing is kept. The section's return
     // brings the view back there, unless the user has scrolled meanwhile.

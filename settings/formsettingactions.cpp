@@ -15,10 +15,14 @@
 #include "settings/ui_formsetting.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/updatewarning.h"
+#include "shell/widgets/controlpress.h"
 #include "shell/widgets/mybutton.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -74,27 +78,80 @@ void FormSetting::on_ReUntil_3_toggled(bool checked)
 // then gets back the mode it reported when another one was shown.
 void FormSetting::LedModeToggled(int mode, bool checked)
 {
+    // A click changes two radios: the one that goes off tells only what was shown before it, and
+    // the receiver is asked once, for the one that comes on.
+    if (!checked) {
+        LedModeBefore = mode;
+        return;
+    }
+    const int before = std::exchange(LedModeBefore, 0);
     if (State().WriteEnabled.load() == 0)
         return;
-    // Asked for the radio that went off as well as for the one that came on.
-    if (!CheckDeviceOnline())
+    if (!CheckDeviceOnline()) {
+        ShowLedModeAgain(before);
         return;
-    if (!checked)
-        return;
-    const DongleRGB rgb = State().CurrentDongleRGB.with([mode](DongleRGB &current) {
+    }
+    quint8 heldMode = 0;
+    const DongleRGB rgb = State().CurrentDongleRGB.with([mode, &heldMode](DongleRGB &current) {
+        heldMode = current.Mode;
         current.Mode = quint8(mode);
         return current;
     });
     const QByteArray path = State().DevicePath.get();
-    UsbFinderC_Set4KDongleRGB(path.constData(), reinterpret_cast<const unsigned char *>(&rgb));
+    if (!UsbFinderC_Set4KDongleRGB(path.constData(),
+                                   reinterpret_cast<const unsigned char *>(&rgb))) {
+        // Unless the receiver has reported its mode meanwhile.
+        State().CurrentDongleRGB.with([mode, heldMode](DongleRGB &current) {
+            if (current.Mode == quint8(mode))
+                current.Mode = heldMode;
+        });
+        if (!ShowingReport) {
+            ReportWriteRefused();
+            ShowLedModeAgain(before);
+        }
+        return;
+    }
+    Receiver.KeepLedMode(mode);
 }
 
 void FormSetting::on_checkBox_2_toggled(bool on)
 {
-    if (State().WriteEnabled.load() == 0 || !CheckDeviceOnline())
+    if (State().WriteEnabled.load() == 0)
         return;
+    if (!CheckDeviceOnline()) {
+        ShowLongRangeAgain(!on);
+        return;
+    }
     const QByteArray path = State().DevicePath.get();
-    UsbFinderC_SetLongRangeMode(path.constData(), on ? 1 : 0);
+    if (!UsbFinderC_SetLongRangeMode(path.constData(), on ? 1 : 0)) {
+        if (!ShowingReport) {
+            ReportWriteRefused();
+            ShowLongRangeAgain(!on);
+        }
+        return;
+    }
+    Receiver.KeepLongRange(on);
+}
+
+void FormSetting::ShowLongRangeAgain(bool before)
+{
+    ControlPress::End(form->checkBox_2);
+    const QSignalBlocker quiet(form->checkBox_2);
+    form->checkBox_2->setChecked(Receiver.LongRange().value_or(before));
+}
+
+void FormSetting::ShowLedModeAgain(int before)
+{
+    const QList<QCheckBox *> radios{form->ReUntil, form->ReUntil_2, form->ReUntil_3};
+    const int mode = Receiver.LedMode().value_or(before);
+    // Exclusive, the group would keep one radio checked whatever the mode.
+    LedGroup->setExclusive(false);
+    for (int i = 0; i < radios.size(); ++i) {
+        ControlPress::End(radios.at(i));
+        const QSignalBlocker quiet(radios.at(i));
+        radios.at(i)->setChecked(mode == i + 1);
+    }
+    LedGroup->setExclusive(true);
 }
 
 void FormSetting::on_pushButton_2_clicked()

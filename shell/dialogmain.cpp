@@ -32,6 +32,7 @@
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/updatewarning.h"
 #include "shell/firmwareoffer.h"
+#include "shell/offlinenoticegate.h"
 #include "shell/pagebackground.h"
 #include "shell/pixmapprefetch.h"
 #include "shell/widgets/theme.h"
@@ -128,6 +129,7 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     // While hidden the program lives in the notification area; see closeEvent.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    NoticeGate = new OfflineNoticeGate(this);
     PostMsg *hub = PostMsg::GetInstance();
     connect(hub, &PostMsg::SigChangeMainDialog, this, &DialogMain::SlotChangeMainDialog);
     connect(hub, &PostMsg::SigChangeSize, this, &DialogMain::SlotChangeSize);
@@ -354,6 +356,14 @@ void DialogMain::SlotAllLanguage(int language)
 void DialogMain::SlotMouseOffLine(int mode)
 {
     DeviceState &s = State();
+    if (!NoticeGate->MayOpen()) {
+        // The user has read the notice of this action. One still open stays until the user
+        // closes it, as this write's own would have.
+        RereadOnceItAnswers(s.Selection.generation());
+        if (!NoticeGate->IsOpen())
+            s.KeepOfflineNotice = 0;
+        return;
+    }
     s.MouseOffLineMode = mode;
     MouseOffLine notice;
     NoticeFrame::place(&notice, this, NoticeOffset::MouseOffLine);
@@ -362,7 +372,9 @@ void DialogMain::SlotMouseOffLine(int mode)
         OpenedWindows::Record(&notice, DevicePage);
     RereadOnceItAnswers(s.Selection.generation());
     const OnlineCheckKept onlineCheck;
+    NoticeGate->Opened();
     notice.exec();
+    NoticeGate->Closed();
     s.KeepOfflineNotice = 0;
 }
 

@@ -12,6 +12,7 @@ class Dialog;
 class DeferredPolish;
 class DialogChange;
 class LanguageFileNotice;
+class OfflineNoticeGate;
 class QAction;
 class QFrame;
 class QMenu;
@@ -118,6 +119,8 @@ private:
     // Minimised on a desktop without a notification area: coming back is the window system's
     // restore, which then tells the device the program is back.
     bool MinimisedWithoutTray = false;
+    // The device-offline notice opens once per action of the user.
+    OfflineNoticeGate *NoticeGate = nullptr;
     // Made at the first refused close; shown without waiting for it, so the refusal returns at
     // once and the firmware run goes on.
     std::unique_ptr<UpDateWarning> ClosingNotice;

@@ -81,6 +81,7 @@ void MouseOffLine::SlotAllLanguage(int language)
     if (mode == OfflineNotice::NotAnswering)
         NoticeFrame::setText(ui->label, MouseOffLineTexts, language, mode);
     NoticeFrame::setText(ui->NewHong, QuestionTexts, language, 2);
-    if (mode == OfflineNotice::RefreshTimedOut || mode == OfflineNotice::MacroWaits)
+    if (mode == OfflineNotice::RefreshTimedOut || mode == OfflineNotice::MacroWaits ||
+        mode == OfflineNotice::MacroDeleted || mode == OfflineNotice::MacroRenamed)
         NoticeFrame::setText(ui->label, MouseOffLineTexts, language, mode);
 }

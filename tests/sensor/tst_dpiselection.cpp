@@ -214,6 +214,31 @@ private slots:
         child<QColorDialog>(editor.get(), QString())->hide();
     }
 
+    // A click that would select level 6 (6400) while the mouse sleeps, on its button or on its
+    // colour bar: the level the mouse holds stays selected, with its value on the slider and in
+    // the value box.
+    void refusedSelectionShowsTheHeldLevel_data()
+    {
+        QTest::addColumn<bool>("onTheBar");
+        QTest::newRow("level button") << false;
+        QTest::newRow("colour bar") << true;
+    }
+    void refusedSelectionShowsTheHeldLevel()
+    {
+        QFETCH(bool, onTheBar);
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        QTest::mouseClick(onTheBar ? levelBar(editor.get(), 5) : levelButton(editor.get(), 5),
+                          Qt::LeftButton);
+        QCOMPARE(offline->count(), 1);
+        QVERIFY(levelButton(editor.get(), 0)->isChecked());
+        QVERIFY(levelBar(editor.get(), 0)->isChecked());
+        QCOMPARE(editor->GetCurrentLevel(), 0);
+        QCOMPARE(slider(editor.get())->value(), 400);
+        QCOMPARE(valueBox(editor.get())->value(), 400);
+        COMPARE_RECORDS(LinkFixture::storedRecord(), factory);
+        child<QColorDialog>(editor.get(), QString())->hide();
+    }
+
     // The device switched its level itself: shown with writes disabled, nothing sent back.
     void reportedLevelIsShownOnly()
     {

@@ -6,6 +6,7 @@
 #include "sensor/debouncetimeb.h"
 #include "sensor/debouncetimec.h"
 #include "sensor/stopclosetimeb.h"
+#include "tests/sensor/dpieditorhost.h"
 #include "tests/sensor/sensorbench.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
@@ -24,6 +25,10 @@ using namespace SensorBench;
 namespace {
 
 constexpr auto &state = State;
+
+// A slider pressed on its groove starts to step towards the pressed point after 500 ms, then
+// steps every 50 ms (the toolkit's repeat). Twice that covers its first steps and many more.
+constexpr int TwiceTheRepeatMs = 2 * (500 + 10 * 50);
 
 QSpinBox *display(const QWidget *panel)
 {
@@ -231,6 +236,52 @@ private slots:
         QCOMPARE(child<QSlider>(&panel, QStringLiteral("StopClose"))->value(), position);
         QCOMPARE(display(&panel)->text(), shown);
         QCOMPARE(sends(), 0);
+    }
+
+    // --- A press on a slider's groove while the mouse sleeps ---
+
+    void groovePressedAsleep_data()
+    {
+        QTest::addColumn<bool>("sleepTime"); // otherwise the debounce time
+        QTest::newRow("debounce time") << false;
+        QTest::newRow("sleep time") << true;
+    }
+    // The release goes to the offline notice, not to the slider. The refused step ends the
+    // slider's press: it takes no further step towards the pressed point (each a notice again),
+    // shows what the mouse holds, and writes nothing once the mouse answers.
+    void groovePressedAsleep()
+    {
+        QFETCH(bool, sleepTime);
+        // Near the start of its range, as the mouse holds it and the page shows it.
+        std::unique_ptr<QFrame> panel;
+        if (sleepTime) {
+            QVERIFY(WriteSleepTime(1));
+            auto *sleep = new StopCloseTimeB;
+            sleep->SetIndex(0);
+            panel.reset(sleep);
+        } else {
+            QVERIFY(storeDebounce(2));
+            auto *debounce = new DebouncetimeB;
+            debounce->SetValue(2);
+            panel.reset(debounce);
+        }
+        SimulationControl::clearLog();
+        auto *slider = child<QSlider>(panel.get(), sleepTime ? QStringLiteral("StopClose")
+                                                             : QStringLiteral("Debunce"));
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        const int held = slider->value();
+        QVERIFY(SimulationControl::setOnline(DpiEditorHost::Mouse, false));
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(slider->width() * 9 / 10, slider->height() / 2));
+        QTest::qWait(TwiceTheRepeatMs);
+        QCOMPARE(offline->count(), 1);
+        QCOMPARE(slider->value(), held);
+        QVERIFY(SimulationControl::setOnline(DpiEditorHost::Mouse, true));
+        QTest::qWait(TwiceTheRepeatMs);
+        QCOMPARE(slider->value(), held);
+        QCOMPARE(sends(), 0);
+        QCOMPARE(offline->count(), 1);
     }
 
     // The units come from entries 0 and 5 of the list's texts, without their numbers; the shown

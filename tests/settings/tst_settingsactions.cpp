@@ -225,20 +225,22 @@ private slots:
         QVERIFY(!child<QCheckBox>(&page, "ReUntil")->isChecked());
     }
 
-    // With the mouse asleep a change of radio asks for the radio that went off and for the one
-    // that came on: two offline notices, nothing sent; the radio keeps what the user chose. With
-    // writes disabled nothing happens at all.
+    // With the mouse asleep a change of radio asks once, for the radio that came on: one offline
+    // notice, nothing sent, and the radios show again the mode the receiver reported. With writes
+    // disabled nothing happens at all: the radio stays as the user gave it.
     void offlineOrDisabledRadioSendsNothing_data()
     {
         QTest::addColumn<bool>("writesEnabled");
         QTest::addColumn<int>("notices");
-        QTest::newRow("mouse asleep") << true << 2;
-        QTest::newRow("writes disabled") << false << 0;
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("mouse asleep") << true << 1 << QStringLiteral("ReUntil");
+        QTest::newRow("writes disabled") << false << 0 << QStringLiteral("ReUntil_2");
     }
     void offlineOrDisabledRadioSendsNothing()
     {
         QFETCH(bool, writesEnabled);
         QFETCH(int, notices);
+        QFETCH(QString, shown);
         SettingsBench bench(ReceiverWithMouse);
         SettingsBench::select(receiverPath(), 1);
         FormSetting page;
@@ -252,12 +254,13 @@ private slots:
         for (const QList<QVariant> &notice : offline)
             QCOMPARE(notice.at(0).toInt(), 0);
         QCOMPARE(calls("UsbFinderC_Set4KDongleRGB"), 0);
-        QVERIFY(child<QCheckBox>(&page, "ReUntil_2")->isChecked());
-        QCOMPARE(calls("UsbFinderC_GetDeviceOnLine"), writesEnabled ? 2 : 0);
+        for (const char *radio : {"ReUntil", "ReUntil_2", "ReUntil_3"})
+            QCOMPARE(child<QCheckBox>(&page, radio)->isChecked(), shown == QLatin1String(radio));
+        QCOMPARE(calls("UsbFinderC_GetDeviceOnLine"), notices);
     }
 
-    // Both states of the box reach the receiver; asleep, the mouse gets the offline notice and
-    // the receiver nothing.
+    // Both states of the box reach the receiver; asleep, the mouse gets the offline notice, the
+    // receiver nothing, and the box shows again what the receiver holds.
     void longRangeReachesTheReceiver()
     {
         SettingsBench bench(ReceiverWithMouse);
@@ -276,7 +279,78 @@ private slots:
         QCOMPARE(offline.size(), 1);
         QCOMPARE(calls("UsbFinderC_SetLongRangeMode"), 0);
         QCOMPARE(receiverLongRange(), 0);
-        QVERIFY(box->isChecked());
+        QVERIFY(!box->isChecked());
+    }
+
+    // A change of a receiver setting that the receiver does not take, because the mouse sleeps
+    // or because the receiver does not answer the change: one offline notice for the click, and
+    // the control shows again what the receiver holds (as it reported it, or, before any report,
+    // as the control showed it), without sending anything for showing it.
+    void refusedReceiverChangeShowsWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("control"); // "long range" or "light"
+        QTest::addColumn<bool>("asleep");     // otherwise the receiver does not answer the change
+        QTest::addColumn<bool>("reported");   // the receiver reported the setting to the page
+        for (bool asleep : {true, false}) {
+            const char *cause = asleep ? "mouse asleep" : "no answer";
+            QTest::addRow("long range, reported on, %s", cause)
+                << QStringLiteral("long range") << asleep << true;
+            QTest::addRow("long range, not reported, %s", cause)
+                << QStringLiteral("long range") << asleep << false;
+            QTest::addRow("light, reported mode 1, %s", cause)
+                << QStringLiteral("light") << asleep << true;
+        }
+    }
+    void refusedReceiverChangeShowsWhatItHolds()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, asleep);
+        QFETCH(bool, reported);
+        SettingsBench bench(ReceiverWithMouse);
+        SettingsBench::select(receiverPath(), 1);
+        FormSetting page;
+        const bool longRange = control == QLatin1String("long range");
+        if (longRange && reported) {
+            QVERIFY(SimulationControl::setLongRange(QStringLiteral("R"), true));
+            QVERIFY(runOnWorkerThread([] { emit hub()->SigLongRangeMode(true); }));
+        } else if (!longRange) {
+            QVERIFY(showLedSection());
+        }
+        auto *box = child<QCheckBox>(&page, "checkBox_2");
+        const bool heldOn = longRange && reported;
+        QCOMPARE(box->isChecked(), heldOn);
+        if (asleep)
+            QVERIFY(SimulationControl::setOnline(QStringLiteral("M"), false));
+        else
+            SimulationControl::setNoAnswer(longRange ? QStringLiteral("UsbFinderC_SetLongRangeMode")
+                                                     : QStringLiteral("UsbFinderC_Set4KDongleRGB"),
+                                           1);
+        const int longRangeHeld = receiverLongRange();
+        const int ledHeld = receiverLedMode();
+        SimulationControl::clearLog();
+        QSignalSpy offline(hub(), &PostMsg::SigMouseOffLineo);
+        QSignalSpy toggled(box, &QCheckBox::toggled);
+        if (longRange)
+            box->click();
+        else
+            child<QCheckBox>(&page, "ReUntil_3")->click();
+        QCOMPARE(offline.size(), 1);
+        QCOMPARE(offline.first().at(0).toInt(), 0);
+        if (longRange) {
+            QCOMPARE(box->isChecked(), heldOn);
+            QCOMPARE(receiverLongRange(), longRangeHeld);
+            // The click's toggle only: showing the held state again toggled nothing.
+            QCOMPARE(toggled.size(), 1);
+        } else {
+            QVERIFY(child<QCheckBox>(&page, "ReUntil")->isChecked());
+            QVERIFY(!child<QCheckBox>(&page, "ReUntil_2")->isChecked());
+            QVERIFY(!child<QCheckBox>(&page, "ReUntil_3")->isChecked());
+            QCOMPARE(receiverLedMode(), ledHeld);
+            QCOMPARE(int(state().CurrentDongleRGB.get().Mode), 1);
+        }
+        // Asleep the receiver is not asked; otherwise it was, and did not answer.
+        QCOMPARE(calls(longRange ? "UsbFinderC_SetLongRangeMode" : "UsbFinderC_Set4KDongleRGB") > 0,
+                 !asleep);
     }
 
     // The link opens only a web address: the link table is a file beside the program, and an

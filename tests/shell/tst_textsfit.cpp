@@ -356,7 +356,8 @@ private slots:
                                  QStringLiteral("texts-%1-%2").arg(form->objectName(), tag));
             }
             // The offline notice shows one of its texts at a time: the others in turn.
-            for (int mode : {OfflineNotice::RefreshTimedOut, OfflineNotice::MacroWaits}) {
+            for (int mode : {OfflineNotice::RefreshTimedOut, OfflineNotice::MacroWaits,
+                             OfflineNotice::MacroDeleted, OfflineNotice::MacroRenamed}) {
                 DeviceState::instance()->MouseOffLineMode = mode;
                 emit PostMsg::GetInstance()->SigAllLanguage(language);
                 measure(offline);

@@ -718,10 +718,10 @@ private slots:
         const QString name = action == QLatin1String("rename") ? QStringLiteral("Hello")
                                                                : QStringLiteral("Greeting");
         QCOMPARE(offline.isEmpty(), !asleep);
-        // A save's notice says that the file is saved and waits for the mouse; the others tell
-        // only that the mouse is offline.
-        const int told = action == QLatin1String("save") ? OfflineNotice::MacroWaits
-                                                         : OfflineNotice::NotAnswering;
+        // The notice says what was done and that it waits for the mouse.
+        const int told = action == QLatin1String("save")     ? OfflineNotice::MacroWaits
+                         : action == QLatin1String("rename") ? OfflineNotice::MacroRenamed
+                                                             : OfflineNotice::MacroDeleted;
         for (const QList<QVariant> &notice : qAsConst(offline))
             QCOMPARE(notice.at(0).toInt(), told);
         if (asleep)
@@ -778,7 +778,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
         QString told;
         QByteArray tripleWhenTold;
-        QByteArray macroWhenTold;
+        MacroRecordBytes macroWhenTold;
         ModalDriver notice(
             [&](QWidget *modal) {
                 if (!modal->inherits("SameMacro"))

@@ -52,8 +52,10 @@ private slots:
         QTest::newRow("time-out") << 1 << noticeText(0, table, 1) << noticeText(1, table, 1);
         // Saved, and on its way to the mouse: not the offline text.
         QTest::newRow("macro saved") << 2 << noticeText(0, table, 2) << noticeText(1, table, 2);
+        QTest::newRow("macro deleted") << 3 << noticeText(0, table, 3) << noticeText(1, table, 3);
+        QTest::newRow("macro renamed") << 4 << noticeText(0, table, 4) << noticeText(1, table, 4);
         const QString fallback = QStringLiteral("   The mouse is offline. Please move first");
-        QTest::newRow("other") << 3 << fallback << fallback;
+        QTest::newRow("other") << 5 << fallback << fallback;
     }
     void offlineNoticeTextFollowsTheMode()
     {

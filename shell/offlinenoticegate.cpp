@@ -1,0 +1,51 @@
+#include "shell/offlinenoticegate.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+
+// What the user does, as the window system delivers it; events the program makes up itself are
+// none of the user's.
+bool isUserInput(const QEvent *event)
+{
+    if (!event->spontaneous())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+OfflineNoticeGate::OfflineNoticeGate(QObject *parent) : QObject(parent)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void OfflineNoticeGate::Opened()
+{
+    Open = true;
+    AwaitingInput = false;
+}
+
+void OfflineNoticeGate::Closed()
+{
+    Open = false;
+    AwaitingInput = true;
+}
+
+bool OfflineNoticeGate::eventFilter(QObject *watched, QEvent *event)
+{
+    // Input while the notice is open answers it; it is no new action.
+    if (AwaitingInput && !Open && isUserInput(event))
+        AwaitingInput = false;
+    return QObject::eventFilter(watched, event);
+}
