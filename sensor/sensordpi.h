@@ -124,14 +124,14 @@ private slots:
 
     // A click on a bar has selected its level through the toggles; it then opens the colour
     // dialog for it.
-    void on_BlueButtonA_clicked() { OpenColorDialog(); }
-    void on_BrightRedButtonA_clicked() { OpenColorDialog(); }
-    void on_RedButtonA_clicked() { OpenColorDialog(); }
-    void on_YellowButtonA_clicked() { OpenColorDialog(); }
-    void on_GreenButtonA_clicked() { OpenColorDialog(); }
-    void on_PurpleButtonA_clicked() { OpenColorDialog(); }
-    void on_LightBlueButtonA_clicked() { OpenColorDialog(); }
-    void on_LightYellowButtonA_clicked() { OpenColorDialog(); }
+    void on_BlueButtonA_clicked() { OpenColorDialog(0); }
+    void on_BrightRedButtonA_clicked() { OpenColorDialog(1); }
+    void on_RedButtonA_clicked() { OpenColorDialog(2); }
+    void on_YellowButtonA_clicked() { OpenColorDialog(3); }
+    void on_GreenButtonA_clicked() { OpenColorDialog(4); }
+    void on_PurpleButtonA_clicked() { OpenColorDialog(5); }
+    void on_LightBlueButtonA_clicked() { OpenColorDialog(6); }
+    void on_LightYellowButtonA_clicked() { OpenColorDialog(7); }
 
 private:
     static bool ValidLevel(int level) { return level >= 0 && level < DpiLevels::Count; }
@@ -149,7 +149,7 @@ private:
     void LevelButtonToggled(int level, bool checked);
     void LevelBarToggled(int level, bool checked);
     void ShowLevelValue(int level);
-    void OpenColorDialog();
+    void OpenColorDialog(int level);
     int CheckedLevel() const;
 
     // Marker drag.

@@ -104,18 +104,16 @@ void SensorDPI::ShowLevelValue(int level)
     ui->spinBoxA->setValue(value);
 }
 
-// The dialog edits the selected level's colour (SetColor), so it opens on that colour.
-void SensorDPI::OpenColorDialog()
+// The dialog edits the selected level's colour (SetColor), so it opens on that colour. A click
+// whose selection the mouse did not take has been answered by its notice: no dialog opens for the
+// level the selection went back to.
+void SensorDPI::OpenColorDialog(int level)
 {
-    int level = 0;
-    while (level < DpiLevels::Count && !ui->LevelBars[level]->isChecked())
-        ++level;
-    if (level < DpiLevels::Count) {
-        const QStringList parts = LevelColors[level].split(QLatin1Char(','));
-        if (parts.size() == 3)
-            ColorDialog->setCurrentColor(
-                QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()));
-    }
+    if (!ui->LevelBars[level]->isChecked())
+        return;
+    const QStringList parts = LevelColors[level].split(QLatin1Char(','));
+    if (parts.size() == 3)
+        ColorDialog->setCurrentColor(QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()));
     ColorDialog->Open();
 }
 

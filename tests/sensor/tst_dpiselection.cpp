@@ -211,7 +211,8 @@ private slots:
         QTest::mouseClick(levelBar(editor.get(), 3), Qt::LeftButton);
         QCOMPARE(offline->count(), 1);
         COMPARE_RECORDS(LinkFixture::storedRecord(), factory);
-        child<QColorDialog>(editor.get(), QString())->hide();
+        // The notice answered the click: no colour dialog opens for the level held.
+        QVERIFY(!child<QColorDialog>(editor.get(), QString())->isVisible());
     }
 
     // A click that would select level 6 (6400) while the mouse sleeps, on its button or on its
@@ -236,7 +237,8 @@ private slots:
         QCOMPARE(slider(editor.get())->value(), 400);
         QCOMPARE(valueBox(editor.get())->value(), 400);
         COMPARE_RECORDS(LinkFixture::storedRecord(), factory);
-        child<QColorDialog>(editor.get(), QString())->hide();
+        // The notice answered the click: no colour dialog opens for the level held.
+        QVERIFY(!child<QColorDialog>(editor.get(), QString())->isVisible());
     }
 
     // The device switched its level itself: shown with writes disabled, nothing sent back.
