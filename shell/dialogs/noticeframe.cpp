@@ -117,7 +117,11 @@ void NoticeFrame::setText(QToolButton *widget, const TextTable &table, int langu
 
 void NoticeFrame::place(QWidget *dialog, const QWidget *caller, const QPoint &offset)
 {
-    const QPoint topLeft = caller->mapToGlobal(QPoint(0, 0));
+    QPoint topLeft = caller->mapToGlobal(QPoint(0, 0));
+    // A notice given a parent stays a widget inside that parent's window and moves in its
+    // parent's coordinates: placed by the screen's, it would be off by the window's position.
+    if (!dialog->isWindow() && dialog->parentWidget())
+        topLeft = dialog->parentWidget()->mapFromGlobal(topLeft);
     dialog->move(topLeft.x() + (caller->width() - dialog->width()) / 2 + offset.x(),
                  topLeft.y() + (caller->height() - dialog->height()) / 2 + offset.y());
     OpenedWindows::Record(dialog, caller);

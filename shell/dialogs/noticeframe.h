@@ -66,8 +66,9 @@ void setText(QLabel *widget, const TextTable &table, int language, int entry);
 void setText(QToolButton *widget, const TextTable &table, int language, int entry);
 
 // Places `dialog` centred over `caller`, moved by `offset`: the callers' offsets below keep a
-// notice clear of what it is about. The dialog counts as opened from `caller`: a page that goes
-// closes it (OpenedWindows).
+// notice clear of what it is about. A notice that is a widget inside a window rather than a
+// window of its own (the main window's language-file notice) lands on the same spot. The dialog
+// counts as opened from `caller`: a page that goes closes it (OpenedWindows).
 void place(QWidget *dialog, const QWidget *caller, const QPoint &offset);
 
 } // namespace NoticeFrame

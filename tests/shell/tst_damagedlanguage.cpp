@@ -29,11 +29,44 @@ namespace {
 // What the data rows put in a file's place instead of its bytes.
 const QByteArray NamedPipe = QByteArrayLiteral("\0named pipe");
 const QByteArray Folder = QByteArrayLiteral("\0folder");
+// A file that ends inside its first section.
+const QByteArray Unfinished = QByteArrayLiteral("<?xml version=\"1.0\"?><Total><Damaged");
 
 QByteArray shipped(const QString &name)
 {
     QFile file(AppDir::filePath(QStringLiteral("Language/") + name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Gives `bench` an app folder of its own, sharing the build's pictures, settings and sensor
+// header, whose language files are the shipped ones but `damaged`, which holds `content` (null:
+// missing; NamedPipe, Folder: those); the tables then hold only what a start with these files
+// loads. Returns the damaged file's path, empty when it could not be put there.
+QString useLanguageFiles(DeviceSetBench &bench, const QString &damaged, const QByteArray &content)
+{
+    // Read before the bench's own app folder takes the shipped one's place.
+    QMap<QString, QByteArray> files;
+    for (const QString &name : {QStringLiteral("0-English.xml"), QStringLiteral("Ukrainian.xml"),
+                                QStringLiteral("Net.xml")})
+        files[name] = name == damaged ? content : shipped(name);
+    const QString app =
+        bench.useAppFolder({QStringLiteral("Picture"), QStringLiteral("usersetting"),
+                            QStringLiteral("driver_sensor.h")});
+    const QString path = app + QStringLiteral("/Language/") + damaged;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.value() == NamedPipe) {
+            if (!makeNamedPipe(path))
+                return QString();
+        } else if (it.value() == Folder) {
+            if (!QDir().mkpath(path + QStringLiteral("/inside")))
+                return QString();
+        } else if (!it.value().isNull()) {
+            bench.writeFile(QStringLiteral("app/Language/") + it.key(), it.value());
+        }
+    }
+    // The tables only grow as the program loads them; this start's files alone fill them.
+    ReloadLanguageFilesForTest(bench.folder() + QStringLiteral("/none"));
+    return path;
 }
 
 } // namespace
@@ -59,8 +92,7 @@ private slots:
         const QString ownPrompt = QStringLiteral("请接入你的游戏装备");
         // The Ukrainian rows become row 0: "English" would stand over Ukrainian texts.
         QTest::newRow("English file damaged")
-            << english << QByteArray("<?xml version=\"1.0\"?><Total><Damaged") << 0 << "Ukrainian"
-            << ukrainianPrompt << "damaged: ";
+            << english << Unfinished << 0 << "Ukrainian" << ukrainianPrompt << "damaged: ";
         QTest::newRow("English file cut in its first section")
             << english << shipped(english).left(600) << 0 << "Ukrainian" << ukrainianPrompt
             << "damaged: ";
@@ -87,26 +119,10 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, prompt);
         QFETCH(QString, told);
-        QMap<QString, QByteArray> files;
-        for (const QString &name : {QStringLiteral("0-English.xml"),
-                                    QStringLiteral("Ukrainian.xml"), QStringLiteral("Net.xml")})
-            files[name] = name == file ? content : shipped(name);
         LinkBench bench("");
         QVERIFY(bench.ok());
-        const QString app =
-            bench.useAppFolder({QStringLiteral("Picture"), QStringLiteral("usersetting"),
-                                QStringLiteral("driver_sensor.h")});
-        const QString path = app + QStringLiteral("/Language/") + file;
-        for (auto it = files.cbegin(); it != files.cend(); ++it) {
-            if (it.value() == NamedPipe)
-                QVERIFY(makeNamedPipe(path));
-            else if (it.value() == Folder)
-                QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
-            else if (!it.value().isNull())
-                bench.writeFile(QStringLiteral("app/Language/") + it.key(), it.value());
-        }
-        // The tables only grow as the program loads them; this start's files alone fill them.
-        ReloadLanguageFilesForTest(bench.folder() + QStringLiteral("/none"));
+        const QString path = useLanguageFiles(bench, file, content);
+        QVERIFY(!path.isEmpty());
         StoreLanguage(chosen);
 
         const PipeWatch watch({path});
@@ -165,6 +181,56 @@ private slots:
         StoreLanguage(0);
     }
 
+    // The notice is a widget of the main window: wherever the window lies on the screen, it shows
+    // centred over the window and wholly inside it, in either language.
+    void noticeShowsCentredOverTheWindow_data()
+    {
+        QTest::addColumn<QString>("damaged"); // the file damaged; the other's language shows
+        QTest::addColumn<QPoint>("at");       // the window's place on the screen
+        QTest::addColumn<QString>("said");    // how the notice's message starts
+        QTest::newRow("English shown, window at 440,150")
+            << QStringLiteral("Ukrainian.xml") << QPoint(440, 150)
+            << QStringLiteral("The language file");
+        QTest::newRow("Ukrainian shown, window at 130,480")
+            << QStringLiteral("0-English.xml") << QPoint(130, 480) << QStringLiteral("Файл мови");
+    }
+    void noticeShowsCentredOverTheWindow()
+    {
+        QFETCH(QString, damaged);
+        QFETCH(QPoint, at);
+        QFETCH(QString, said);
+        LinkBench bench("");
+        QVERIFY(bench.ok());
+        QVERIFY(!useLanguageFiles(bench, damaged, Unfinished).isEmpty());
+        StoreLanguage(0);
+        std::unique_ptr<DialogMain> window;
+        standardError([&] { window = std::make_unique<DialogMain>(); });
+        LanguageFileNotice *notice = window->languageNotice();
+        QVERIFY(notice);
+
+        window->move(at);
+        window->show();
+        QTRY_VERIFY(notice->isVisible());
+        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(origin, at);
+        const QRect shown(notice->mapToGlobal(QPoint(0, 0)) - origin, notice->size());
+        const QPoint centred((window->width() - notice->width()) / 2,
+                             (window->height() - notice->height()) / 2);
+        QCOMPARE(shown.topLeft(), centred);
+        QVERIFY(window->rect().contains(shown));
+        // Nothing of the window stands over it.
+        QWidget *top = window->childAt(shown.center());
+        QVERIFY(top && (top == notice || notice->isAncestorOf(top)));
+        const QString message = child<QLabel>(notice, QStringLiteral("label"))->text();
+        QVERIFY2(message.startsWith(said) && message.count(QStringLiteral("Language/")) == 1 &&
+                     message.contains(QStringLiteral("Language/") + damaged),
+                 qPrintable(message));
+        ZR35_SAVE_SCREEN(window.get(),
+                         QStringLiteral("language-file-notice-over-window-%1")
+                             .arg(QString::fromLatin1(QTest::currentDataTag()).section(' ', 0, 0)));
+        window.reset();
+    }
+
     // The notice is the main window's, not the device page's: shown without blocking over the
     // home page and left open there, it stays when a device's page is opened and left again.
     void noticeOutlastsTheDevicePage()
@@ -172,12 +238,8 @@ private slots:
         LinkBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
         HomeBench::storeMouseVersion(QString());
-        bench.useAppFolder({QStringLiteral("Picture"), QStringLiteral("usersetting"),
-                            QStringLiteral("driver_sensor.h")});
-        for (const QString &name : {QStringLiteral("0-English.xml"), QStringLiteral("Net.xml")})
-            bench.writeFile(QStringLiteral("app/Language/") + name, shipped(name));
-        bench.writeFile(QStringLiteral("app/Language/Ukrainian.xml"), QByteArray("<Total>"));
-        ReloadLanguageFilesForTest(bench.folder() + QStringLiteral("/none"));
+        QVERIFY(!useLanguageFiles(bench, QStringLiteral("Ukrainian.xml"), QByteArray("<Total>"))
+                     .isEmpty());
         StoreLanguage(0);
         std::unique_ptr<DialogMain> window;
         standardError([&] { window = std::make_unique<DialogMain>(); });
