@@ -149,6 +149,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // The tab shows: the list shows what the macro folder holds now (ShowFolderAgain).
+    void showEvent(QShowEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -175,6 +177,10 @@ private:
     // The macro list rebuilt from the folder; the macro shown stays selected while its file is
     // there, with its events as they are shown.
     void ReloadMacroList();
+    // As the tab shows: the list is read again from the folder, files added or removed outside
+    // the program included, unless a recording runs or the macro shown has an edit not saved yet
+    // (its Save writes the file again, wherever it went).
+    void ShowFolderAgain();
     // A macro file was made, saved, renamed, removed or imported, or the list read again: the
     // button page's chooser lists the folder's macros again (SigAddMacroButton).
     void TellMacroFolderChanged();

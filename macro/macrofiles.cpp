@@ -68,6 +68,19 @@ void Macro::PageOpened()
     ReloadMacroList();
 }
 
+void Macro::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ShowFolderAgain();
+}
+
+void Macro::ShowFolderAgain()
+{
+    if (ui->Save->isEnabled() || DeviceState::instance()->MacroRecording.load() != 0)
+        return;
+    ReloadMacroList();
+}
+
 void Macro::TellMacroFolderChanged()
 {
     emit PostMsg::GetInstance()->SigAddMacroButton();

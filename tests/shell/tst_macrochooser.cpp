@@ -188,17 +188,18 @@ std::unique_ptr<ModalDriver> nameAnswer(const QString &name)
         break;
     }
     case MacroAction::SavedAgain:
-        // Its file goes while the chooser lists it; the list is made again without it.
+        // Its file goes, while it is being edited, and while the chooser lists it: the chooser
+        // is made again without it, and the macro tab keeps the edit for its Save.
         ZR35_VERIFY(chooseOnMacroTab(page, QStringLiteral("Kept")));
-        ZR35_VERIFY(QFile::remove(keptMacroPath()));
-        button(page, "ButtonMain")->click();
-        ZR35_COMPARE(chooserMacros(page), QStringList{QStringLiteral("Spare")});
-        button(page, "MacroButton")->click();
         {
             auto *events = child<QListWidget>(macros, QStringLiteral("listWidgetKey"));
             events->setCurrentRow(0);
             button(macros, "DeleteKey")->click();
         }
+        ZR35_VERIFY(QFile::remove(keptMacroPath()));
+        button(page, "ButtonMain")->click();
+        ZR35_COMPARE(chooserMacros(page), QStringList{QStringLiteral("Spare")});
+        button(page, "MacroButton")->click();
         slot = "on_Save_clicked";
         break;
     }
@@ -382,6 +383,9 @@ private slots:
         QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
         QTRY_COMPARE(chooserMacros(page), QStringList{QStringLiteral("Kept")});
+        // Nor does the macro tab offer it any more.
+        button(page, "MacroButton")->click();
+        QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
     }
 };
 
