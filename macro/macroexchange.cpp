@@ -70,7 +70,7 @@ void Macro::SlotButtonToMacro(const FlashDataMap &record, int slot)
         const QSignalBlocker blocker(list);
         list->insertItem(current >= 0 ? current + 1 : list->count(), macro->name);
     }
-    emit PostMsg::GetInstance()->SigAddMacroButton();
+    TellMacroFolderChanged();
 }
 
 void Macro::SlotSettingsImported(const FlashDataMap &record)

@@ -360,7 +360,7 @@ void DialogMain::SlotMouseOffLine(int mode)
         // The user has read the notice of this action. One still open stays until the user
         // closes it, as this write's own would have.
         RereadOnceItAnswers(s.Selection.generation());
-        if (!NoticeGate->IsOpen())
+        if (!OfflineNoticeGate::IsOpen())
             s.KeepOfflineNotice = 0;
         return;
     }
@@ -372,7 +372,6 @@ void DialogMain::SlotMouseOffLine(int mode)
         OpenedWindows::Record(&notice, DevicePage);
     RereadOnceItAnswers(s.Selection.generation());
     const OnlineCheckKept onlineCheck;
-    NoticeGate->Opened();
     notice.exec();
     NoticeGate->Closed();
     s.KeepOfflineNotice = 0;

@@ -1,5 +1,7 @@
 #include "shell/offlinenoticegate.h"
 
+#include "shell/dialogs/mouseoffline.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -30,22 +32,15 @@ OfflineNoticeGate::OfflineNoticeGate(QObject *parent) : QObject(parent)
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-void OfflineNoticeGate::Opened()
+bool OfflineNoticeGate::IsOpen()
 {
-    Open = true;
-    AwaitingInput = false;
-}
-
-void OfflineNoticeGate::Closed()
-{
-    Open = false;
-    AwaitingInput = true;
+    return MouseOffLine::NoticesOpen() > 0;
 }
 
 bool OfflineNoticeGate::eventFilter(QObject *watched, QEvent *event)
 {
     // Input while the notice is open answers it; it is no new action.
-    if (AwaitingInput && !Open && isUserInput(event))
+    if (AwaitingInput && !IsOpen() && isUserInput(event))
         AwaitingInput = false;
     return QObject::eventFilter(watched, event);
 }
