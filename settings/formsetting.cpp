@@ -15,6 +15,7 @@
 #include "settings/modelfeatures.h"
 #include "settings/settingstheme.h"
 #include "settings/ui_formsetting.h"
+#include "settings/updatepace.h"
 #include "settings/updaterepair.h"
 #include "shell/dialogs/updatewarning.h"
 #include "shell/widgets/fontscaling.h"
@@ -36,8 +37,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr int CheckIntervalMs = 1000;
 
 // The page's height and the places of the two links without and with the receiver LED section.
 struct Layout
@@ -153,8 +152,8 @@ FormSetting::FormSetting(QWidget *parent) : QWidget(parent), form(new Ui_FormSet
     MouseCheckTimer = new QTimer(this);
     connect(DongleCheckTimer, &QTimer::timeout, this, &FormSetting::onDongleCheckTimer);
     connect(MouseCheckTimer, &QTimer::timeout, this, &FormSetting::onMouseCheckTimer);
-    DongleCheckTimer->setInterval(CheckIntervalMs);
-    MouseCheckTimer->setInterval(CheckIntervalMs);
+    DongleCheckTimer->setInterval(UpdatePace::LookIntervalMs());
+    MouseCheckTimer->setInterval(UpdatePace::LookIntervalMs());
 
     LabelPos = form->label->pos();
     // Shown as stored; setting the box does not reach its click handler, so nothing is written.

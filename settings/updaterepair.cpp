@@ -8,6 +8,7 @@
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
 #include "settings/repairrun.h"
+#include "settings/updatepace.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/widgets/formparts.h"
 #include "shell/widgets/stylewhenpolished.h"
@@ -207,7 +208,7 @@ UpDateRepair::UpDateRepair(QWidget *parent) : QDialog(parent), ui(new Ui_UpDateR
     ui->NewHong->hide();
 
     RepairTimer = new QTimer(this);
-    RepairTimer->setInterval(1000);
+    RepairTimer->setInterval(UpdatePace::LookIntervalMs());
     connect(RepairTimer, &QTimer::timeout, this, &UpDateRepair::onRepairTimer);
 
     SlotAllLanguage(State().CurrentLanguage.load());

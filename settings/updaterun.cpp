@@ -95,6 +95,11 @@ bool FellSilent()
     return watchdog.expired();
 }
 
+void SetSilenceClockForTests(UpgradeWatchdog::Clock clock)
+{
+    watchdog.setClockForTest(clock);
+}
+
 bool WriteLog()
 {
     const QString path = UserDir::filePath(QStringLiteral("Exception/UpDateLog.txt"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/upgradewatchdog.h"
+
 #include <QString>
 
 // One firmware upgrade as the update engine (FormSetting) starts it and the device library's
@@ -31,6 +33,10 @@ bool Begin(const Run &run);
 // Nothing from the library for UpgradeWatchdog::LimitMs since its last upgrade message, or since
 // Begin.
 bool FellSilent();
+// Tests only: the clock the silence is measured on (UpgradeWatchdog::setClockForTest), so that a
+// test can stand at the limit instead of waiting it out; null for the monotonic clock. Set before
+// the run begins.
+void SetSilenceClockForTests(UpgradeWatchdog::Clock clock);
 
 // The library refused the image: every running target fails (state 3, the failure shown, the
 // library's reasons in the update log), and the record Begin replaced comes back, as the device

@@ -17,11 +17,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QScopeGuard>
 #include <QToolButton>
+
+#include <atomic>
 
 namespace {
 
@@ -84,6 +86,25 @@ QList<int> steps(int from, int to, int by)
     ZR35_VERIFY(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char *>(image.data()), qint64(image.size()));
     return true;
+}
+
+// The clock the engine measures the library's silence on, moved by the test. Its readings are
+// counted: each look of the engine at the silence reads it.
+std::atomic<qint64> SilenceNowMs{0};
+std::atomic<int> SilenceReadings{0};
+
+qint64 silenceClock()
+{
+    ++SilenceReadings;
+    return SilenceNowMs.load();
+}
+
+// Moves the silence clock to `ms` and waits until the engine has looked at it twice since.
+[[nodiscard]] bool engineLookedAt(qint64 ms)
+{
+    SilenceNowMs = ms;
+    SilenceReadings = 0;
+    return QTest::qWaitFor([] { return SilenceReadings.load() >= 2; }, 5000);
 }
 
 } // namespace
@@ -376,7 +397,8 @@ private slots:
     }
 
     // The library takes the image and then never reports again: after the silence limit the
-    // upgrade counts as failed, with the failure record, as the device may be half-written.
+    // upgrade counts as failed, with the failure record, as the device may be half-written. Up to
+    // its last millisecond the engine keeps waiting. The silence is measured on the test's clock.
     void silentLibraryFails()
     {
         UpdateBench b(olderDevices("0x0105"), true);
@@ -384,13 +406,23 @@ private slots:
         QVERIFY(b.open(cable(), CableKind));
         SimulationControl::setUpgradeSilent(true);
         state().UpdateStageCount = 1;
+        const qint64 begun = 1000000;
+        SilenceNowMs = begun;
+        UpdateRun::SetSilenceClockForTests(&silenceClock);
+        const auto monotonicAgain =
+            qScopeGuard([] { UpdateRun::SetSilenceClockForTests(nullptr); });
 
-        QElapsedTimer clock;
-        clock.start();
         b.page->on_Receive_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(state().ReceiverUpdateState.load(), 1, 5000);
-        QVERIFY(b.waitForEnd(UpgradeWatchdog::LimitMs + 15000));
-        QVERIFY(clock.elapsed() >= UpgradeWatchdog::LimitMs);
+        QVERIFY2(engineLookedAt(begun + UpgradeWatchdog::LimitMs - 1),
+                 qPrintable(QStringLiteral("the engine stopped looking at the silence, update "
+                                           "state %1")
+                                .arg(state().ReceiverUpdateState.load())));
+        QCOMPARE(state().ReceiverUpdateState.load(), 1);
+        QVERIFY(b.hub->progress.isEmpty());
+
+        SilenceNowMs = begun + UpgradeWatchdog::LimitMs;
+        QVERIFY(b.waitForEnd(10000));
         QCOMPARE(state().ReceiverUpdateState.load(), 3);
         QCOMPARE(b.hub->progress, (QList<QPair<int, int>>{{0, 1}}));
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);

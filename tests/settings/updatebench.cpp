@@ -10,6 +10,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "settings/formsetting.h"
+#include "settings/updatepace.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,7 @@ UpdateBench::UpdateBench(const QByteArray &deviceSet, bool shippedFirmware, int 
     if (shippedFirmware)
         bench.useShippedFirmware();
     SimulationControl::setUpgradeStepDelay(stepMs);
+    UpdatePace::SetScaleForTests(LookScale);
     page.reset(new FormSetting);
     hub.reset(new UpdateSignals);
 }

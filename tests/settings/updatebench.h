@@ -30,10 +30,13 @@ public:
 // The settings page over devices that the device page has opened: the given set (the built-in
 // devices' INI text, or an example set), the device page's hot-plug handling registered, the
 // device server with the device-event callback, and the page's version labels filled from the
-// devices' own version replies. Upgrades step every `stepMs` milliseconds.
+// devices' own version replies. Upgrades step every `stepMs` milliseconds. The engine looks at
+// them ten times a second, not once: the rows are about its steps, not its pace.
 class UpdateBench
 {
 public:
+    static constexpr double LookScale = 0.1;
+
     UpdateBench(const QByteArray &deviceSet, bool shippedFirmware, int stepMs = 0);
     ~UpdateBench();
 

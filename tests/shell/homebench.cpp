@@ -12,6 +12,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "platform/registry.h"
+#include "settings/updatepace.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
@@ -52,6 +53,7 @@ void shortenFixedDelays()
 {
     UpDataParam::SetDelayScaleForTests(0.1);
     PagePause::SetDelayScaleForTests(0.1);
+    UpdatePace::SetScaleForTests(0.1);
 }
 
 void HomeBench::makeFirmwareFolder()

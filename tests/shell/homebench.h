@@ -39,9 +39,10 @@ public:
 };
 
 // The program's fixed pauses, shortened to a tenth for the rest of the test program: the parameter
-// dialog's (before its work, between its checks of the pages, after), the page changes' and the
-// online check's. They are there for the user and the device; a test that is not about their
-// length need not wait them out (tst_updataparam and tst_worker are about them).
+// dialog's (before its work, between its checks of the pages, after), the page changes', the
+// online check's and the firmware update's and repair's looks at the upgrade. They are there for
+// the user and the device; a test that is not about their length need not wait them out
+// (tst_updataparam and tst_worker are about them). Called before the window is made.
 void shortenFixedDelays();
 
 // A receiver of kind 1 ("R", PID 0x1240) with the mouse "M" of model Drive1 on it, awake; the

@@ -173,6 +173,7 @@ class TestRepair : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { shortenFixedDelays(); }
     void init() { RegistryValues::RemoveUpdateFailInfo(); }
     void cleanup()
     {
