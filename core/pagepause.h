@@ -2,8 +2,8 @@
 
 // The program's fixed pauses around the page changes, which give the device and the pages time to
 // follow the user: before the opened device's first pass, on the way back to the home page and
-// before the program closes, and the interval of the online check. Each caller waits in its own
-// way; this says how long.
+// before the program closes, before the rows bound to a saved macro take its record, and the
+// interval of the online check. Each caller waits in its own way; this says how long.
 namespace PagePause {
 
 // `ms`, the program's length of a pause, as it is waited: the same outside tests.

@@ -17,6 +17,7 @@
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "core/languagetables.h"
+#include "core/pagepause.h"
 #include "core/postmsg.h"
 #include "macro/keynumberlimit.h"
 #include "macro/macroimportmark.h"
@@ -388,7 +389,7 @@ void Buttoninterface::SlotUpDataMacro(const QString &name, int mode)
     // The rows are those bound before the wait: the page may change while it runs.
     const QVector<int> bound = SlotsLabelled(MacroLabelPrefix + name);
     if (mode == 0)
-        DelayMs(MacroSaveSettleMs);
+        DelayMs(PagePause::Scaled(MacroSaveSettleMs));
     // The macro page has saved the file, and the mouse gets it when it next answers (MacroSync):
     // the notice of a mouse asleep says so. Not over the wait, where other writes may come.
     const OfflineNoticeMode savedNotice(OfflineNotice::MacroWaits);

@@ -9,6 +9,7 @@
 #include "core/devicewrite.h"
 #include "core/languageloader.h"
 #include "core/languagetables.h"
+#include "core/pagepause.h"
 #include "core/postmsg.h"
 #include "core/settingsfile.h"
 #include "macro/macro.h"
@@ -314,6 +315,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The rows bound to a saved macro take its record a tenth as long after the save.
+        PagePause::SetDelayScaleForTests(0.1);
         mousePath = SimulatedMouse::start(dir.filePath(QStringLiteral("devices")));
         ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
         QVERIFY(!prefix().isEmpty());
@@ -646,6 +649,9 @@ private slots:
         QCOMPARE(storedMacro(1), macro);
 
         QSignalSpy downloads(hub, &PostMsg::SigMacroDownLoadData);
+        // The program's own wait after the save, not the tenth the other rows wait.
+        PagePause::SetDelayScaleForTests(1.0);
+        const auto shortenedAgain = qScopeGuard([] { PagePause::SetDelayScaleForTests(0.1); });
         QElapsedTimer waited;
         waited.start();
         emit hub->SigUpDataMacro(QStringLiteral("xy"), 0);
