@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Buttoninterface;
+class Dialog;
+class FormSetting;
+class Macro;
+class QWidget;
+class Sensor;
+class SensorDPI;
+
+// What the device page shows of a mouse that sleeps: a setting it did not take goes back to what
+// it holds. The mouse "M" of OneReceiverSet (homebench.h), its page opened after a read, or while
+// it slept from its cache; each way is a test program of its own (tst_sleepingmouse and
+// tst_sleepingmousecache), with this one table.
+namespace SleepingMouse {
+
+extern const QString Mouse;
+extern const QString CacheName;
+
+// The settings of the mouse the table picks, each by its control.
+enum Control
+{
+    Rate,
+    Level,
+    LevelCount,
+    DpiValue,
+    DpiColour,
+    SensorMode,
+    LiftOff,
+    Performance,
+    PerformanceTime,
+    Ripple,
+    AngleSnapping,
+    LightMode,
+    LightBrightness,
+    Debounce,
+    SleepTime
+};
+
+// The device page's pages.
+struct Pages
+{
+    Dialog *shell = nullptr;
+    Sensor *sensor = nullptr;
+    Buttoninterface *buttons = nullptr;
+    FormSetting *settings = nullptr;
+    Macro *macros = nullptr;
+
+    explicit Pages(Dialog *page);
+    bool ok() const { return sensor && buttons && settings && macros; }
+    SensorDPI *editor() const;
+    QWidget *light() const;
+};
+
+// What the control shows, in the table's terms.
+int shown(const Pages &pages, Control control);
+
+// The table of the settings, picked while the mouse sleeps, for a page opened as `opened` says.
+class RefusedPicks : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Opened
+    {
+        AfterARead,
+        FromItsCache,
+    };
+    explicit RefusedPicks(Opened opened) : m_opened(opened) {}
+
+private slots:
+    void initTestCase();
+
+    void refusedPickShowsWhatTheMouseHolds_data();
+    // The mouse sleeps: the user's pick raises the offline notice, and once it is closed the
+    // control shows again what the mouse holds; nothing was sent. Either the page read the mouse
+    // before it fell asleep, or it was opened while the mouse slept and shows its cache.
+    void refusedPickShowsWhatTheMouseHolds();
+
+private:
+    Opened m_opened;
+};
+
+} // namespace SleepingMouse
