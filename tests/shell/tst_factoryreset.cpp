@@ -1,12 +1,11 @@
-#include "core/devicediscovery.h"
+#include "tests/shell/factoryreset.h"
+
 #include "core/devicelink.h"
 #include "core/devicestate.h"
-#include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/worker.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "shell/dialog.h"
-#include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "shell/dialogs/updataparam.h"
 #include "tests/linksupport/linkfixture.h"
@@ -15,205 +14,28 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/modalsweeper.h"
 #include "tests/support/records.h"
-#include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
-#include <QElapsedTimer>
-#include <QLabel>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QToolButton>
 
-#include <functional>
 #include <memory>
+
+using namespace FactoryReset;
 
 namespace {
 
 constexpr auto &state = State;
 
-// Two receivers, each with its mouse awake: "M1" of the first model (whose sixth button keeps its
-// key record and macro through a factory reset) and "M2" of the third model (whose buttons keep
-// nothing).
-const QByteArray TwoReceiversSet =
-    "[R1]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\nReceiverId=0x11, 0x22, 0x33\n"
-    "Version=0x0203\nLedMode=1\nLongRange=0\n"
-    "[R2]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\nReceiverId=0x44, 0x55, 0x66\n"
-    "Version=0x0203\nLedMode=3\nLongRange=1\n"
-    "[M1]\nType=Mouse\nCid=12\nMid=10\nReceiver=R1\nBattery=80\nVersion=0x0105\n"
-    "[M2]\nType=Mouse\nCid=12\nMid=12\nReceiver=R2\nBattery=80\nVersion=0x0105\n";
-
-// The first receiver and its mouse, which can also be plugged in by cable.
-const QByteArray MouseWithCableSet =
-    "[R1]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\nReceiverId=0x11, 0x22, 0x33\n"
-    "Version=0x0203\nLedMode=1\nLongRange=0\n"
-    "[M1]\nType=Mouse\nCid=12\nMid=10\nReceiver=R1\nBattery=80\nVersion=0x0105\n"
-    "CableVID=0x3D7A\nCablePID=0x1201\n";
-
-const QString FirstMouse = QStringLiteral("M1");
-const QString SecondMouse = QStringLiteral("M2");
-
-// How the reset goes wrong.
-const QString Asleep = QStringLiteral("asleep");
-const QString ReplyLost = QStringLiteral("reply lost");
-const QString ClearedRecordRefused = QStringLiteral("cleared record refused");
-// The mouse falls asleep once it has reset itself and reported it; or once it has sent the record
-// whose keys and macros the program clears, before it gets that record back.
-const QString AsleepAfterTheClear = QStringLiteral("asleep after the clear");
-const QString AsleepBeforeTheWriteBack = QStringLiteral("asleep before the write-back");
-
-// The button page's text that starts the label of a row bound to a macro.
-constexpr int MacroPrefixText = 48;
-
-bool everySlotUsed(const FlashDataMap &record)
-{
-    for (int slot = 0; slot < int(FlashDataMap::ButtonSlots); ++slot) {
-        if (slotIsEmpty(record, slot))
-            return false;
-    }
-    return true;
-}
-
-// What a user's earlier sessions left on the mouse behind `receiver`: a key record and a macro
-// in every slot. Written through the device link before the window exists; returns what the
-// mouse holds.
-FlashDataMap storeKeysAndMacros(const QString &receiver, const QString &mouse, int mid,
-                                int driveIndex, std::uint8_t seed)
-{
-    const DeviceAllInfo device =
-        LinkFixture::deviceInfo(LinkFixture::receiverPath(receiver), 1, mid, driveIndex);
-    if (LinkFixture::selectDevice(device)) {
-        DeviceLink::WriteRecord(
-            [seed](FlashDataMap &record) { record = plausibleRecord(seed, 4); });
-    }
-    DeviceLink::StopServer();
-    resetDeviceSide();
-    return mouseRecord(mouse);
-}
-
-// Clicks the tile of the device behind `receiver` and waits until its record has been read and
-// the parameter update of the page is over. `whileOpening`, when given, runs once the service
-// pass that opens the device has ended, while the page still takes the device in.
-bool openDevice(DialogMain &window, const QString &receiver,
-                const std::function<void()> &whileOpening = nullptr)
-{
-    const QString path = QString::fromLatin1(LinkFixture::receiverPath(receiver));
-    const QList<DeviceAllInfo> listed = DeviceLists::instance()->HomeDeviceList.get();
-    int tile = -1;
-    for (int i = 0; i < listed.size(); ++i) {
-        if (listed.at(i).Path == path)
-            tile = i;
-    }
-    if (tile < 0)
-        return false;
-    clickTile(window, tile);
-    const auto noPassAsked = [] { return !state().ReadAllPending.pending(); };
-    if (whileOpening) {
-        if (!QTest::qWaitFor(noPassAsked, 5000))
-            return false;
-        whileOpening();
-    }
-    Dialog *page = window.devicePage();
-    // A pass asked for meanwhile has made its read before the fence of the follow-up reads.
-    return currentPage(window) == 1 &&
-           QTest::qWaitFor([] { return DeviceLink::RecordIsRead(); }, 5000) &&
-           QTest::qWaitFor(noPassAsked, 5000) && followUpReadsHandled() &&
-           QTest::qWaitFor([page] { return !page->parameterDialog()->isVisible(); }, 10000);
-}
-
-// How long a user waits for an offline notice to go by itself once the mouse is back: the online
-// check looks every 1.3 s.
-constexpr int NoticeGoesWithinMs = 10000;
-
-// Drives the offline notice as a user who waits for it to go: `whenShown` runs once, as it shows
-// (*acted: whether it did what it should); should the notice still be open NoticeGoesWithinMs
-// later, the user closes it, and the driver has fired.
-std::unique_ptr<ModalDriver> waitForTheNoticeToGo(const std::function<bool()> &whenShown,
-                                                  bool *acted)
-{
-    auto shownFor = std::make_shared<QElapsedTimer>();
-    return std::make_unique<ModalDriver>(
-        [=](QWidget *modal) {
-            if (!modal->inherits("MouseOffLine"))
-                return false;
-            if (!shownFor->isValid()) {
-                shownFor->start();
-                *acted = whenShown();
-            }
-            return shownFor->elapsed() > NoticeGoesWithinMs;
-        },
-        QStringLiteral("CloseButton"), 2 * NoticeGoesWithinMs);
-}
-
-// The receiver reads since the log was last cleared that came before the first record sent to the
-// mouse: those of the whole record a reset's write-back answers.
-QStringList receiverReadsBeforeTheWriteBack()
-{
-    QStringList paths;
-    for (const CallLog::Call &call : SimulationControl::calls()) {
-        if (call.operation == QLatin1String("ProtocolDataUpdate"))
-            break;
-        if (call.operation == QLatin1String("UsbFinderC_Get4KDongleRGBValue") ||
-            call.operation == QLatin1String("UsbFinderC_GetLongRangeMode"))
-            paths << call.operation + QLatin1Char(' ') + call.arguments;
-    }
-    return paths;
-}
-
-// The button page's rows that read a macro binding, with their labels.
-QStringList rowsReadingAMacro(const Dialog *page)
-{
-    const QString prefix = ButtoninterfaceTexts.text(0, MacroPrefixText, QString());
-    QStringList rows;
-    for (const char *row : {"FireKey", "RightKey", "BackKey", "StartPause", "TopMusic"}) {
-        const QString label = child<QToolButton>(page, row)->text();
-        if (!prefix.isEmpty() && label.startsWith(prefix))
-            rows << QString::fromLatin1(row) + QStringLiteral(": ") + label;
-    }
-    return rows;
-}
-
-// What the battery indicator of the device page says.
-QString batteryText(const Dialog *page)
-{
-    return child<QLabel>(page, "label_2")->text();
-}
-
-// The paths the receiver settings were read from since the log was last cleared.
-QStringList receiverReadPaths()
-{
-    QStringList paths;
-    for (const QString &operation : {QStringLiteral("UsbFinderC_Get4KDongleRGBValue"),
-                                     QStringLiteral("UsbFinderC_GetLongRangeMode")}) {
-        for (const CallLog::Call &call : SimulationControl::calls(operation))
-            paths << operation + QLatin1Char(' ') + call.arguments;
-    }
-    return paths;
-}
-
 } // namespace
 
-// The factory reset of the button page when the mouse's record that should finish it never
-// comes (the mouse falls asleep just before it, or the reply is lost) or the mouse does not take
-// that record back with its keys and macros cleared. The real main window and pages, the simulated
-// library at zero latency.
-class TestFactoryReset : public QObject
+// The factory reset of the button page (factoryreset.h): a reset the mouse does not finish leaves
+// the next device opened alone, and the device changes its way in while the reset is asked for.
+class TestFactoryReset : public ResetTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // Made on the GUI thread, as at the program's start: the mice are written to before the
-        // window exists, and their events would otherwise make it on a library thread.
-        PostMsg::GetInstance();
-    }
-    void init()
-    {
-        DialogMain::TrayAvailable = [] { return false; };
-        UpDataParam::SetDelayScaleForTests(0.1);
-    }
-    void cleanup() { UpDataParam::SetDelayScaleForTests(1.0); }
-
     void unfinishedResetLeavesTheNextDeviceAlone_data() { faults(); }
     void unfinishedResetLeavesTheNextDeviceAlone()
     {
@@ -250,61 +72,6 @@ private slots:
         QCOMPARE(receiverReadPaths(), QStringList({"UsbFinderC_Get4KDongleRGBValue " + r2,
                                                    "UsbFinderC_GetLongRangeMode " + r2}));
         QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
-    }
-
-    // The user closes the offline notice and stays on the page; or, the mouse asleep, it wakes
-    // while the notice shows, which then goes by itself.
-    void unfinishedResetFinishesWhenTheMouseAnswers_data() { faults(WakingUnderTheNotice); }
-    void unfinishedResetFinishesWhenTheMouseAnswers()
-    {
-        QFETCH(QString, fault);
-        QFETCH(bool, wakesUnderTheNotice);
-        HomeBench bench(TwoReceiversSet);
-        QVERIFY(bench.ok());
-        const FlashDataMap first = storeKeysAndMacros(QStringLiteral("R1"), FirstMouse, 10, 0, 5);
-        QVERIFY(everySlotUsed(first));
-        DialogMain window;
-        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        // A notice past the reset's one is closed, so that the row fails on it instead of
-        // waiting in it.
-        const ModalSweeper again(ModalDriver::named(QStringLiteral("MouseOffLine")), 1);
-        const QString wentOtherwise = resetFirstMouseWithoutItsRecord(
-            window, fault,
-            wakesUnderTheNotice ? AtTheNotice::MouseWakes : AtTheNotice::UserClosesIt);
-        QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
-        QVERIFY2(wentOtherwise.isEmpty(), qPrintable(wentOtherwise));
-
-        // The user stays on the page. Once the mouse answers (woken, or still awake) the online
-        // check reads it again, and that record finishes the reset.
-        if (!wakesUnderTheNotice)
-            SimulationControl::clearLog();
-        if (fault == Asleep && !wakesUnderTheNotice)
-            QVERIFY(SimulationControl::setOnline(FirstMouse, true));
-        // The first model keeps slot 5 (its key-sequence default, which the mouse has restored).
-        QTRY_VERIFY_WITH_TIMEOUT(resetKeptOnly(mouseRecord(FirstMouse), 5), 15000);
-        QVERIFY(followUpReadsHandled());
-        Dialog *page = window.devicePage();
-        QTRY_VERIFY_WITH_TIMEOUT(!page->parameterDialog()->isVisible(), 10000);
-        COMPARE_RECORDS(state().CurrentFlashData.get(), mouseRecord(FirstMouse));
-        // The receiver settings the reset has just set are not read back. Asleep just after the
-        // clear, the mouse has a notice over the reset's wait, which asks for a read of its own
-        // once the mouse answers: coming second, that one reads the receiver as any read does.
-        if (fault == AsleepAfterTheClear)
-            QCOMPARE(receiverReadsBeforeTheWriteBack(), QStringList());
-        else
-            QCOMPARE(receiverReadPaths(), QStringList());
-        QCOMPARE(state().ResetClearPending.load(), quint64(0));
-        QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
-        QCOMPARE(currentPage(window), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QStringLiteral("80%"), 5000);
-        // The rows show the factory functions the mouse holds now, none of its macros.
-        QCOMPARE(rowsReadingAMacro(page), QStringList());
-        // One notice in all: the refill that finishes the reset has nothing to tell.
-        QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
-        QCOMPARE(offline.size(), 1);
-        ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_reset_finished_") +
-                                      QString::fromLatin1(QTest::currentDataTag())
-                                          .replace(QLatin1Char(' '), QLatin1Char('_')));
     }
 
     // The receiver is unplugged while "Restore the default settings?" is open: the window goes
@@ -419,107 +186,6 @@ private slots:
         QCOMPARE(state().CurrentDeviceInfo.get().Path, cable);
         QCOMPARE(offline.size(), 0);
         QCOMPARE(currentPage(window), 1);
-    }
-
-private:
-    static constexpr bool WakingUnderTheNotice = true;
-
-    static void faults(bool wakingUnderTheNotice = false)
-    {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<bool>("wakesUnderTheNotice");
-        QTest::newRow("mouse falls asleep") << Asleep << false;
-        QTest::newRow("reply lost") << ReplyLost << false;
-        QTest::newRow("cleared record refused") << ClearedRecordRefused << false;
-        if (!wakingUnderTheNotice)
-            return;
-        QTest::newRow("mouse wakes under the notice") << Asleep << true;
-        // The notice may come while the reset still waits, over its please-wait.
-        QTest::newRow("asleep after the clear, wakes under the notice")
-            << AsleepAfterTheClear << true;
-        QTest::newRow("asleep before the write-back, wakes under the notice")
-            << AsleepBeforeTheWriteBack << true;
-    }
-
-    // What happens at the offline notice that ends a reset cut short.
-    enum class AtTheNotice
-    {
-        UserClosesIt,
-        // The mouse wakes as it shows; the user waits for it to go.
-        MouseWakes,
-    };
-
-    // The user opens the first mouse from the home page and resets it from the button page; the
-    // mouse resets and reports it, but the whole record that should follow never comes, or the
-    // mouse does not take the record with its keys and macros cleared. The offline notice says
-    // so, once the reset's wait gives up or, when the pages find the mouse asleep, over the
-    // wait; the user closes that notice, or it goes by itself once the mouse has woken. Empty
-    // when it goes so; otherwise what went otherwise.
-    QString resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault,
-                                            AtTheNotice atTheNotice = AtTheNotice::UserClosesIt)
-    {
-        window.show();
-        if (!waitForTiles(window.homePage(), 2))
-            return QStringLiteral("the home page did not show the two receivers");
-        if (!openDevice(window, QStringLiteral("R1")))
-            return QStringLiteral("the first mouse's page did not open with its record read");
-        QMetaObject::Connection sleeps;
-        if (fault == ReplyLost) {
-            SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
-        } else if (fault == AsleepAfterTheClear) {
-            SimulationControl::sleepAfter(QStringLiteral("UsbServer_SetClearSetting"));
-        } else if (fault == AsleepBeforeTheWriteBack) {
-            // The page's record has been read: the next whole record is the reset's.
-            SimulationControl::sleepAfter(QStringLiteral("UsbServer_ReadAllFlashData"));
-        } else {
-            // The model's long-range default is set last before the read: the mouse falls asleep
-            // there, or its next write (the cleared record) gets lost.
-            const bool asleep = fault == Asleep;
-            sleeps = connect(
-                PostMsg::GetInstance(), &PostMsg::SigLongRangeMode, this,
-                [asleep] {
-                    if (asleep)
-                        SimulationControl::setOnline(FirstMouse, false);
-                    else
-                        SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), 1);
-                },
-                Qt::DirectConnection);
-        }
-        ModalDriver question(ModalDriver::named(QStringLiteral("ContainReset")),
-                             QStringLiteral("OK"));
-        bool woken = false;
-        bool askedToReset = false;
-        const auto resetAsked = [] {
-            return !SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty();
-        };
-        const std::unique_ptr<ModalDriver> notice =
-            atTheNotice == AtTheNotice::UserClosesIt
-                ? std::make_unique<ModalDriver>(ModalDriver::named(QStringLiteral("MouseOffLine")),
-                                                QStringLiteral("CloseButton"), 10000)
-                : waitForTheNoticeToGo(
-                      [&] {
-                          askedToReset = resetAsked();
-                          // What the mouse is asked from its waking on: the reset may finish
-                          // before the notice's caller returns.
-                          SimulationControl::clearLog();
-                          return SimulationControl::setOnline(FirstMouse, true);
-                      },
-                      &woken);
-        child<QToolButton>(window.devicePage(), "Reset")->click();
-        disconnect(sleeps);
-        if (!question.fired())
-            return QStringLiteral("the reset's question: ") + question.failure();
-        if (atTheNotice == AtTheNotice::UserClosesIt)
-            askedToReset = resetAsked();
-        if (!askedToReset)
-            return QStringLiteral("the mouse was not asked to reset");
-        if (atTheNotice == AtTheNotice::UserClosesIt && !notice->fired())
-            return QStringLiteral("the offline notice: ") + notice->failure();
-        if (atTheNotice == AtTheNotice::MouseWakes && !woken)
-            return QStringLiteral("no offline notice showed, or the mouse did not wake under it");
-        if (atTheNotice == AtTheNotice::MouseWakes && notice->fired())
-            return QStringLiteral("the offline notice stayed with the mouse awake");
-        return QString();
     }
 };
 
