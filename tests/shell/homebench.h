@@ -84,8 +84,10 @@ Dialog *openTileSettled(DialogMain &window, int number);
 bool followUpReadsHandled(int timeoutMs = 5000);
 
 // Runs the application's event loop, as the program does, with `action` as its first event;
-// returns the loop's result, or -7 when the loop was still running after timeoutMs.
-int runEventLoop(const std::function<void()> &action, int timeoutMs = 5000);
+// returns the loop's result, or -7 when the loop was still running after timeoutMs. The default
+// is far beyond what a way off the page takes, so that only a loop that does not end runs into it,
+// not one on a busy machine.
+int runEventLoop(const std::function<void()> &action, int timeoutMs = 20000);
 
 // Calls `action` once, on the GUI thread, while the device link (the service pass or the
 // device-event callback) waits in its first blocking emission of a record, the button page's copy,

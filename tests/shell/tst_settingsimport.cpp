@@ -49,13 +49,16 @@ private slots:
         const QString cable = QString::fromLatin1(SimulationControl::cablePath(Mouse));
         bool followed = false;
         FileDialogs::setHandler([&](const FileDialogs::Request &) {
+            // The page has read the mouse there once the callback that took its record (and
+            // sends it back as it came) has ended.
             followed = SimulationControl::plugCable(Mouse, true) &&
                        QTest::qWaitFor(
                            [&] {
                                return state().CurrentDeviceInfo.get().Path == cable &&
                                       DeviceLink::RecordIsRead();
                            },
-                           FollowsWithinMs);
+                           FollowsWithinMs) &&
+                       followUpReadsHandled(FollowsWithinMs);
             SimulationControl::clearLog();
             return path;
         });

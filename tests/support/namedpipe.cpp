@@ -39,10 +39,14 @@ void PipeWatch::watch(int limitMs)
         for (const QString &pipe : m_pipes) {
             const int fd =
                 ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                ::close(fd);
+            if (fd < 0)
+                continue;
+            // A regular file in a pipe's place (the rows that watch no pipe at all) opens for
+            // writing whether or not anyone reads it: only a pipe's opening tells of a reader.
+            struct stat opened = {};
+            if (::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode))
                 m_released = true;
-            }
+            ::close(fd);
         }
     } while (!m_stop.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stopping; }));
 }
