@@ -1,4 +1,5 @@
-#include "core/devicediscovery.h"
+#include "tests/shell/repairtest.h"
+
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
 #include "core/languagetables.h"
@@ -11,8 +12,6 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
-#include "tests/support/helperchecks.h"
-#include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/screens.h"
@@ -25,7 +24,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMap>
-#include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -34,153 +32,20 @@
 
 #include <memory>
 
+using namespace Repair;
+
 namespace {
 
 constexpr auto &state = State;
 
-PostMsg *hub()
-{
-    return PostMsg::GetInstance();
-}
-
-// The receiver "R" of kind 1 (class 4: the model's D4M image is its) one version older than the
-// shipped receiver image, and the mouse "M" of the first model paired to it, one version older
-// than the shipped mouse image. Each set adds what a failed update left behind.
-const QByteArray Receiver = "[R]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n"
-                            "ReceiverId=0x11, 0x22, 0x33\nVersion=0x0101\n";
-const QByteArray Mouse = "[M]\nType=Mouse\nCid=12\nMid=10\nReceiver=R\nVersion=0x0104\n"
-                         "CableVID=0x3D7A\nCablePID=0x1201\n";
-// The mouse's update failed: it waits in boot mode on its cable; the receiver is listed.
-const QByteArray MouseFailed = Receiver + Mouse + "Cable=true\nBootMode=true\n";
-// The receiver's update failed: it waits in boot mode; the mouse is listed on its cable.
-const QByteArray ReceiverFailed = Receiver + "BootMode=true\n" + Mouse + "Cable=true\n";
-// The devices at the versions of the shipped images.
-const QByteArray CurrentReceiver = QByteArray(Receiver).replace("0x0101", "0x0102");
-const QByteArray CurrentMouse = QByteArray(Mouse).replace("0x0104", "0x0105");
-const QString MouseRecord = QStringLiteral("210,4,12,10");
-const QString ReceiverRecord = QStringLiteral("211,4,12,10");
-
-QString message(const UpDateRepair *dialog)
-{
-    return child<QLabel>(dialog, QStringLiteral("ToolText_2"))->text();
-}
-
-QToolButton *button(const UpDateRepair *dialog, const char *name)
-{
-    return child<QToolButton>(dialog, QLatin1String(name));
-}
-
-QPushButton *repairButton(const DialogMain &window)
-{
-    return child<QPushButton>(window.homePage(), QStringLiteral("Repair"));
-}
-
-QList<int> steps(int from, int to, int by)
-{
-    QList<int> values;
-    for (int v = from; v <= to; v += by)
-        values << v;
-    return values;
-}
-
-// The home page with one tile, its Repair button clicked: the settings page's update dialog shows
-// the repair check's result.
-UpDateRepair *openRepair(const DialogMain &window)
-{
-    if (!waitForTiles(window.homePage(), 1) || !repairButton(window)->isVisible())
-        return nullptr;
-    repairButton(window)->click();
-    UpDateRepair *dialog = state().UpdateDialog;
-    return dialog && dialog->isVisible() ? dialog : nullptr;
-}
-
-// How the repair ended, as the hub told the pages. Written down as each signal is emitted, on the
-// library's upgrade thread, and read on the GUI thread: under a lock of its own.
-class Ends : public QObject
-{
-public:
-    Ends()
-    {
-        connect(
-            hub(), &PostMsg::SigAutoRepair, this,
-            [this](int result) {
-                QMutexLocker lock(&m_mutex);
-                m_repaired << result;
-            },
-            Qt::DirectConnection);
-        connect(
-            hub(), &PostMsg::SigProgress, this,
-            [this](int, int kind) {
-                QMutexLocker lock(&m_mutex);
-                m_done = m_done || kind == 2;
-            },
-            Qt::DirectConnection);
-    }
-    // The results SigAutoRepair carried, in order.
-    QList<int> repaired() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_repaired;
-    }
-    // A progress report of kind 2, the end of a run that went through, came.
-    bool done() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_done;
-    }
-
-private:
-    mutable QMutex m_mutex;
-    QList<int> m_repaired;
-    bool m_done = false;
-};
-
-// The folder of the registry file, which keeps the failure record.
-QString recordFolder()
-{
-    return QFileInfo(RegistryValues::UpdateFailInfoFile()).absolutePath();
-}
-
-// The notice that tells why the program does not end; null when none shows.
-QWidget *closingNotice()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("UpDateWarning") && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
-// The end of a run shows: the dialog can be closed, and its OK closes it.
-[[nodiscard]] bool closesWithOk(UpDateRepair *dialog)
-{
-    ZR35_VERIFY(button(dialog, "CloseButton")->isEnabled());
-    ZR35_COMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
-    button(dialog, "NewHong_2")->click();
-    ZR35_VERIFY(!dialog->isVisible());
-    return true;
-}
-
-bool flagsRestored()
-{
-    return state().AutoRepairRunning.load() == 0 && state().UpdateIdle.load() == 1 &&
-           !RepairRun::Busy();
-}
-
 } // namespace
 
-class TestRepair : public QObject
+// The firmware repair from the home page (repairtest.h): the check, the stages, the record, and
+// what may end the program meanwhile.
+class TestRepair : public RepairTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { shortenFixedDelays(); }
-    void init() { RegistryValues::RemoveUpdateFailInfo(); }
-    void cleanup()
-    {
-        RegistryValues::RemoveUpdateFailInfo();
-        RepairRun::SetSilenceLimitMsForTest(30000);
-    }
-
     // The record of a failed update, the failed device waiting in boot mode and the other one
     // listed: the home page offers Repair, the check finds the devices ready, and the repair writes
     // the receiver and then the mouse (the bar runs to 50 for the receiver, on to 100 for the
@@ -479,95 +344,6 @@ private slots:
         QVERIFY(!dialog->isVisible());
     }
 
-    // After the receiver's stage, whether the mouse's is due is asked of the mouse itself, not of
-    // the home page's list as the receiver's end finds it. The mouse's cable is pulled while the
-    // receiver is written, and the home page sees it go. Plugged back in before the receiver's
-    // end while the GUI thread is held (as under load, so that the list cannot show the cable
-    // again before the end is handled), or only after the end: the mouse gets its image all the
-    // same. Not plugged back within the limit: the mouse was not written, and the dialog says so,
-    // never that the firmware was written.
-    void mouseStageAskedOfTheMouse_data()
-    {
-        QTest::addColumn<int>("cable");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("back before the receiver's end, the list not rebuilt") << 0 << true;
-        QTest::newRow("back after the receiver's end") << 1 << true;
-        QTest::newRow("not back") << 2 << false;
-    }
-    void mouseStageAskedOfTheMouse()
-    {
-        QFETCH(int, cable);
-        QFETCH(bool, written);
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
-        QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        // Slow enough for the home page to see the cable go while the receiver is written.
-        SimulationControl::setUpgradeStepDelay(250);
-        RepairRun::SetSilenceLimitMsForTest(3000);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
-        QVERIFY(dialog);
-        QCOMPARE(message(dialog), dialog->ReadyText);
-        auto *bar = child<QProgressBar>(dialog, "progressBar_2");
-        const auto listed = [](const QByteArray &path) {
-            for (const DeviceAllInfo &entry : DeviceLists::instance()->HomeDeviceList.get()) {
-                if (entry.Path == QLatin1String(path))
-                    return true;
-            }
-            return false;
-        };
-
-        Ends ends;
-        button(dialog, "NewHong_2")->click();
-        QTRY_VERIFY(bar->value() >= 10);
-        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
-        QTRY_VERIFY_WITH_TIMEOUT(!listed(SimulationControl::cablePath("M")), 5000);
-        QVERIFY(bar->value() < 50);
-        if (cable == 0) {
-            QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
-            // No event runs here until the library's thread has handled the receiver's end: the
-            // mouse stage started, the repair ended, or it waits for the mouse.
-            QDeadlineTimer deadline(10000);
-            const auto handled = [] {
-                const RepairRun::State run = RepairRun::Shared().get();
-                return !run.RepairBusy || run.AwaitingMouse ||
-                       SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size() > 1;
-            };
-            while (!handled() && !deadline.hasExpired())
-                QThread::msleep(5);
-            QVERIFY(handled());
-            QVERIFY(!listed(SimulationControl::cablePath("M")));
-        } else {
-            // The receiver's end as the home page sees it: the receiver listed again, the repair
-            // still running.
-            QTRY_VERIFY_WITH_TIMEOUT(listed(SimulationControl::receiverPath("R")), 10000);
-            QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
-            QVERIFY(RepairRun::Busy());
-            QCOMPARE(message(dialog), dialog->RunningText);
-            if (cable == 1)
-                QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
-        }
-
-        // The end layout, whose last step gives the close button back.
-        QTRY_VERIFY_WITH_TIMEOUT(button(dialog, "CloseButton")->isEnabled(), 20000);
-        QVERIFY(flagsRestored());
-        QCOMPARE(message(dialog), written ? dialog->RepairDoneText : dialog->MouseNotWrittenText);
-        QCOMPARE(ends.done(), written);
-        QCOMPARE(ends.repaired(),
-                 QList<int>{written ? RepairRun::Repaired : RepairRun::MouseNotWritten});
-        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
-        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")),
-                 written ? 0x0105 : 0x0104);
-        QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
-        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
-        QVERIFY(button(dialog, "CloseButton")->isEnabled());
-        QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
-        button(dialog, "NewHong_2")->click();
-        QVERIFY(!dialog->isVisible());
-    }
-
     // A record whose device was written well but outlived it (the registry refused its removal
     // then): the device listed, out of boot mode and at its image's version. Repair writes
     // nothing, removes the record and says the device already has its firmware, never that
@@ -620,108 +396,6 @@ private slots:
         QTRY_COMPARE(repairButton(window)->isVisible(), readOnly);
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
         QVERIFY(closesWithOk(dialog));
-    }
-
-    // The mouse's cable is pulled while the receiver is written, and the mouse already has its
-    // image's version: asked through its receiver, it ends the repair at once, long before the
-    // wait for its cable would have, saying the receiver was repaired. Nothing is written to the
-    // mouse. Asleep, it cannot be asked: once the wait is over the dialog says that the receiver
-    // was repaired and that the mouse did not answer.
-    void mouseOffItsCableAskedThroughItsReceiver_data()
-    {
-        QTest::addColumn<bool>("awake");
-        QTest::newRow("awake") << true;
-        QTest::newRow("asleep") << false;
-    }
-    void mouseOffItsCableAskedThroughItsReceiver()
-    {
-        QFETCH(bool, awake);
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(Receiver + "BootMode=true\n" + CurrentMouse + "Cable=true\n" +
-                        (awake ? "" : "Online=false\n"));
-        QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(250);
-        // Waiting for the cable this long would outlast the wait below.
-        RepairRun::SetSilenceLimitMsForTest(awake ? 60000 : 2000);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
-        QVERIFY(dialog);
-        QCOMPARE(message(dialog), dialog->ReadyText);
-
-        Ends ends;
-        button(dialog, "NewHong_2")->click();
-        QTRY_VERIFY(child<QProgressBar>(dialog, "progressBar_2")->value() >= 10);
-        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
-        QTRY_VERIFY_WITH_TIMEOUT(RepairRun::Shared().get().AwaitingMouse || !RepairRun::Busy(),
-                                 20000);
-        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
-
-        QTRY_VERIFY_WITH_TIMEOUT(button(dialog, "CloseButton")->isEnabled(), 20000);
-        QVERIFY(flagsRestored());
-        QCOMPARE(message(dialog), awake ? dialog->MouseCurrentText : dialog->MouseSilentText);
-        QCOMPARE(ends.repaired(),
-                 QList<int>{awake ? RepairRun::MouseCurrent : RepairRun::MouseSilent});
-        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 1);
-        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0105);
-        QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
-        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
-        QTRY_VERIFY(!repairButton(window)->isVisible());
-        QVERIFY(closesWithOk(dialog));
-    }
-
-    // The receiver is pulled out in the middle of its image: the repair fails, never reports
-    // success, writes the record again and the home page offers Repair. Plugged back in, it waits
-    // in boot mode: the open dialog's check finds it and the repair completes.
-    void unplugDuringTheRepair()
-    {
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
-        QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(100);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
-        QVERIFY(dialog);
-        QCOMPARE(message(dialog), dialog->ReadyText);
-        RegistryValues::RemoveUpdateFailInfo(); // written again by the failure
-        auto *bar = child<QProgressBar>(dialog, QStringLiteral("progressBar_2"));
-
-        Ends ends;
-        button(dialog, "NewHong_2")->click();
-        QTRY_VERIFY(bar->value() >= 10);
-        // The transfer notices the unplug only at its next step. The steps slow down first, so
-        // that the home page has seen the receiver go while the repair still runs: seen after the
-        // repair's end, the unplug makes the dialog check the devices again and show what it
-        // finds there instead. Two steps later the one pending was posted with the long delay.
-        SimulationControl::setUpgradeStepDelay(2000);
-        for (int step = 0; step < 2; ++step) {
-            const int before = bar->value();
-            QTRY_VERIFY_WITH_TIMEOUT(bar->value() > before, 5000);
-        }
-        QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), false));
-        QVERIFY(waitForLibraryCallbacks());
-        QTRY_COMPARE_WITH_TIMEOUT(message(dialog), dialog->RepairFailText, 10000);
-        SimulationControl::setUpgradeStepDelay(100);
-        QVERIFY(!ends.done());
-        QCOMPARE(ends.repaired().count(), 1);
-        QCOMPARE(ends.repaired().first(), 1);
-        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
-        QTRY_VERIFY(repairButton(window)->isVisible());
-        QVERIFY(flagsRestored());
-        QVERIFY(!button(dialog, "NewHong_2")->isVisible()); // only cancel and close
-        QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 1);
-
-        QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), true));
-        QTRY_COMPARE(message(dialog), dialog->ReadyText);
-        button(dialog, "NewHong_2")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(message(dialog), dialog->RepairDoneText, 20000);
-        QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
-        QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
-        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
-        QTRY_VERIFY(!repairButton(window)->isVisible());
     }
 
     // The dialog open on "no device" follows the devices being plugged in: the receiver that

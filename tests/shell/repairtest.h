@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+class DialogMain;
+class PostMsg;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class UpDateRepair;
+
+// The firmware repair from the home page, with the real main window and the settings page's
+// dialog, against the simulated library. Two test programs: tst_repair, and tst_repairunplugged on
+// the devices unplugged and plugged in again while the repair runs.
+namespace Repair {
+
+// The receiver "R" of kind 1 (class 4: the model's D4M image is its) one version older than the
+// shipped receiver image, and the mouse "M" of the first model paired to it, one version older
+// than the shipped mouse image. Each set adds what a failed update left behind.
+extern const QByteArray Receiver;
+extern const QByteArray Mouse;
+// The mouse's update failed: it waits in boot mode on its cable; the receiver is listed.
+extern const QByteArray MouseFailed;
+// The receiver's update failed: it waits in boot mode; the mouse is listed on its cable.
+extern const QByteArray ReceiverFailed;
+// The devices at the versions of the shipped images.
+extern const QByteArray CurrentReceiver;
+extern const QByteArray CurrentMouse;
+extern const QString MouseRecord;
+extern const QString ReceiverRecord;
+
+PostMsg *hub();
+QString message(const UpDateRepair *dialog);
+QToolButton *button(const UpDateRepair *dialog, const char *name);
+QPushButton *repairButton(const DialogMain &window);
+QList<int> steps(int from, int to, int by);
+
+// The home page with one tile, its Repair button clicked: the settings page's update dialog shows
+// the repair check's result.
+UpDateRepair *openRepair(const DialogMain &window);
+
+// How the repair ended, as the hub told the pages. Written down as each signal is emitted, on the
+// library's upgrade thread, and read on the GUI thread: under a lock of its own.
+class Ends : public QObject
+{
+public:
+    Ends();
+    // The results SigAutoRepair carried, in order.
+    QList<int> repaired() const;
+    // A progress report of kind 2, the end of a run that went through, came.
+    bool done() const;
+
+private:
+    mutable QMutex m_mutex;
+    QList<int> m_repaired;
+    bool m_done = false;
+};
+
+// The folder of the registry file, which keeps the failure record.
+QString recordFolder();
+// The notice that tells why the program does not end; null when none shows.
+QWidget *closingNotice();
+// The end of a run shows: the dialog can be closed, and its OK closes it.
+[[nodiscard]] bool closesWithOk(UpDateRepair *dialog);
+bool flagsRestored();
+
+// What the two test programs share: no failure record at the start or the end of a test
+// function, and the program's own silence limit again after one that shortened it.
+class RepairTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+};
+
+} // namespace Repair
