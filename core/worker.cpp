@@ -178,7 +178,12 @@ void Worker::Pass()
 
     const DeviceAllInfo &device = selection.Info;
     SelectionMark::dropOther(s.RereadRequested, s.Selection);
-    const bool changed = device.Path != LastPassPath || device.Kind != LastPassKind ||
+    // A page opened again on the same device is a new selection: it is shown and read as the
+    // first opening was, also where the device still sleeps as it did when the page was left and
+    // its online state tells nothing new. What the page left asked of the online check went with
+    // it.
+    const bool changed = selection.Generation != LastPassSelection || device.Path != LastPassPath ||
+                         device.Kind != LastPassKind ||
                          s.DeviceOnline.load() != s.LastPassOnline.load() ||
                          SelectionMark::isFor(s.RereadRequested, s.Selection);
     if (!changed || s.OnDevicePage.load() != 1) {
@@ -228,6 +233,7 @@ void Worker::Pass()
         return;
     LastPassPath = device.Path;
     LastPassKind = device.Kind;
+    LastPassSelection = selection.Generation;
 
     // Started for an offline device too: its events come once it answers.
     const quint64 server = DeviceLink::StartServer(selection.Path, selection.Generation);
