@@ -86,7 +86,8 @@ public:
     static QString BackgroundPicture();
     PageBackground &background() const { return *Background; }
 
-    // The one way off the page, whatever leaves it, once for each device opened; each way does
+    // The one way off the page, whatever leaves it, once for each device opened (from its start,
+    // DeviceState::DevicePageLeft until the page opens again); each way does
     // the rest of its device's part (the status, the server) itself. In this order: a recording
     // ends and an edit not saved yet is kept, its name waiting for the mouse the page was left
     // from (macro page); what the page opened (dialogs, notices, file dialogs, the colour dialog,
@@ -148,8 +149,6 @@ private:
     std::unique_ptr<UpDataParam> ParamDialog;
     QString ImageFolder;
     std::unique_ptr<PageBackground> Background;
-    // LeavePage has run since the page was opened last (OpenPage).
-    bool Left = false;
     // The device went away: the mouse the page showed, kept from before the selection let it go,
     // for the leaving that follows.
     bool DeviceGone = false;
