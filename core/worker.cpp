@@ -169,9 +169,12 @@ void Worker::Pass()
     DeviceState &s = State();
     // Read once, whole: the device judged is the device opened.
     const DeviceSelection::Snapshot selection = s.Selection.get();
+    // The device page shows for the device and has not been left (a close or the back arrow may
+    // still wait for the device with the page shown).
+    const auto onPage = [&] { return s.OnDevicePage.load() == 1 && !s.DevicePageLeft.load(); };
     // The user may leave the page, or pick another device, while the pages take their time.
     const auto stillWanted = [&] {
-        return s.OnDevicePage.load() == 1 && s.Selection.generation() == selection.Generation;
+        return onPage() && s.Selection.generation() == selection.Generation;
     };
     if (!s.DeviceOnline.load())
         s.DeviceOnline = DeviceAnswers(selection.Path) ? 1 : 0;
@@ -186,7 +189,7 @@ void Worker::Pass()
                          device.Kind != LastPassKind ||
                          s.DeviceOnline.load() != s.LastPassOnline.load() ||
                          SelectionMark::isFor(s.RereadRequested, s.Selection);
-    if (!changed || s.OnDevicePage.load() != 1) {
+    if (!changed || !onPage()) {
         s.OnlineAtLastRead = s.DeviceOnline.load();
         return;
     }
