@@ -69,6 +69,10 @@ void Buttoninterface::on_OutputData_clicked()
 void Buttoninterface::on_ImportData_clicked()
 {
     DeviceState *state = DeviceState::instance();
+    // Clicked while the page is being left (the back arrow waits for the device, events running):
+    // there is no page to import into.
+    if (state->DevicePageLeft.load())
+        return;
     if (!SelectedDeviceAnswers()) {
         emit PostMsg::GetInstance()->SigMouseOffLineo(0);
         return;

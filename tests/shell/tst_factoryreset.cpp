@@ -2,8 +2,10 @@
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/languagetables.h"
+#include "core/pagepause.h"
 #include "core/postmsg.h"
 #include "core/worker.h"
+#include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
@@ -18,12 +20,15 @@
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -60,6 +65,10 @@ const QString ClearedRecordRefused = QStringLiteral("cleared record refused");
 // whose keys and macros the program clears, before it gets that record back.
 const QString AsleepAfterTheClear = QStringLiteral("asleep after the clear");
 const QString AsleepBeforeTheWriteBack = QStringLiteral("asleep before the write-back");
+// Asleep after the clear as above, the mouse is woken by the user under the offline notice that the
+// receiver's first default raises as it shows, and the page has read it again, with a server of
+// its own, before the reset's event goes on past that default.
+const QString ReadAgainAsTheDefaultsShow = QStringLiteral("read again as the defaults show");
 
 // The button page's text that starts the label of a row bound to a macro.
 constexpr int MacroPrefixText = 48;
@@ -159,6 +168,36 @@ QStringList receiverReadsBeforeTheWriteBack()
     return paths;
 }
 
+// The long-range mode the receiver holds; -1 when it does not answer.
+int receiverLongRange(const QString &receiver)
+{
+    unsigned char mode = 0;
+    if (!UsbFinderC_GetLongRangeMode(LinkFixture::receiverPath(receiver).constData(), &mode))
+        return -1;
+    return mode;
+}
+
+// Holds the thread that shows the first of the receiver's defaults, once that default has shown,
+// until the device link has let the server that runs now go: the clear-done event of that server
+// goes on only after the page has started another one to read the mouse again. While `context`
+// lives.
+void holdFirstDefaultWhileThisServerRuns(QObject *context)
+{
+    const quint64 server = state().Link.get().ServerGeneration;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    const auto hold = [done, server] {
+        if (done->exchange(true))
+            return;
+        QDeadlineTimer deadline(NoticeGoesWithinMs);
+        while (state().Link.get().ServerGeneration == server && !deadline.hasExpired())
+            QThread::msleep(5);
+    };
+    QObject::connect(PostMsg::GetInstance(), &PostMsg::SigRGBValue, context, hold,
+                     Qt::DirectConnection);
+    QObject::connect(PostMsg::GetInstance(), &PostMsg::SigLongRangeMode, context, hold,
+                     Qt::DirectConnection);
+}
+
 // The button page's rows that read a macro binding, with their labels.
 QStringList rowsReadingAMacro(const Dialog *page)
 {
@@ -210,9 +249,13 @@ private slots:
     void init()
     {
         DialogMain::TrayAvailable = [] { return false; };
-        UpDataParam::SetDelayScaleForTests(0.1);
+        shortenFixedDelays();
     }
-    void cleanup() { UpDataParam::SetDelayScaleForTests(1.0); }
+    void cleanup()
+    {
+        UpDataParam::SetDelayScaleForTests(1.0);
+        PagePause::SetDelayScaleForTests(1.0);
+    }
 
     void unfinishedResetLeavesTheNextDeviceAlone_data() { faults(); }
     void unfinishedResetLeavesTheNextDeviceAlone()
@@ -289,7 +332,7 @@ private slots:
         // The receiver settings the reset has just set are not read back. Asleep just after the
         // clear, the mouse has a notice over the reset's wait, which asks for a read of its own
         // once the mouse answers: coming second, that one reads the receiver as any read does.
-        if (fault == AsleepAfterTheClear)
+        if (fault == AsleepAfterTheClear || fault == ReadAgainAsTheDefaultsShow)
             QCOMPARE(receiverReadsBeforeTheWriteBack(), QStringList());
         else
             QCOMPARE(receiverReadPaths(), QStringList());
@@ -305,6 +348,8 @@ private slots:
         ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_reset_finished_") +
                                       QString::fromLatin1(QTest::currentDataTag())
                                           .replace(QLatin1Char(' '), QLatin1Char('_')));
+        // The receiver keeps the model's long-range default that the reset gave it.
+        QCOMPARE(receiverLongRange(QStringLiteral("R1")), 1);
     }
 
     // The receiver is unplugged while "Restore the default settings?" is open: the window goes
@@ -439,6 +484,8 @@ private:
             << AsleepAfterTheClear << true;
         QTest::newRow("asleep before the write-back, wakes under the notice")
             << AsleepBeforeTheWriteBack << true;
+        QTest::newRow("asleep after the clear, read again as the receiver defaults show")
+            << ReadAgainAsTheDefaultsShow << true;
     }
 
     // What happens at the offline notice that ends a reset cut short.
@@ -464,10 +511,13 @@ private:
         if (!openDevice(window, QStringLiteral("R1")))
             return QStringLiteral("the first mouse's page did not open with its record read");
         QMetaObject::Connection sleeps;
+        QObject held;
         if (fault == ReplyLost) {
             SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
-        } else if (fault == AsleepAfterTheClear) {
+        } else if (fault == AsleepAfterTheClear || fault == ReadAgainAsTheDefaultsShow) {
             SimulationControl::sleepAfter(QStringLiteral("UsbServer_SetClearSetting"));
+            if (fault == ReadAgainAsTheDefaultsShow)
+                holdFirstDefaultWhileThisServerRuns(&held);
         } else if (fault == AsleepBeforeTheWriteBack) {
             // The page's record has been read: the next whole record is the reset's.
             SimulationControl::sleepAfter(QStringLiteral("UsbServer_ReadAllFlashData"));
