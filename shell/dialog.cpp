@@ -19,6 +19,7 @@
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/updataparam.h"
 #include "shell/pagebackground.h"
+#include "shell/widgets/controlpress.h"
 #include "shell/widgets/formparts.h"
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
@@ -357,6 +358,9 @@ bool Dialog::LeavePage(DevicePageExit way)
     // From here on the page takes no more work: what its opening or its actions queued or timed
     // before finds it gone while the close or the back arrow waits for the device, events running.
     State().DevicePageLeft = 1;
+    // A slider or a marker still held, the pointer now over the home page, would otherwise take
+    // its value at the release and write it, or tell that nobody answers.
+    ControlPress::EndWithPage(this);
     CloseWhatThePageOpened();
     buttonPage->PageLeft();
     // What the mouse holds as the program last had it, whatever the device's state now (gone,
