@@ -508,10 +508,11 @@ void DialogMain::keyPressEvent(QKeyEvent *event)
         emit PostMsg::GetInstance()->SigEnterKey();
         return;
     case Qt::Key_Space:
-        if (onDevicePage())
-            runPairing(true);
-        else
+        // Not for a page being left while its close or the back arrow waits for the device.
+        if (!onDevicePage())
             spaceOnHomePage();
+        else if (!State().DevicePageLeft.load())
+            runPairing(true);
         return;
     default:
         QWidget::keyPressEvent(event);

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -39,35 +38,44 @@ void endNow(QWidget *control)
     }
 }
 
-// The rest of a press begun on a page that has gone. The toolkit sends a press's moves and its
-// release to the widget that took the press, hidden or not; they are dropped here until the last
-// button is released, or until the next press (the release never came: the grab was lost).
-class LeftPress : public QObject
+// The user's input to a page that has been left. The toolkit sends a press's moves and its
+// release to the widget that took the press, hidden or not, and while a close or the back arrow
+// waits for the device the page still shows and takes clicks and keys: each would start the page's
+// work again (a question, a file dialog, a write). Dropped here until the page shows again.
+class LeftPage : public QObject
 {
 public:
-    explicit LeftPress(QWidget *page) : QObject(page), Page(page)
+    static constexpr const char *Name = "LeftPageWatch";
+
+    explicit LeftPage(QWidget *page) : QObject(page), Page(page)
     {
+        setObjectName(QLatin1String(Name));
         QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The window gets each event before the widget it goes to.
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget)
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
+        if (watched == Page && event->type() == QEvent::Show) {
             over();
             return false;
+        }
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
-                over();
-            return onPage(widget);
-        case QEvent::MouseMove:
         case QEvent::MouseButtonDblClick:
-            return onPage(widget);
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            // The window gets each event before the widget it goes to; only the page's own
+            // widgets lose it, not the windows (dialogs) above them.
+            return onPage(qobject_cast<QWidget *>(watched));
         default:
             return false;
         }
@@ -76,7 +84,7 @@ protected:
 private:
     bool onPage(const QWidget *widget) const
     {
-        return Page && (widget == Page || Page->isAncestorOf(widget));
+        return Page && widget && (widget == Page || Page->isAncestorOf(widget));
     }
 
     void over()
@@ -101,6 +109,7 @@ void ControlPress::End(QWidget *control)
 void ControlPress::EndWithPage(QWidget *page)
 {
     End(page);
-    if (QGuiApplication::mouseButtons() != Qt::NoButton)
-        new LeftPress(page);
+    // One watch for the page however often it is left before it shows again.
+    if (!page->findChild<QObject *>(QLatin1String(LeftPage::Name), Qt::FindDirectChildrenOnly))
+        new LeftPage(page);
 }

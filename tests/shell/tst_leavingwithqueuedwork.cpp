@@ -1,13 +1,16 @@
+#include "buttons/page/buttoninterface.h"
 #include "core/devicecache.h"
 #include "core/devicestate.h"
 #include "core/postmsg.h"
 #include "core/settingsfile.h"
 #include "core/startup.h"
 #include "core/worker.h"
+#include "macro/macro.h"
 #include "macro/macrosync.h"
 #include "macro/model/macroname.h"
 #include "platform/desktop/filedialogs.h"
 #include "platform/devicelib/simulationcontrol.h"
+#include "settings/formsetting.h"
 #include "shell/dialog.h"
 #include "shell/dialogmain.h"
 #include "shell/dialogs/updataparam.h"
@@ -24,6 +27,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -138,7 +143,40 @@ bool anyDialog(QWidget *)
     return true;
 }
 
+// A click of the user's on `control`, in the window's queue as the window system hands it over:
+// it reaches the control once the event loop runs.
+void postClick(QWidget *control)
+{
+    const QPoint centre = control->rect().center();
+    const QPoint global = control->mapToGlobal(centre);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(
+            control, new QMouseEvent(type, centre, global, Qt::LeftButton, held, Qt::NoModifier));
+    }
+}
+
+// The tab `tab` of the device page, and the control `name` on the page of class Page it shows.
+struct PageControl
+{
+    const char *tab;
+    std::function<QWidget *(Dialog *page)> control;
+};
+
+template <typename Page>
+PageControl onTab(const char *tab, const char *name)
+{
+    return {tab, [name](Dialog *page) {
+                return child(child<Page>(page, QString()), QLatin1String(name));
+            }};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(PageControl)
+
+namespace {} // namespace
 
 // The device page is left just after it queued work of its own (the pass's announcement of a
 // parameter update, the please-wait's work timed for an import), and that work comes due while
@@ -330,6 +368,44 @@ private slots:
         });
         QToolButton *import = button(child(page, QStringLiteral("Buttoninterface")), "ImportData");
         QVERIFY(QMetaObject::invokeMethod(import, &QToolButton::click, Qt::QueuedConnection));
+        ModalSweeper sweeper(anyDialog, 0, 0);
+        button(page, "UpArrow")->click();
+        QCOMPARE(currentPage(window), 0);
+        QCOMPARE(asked, 0);
+        QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
+    }
+
+    void userInputAsTheBackArrowLeaves_data()
+    {
+        QTest::addColumn<PageControl>("clicked");
+        QTest::newRow("export") << onTab<Buttoninterface>("ButtonMain", "OutputData");
+        QTest::newRow("reset") << onTab<Buttoninterface>("ButtonMain", "Reset");
+        QTest::newRow("new macro") << onTab<Macro>("MacroButton", "NewHong");
+        QTest::newRow("pairing") << onTab<FormSetting>("FormSetting", "pushButton_2");
+        // Space on the device page pairs: given to the window, not to a control of the page.
+        QTest::newRow("space") << PageControl{"ButtonMain", nullptr};
+    }
+    // A click or a key of the user's reaches the window while the back arrow waits for the device
+    // to let go, the page still showing: none starts the page's work again (a question, a file
+    // dialog, pairing) over the home page.
+    void userInputAsTheBackArrowLeaves()
+    {
+        QFETCH(PageControl, clicked);
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        int asked = 0;
+        FileDialogs::setHandler([&](const FileDialogs::Request &) {
+            ++asked;
+            return QString();
+        });
+        button(page, clicked.tab)->click();
+        if (clicked.control)
+            postClick(clicked.control(page));
+        else
+            QCoreApplication::postEvent(
+                &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
         ModalSweeper sweeper(anyDialog, 0, 0);
         button(page, "UpArrow")->click();
         QCOMPARE(currentPage(window), 0);
