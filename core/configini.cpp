@@ -1,5 +1,7 @@
 #include "core/configini.h"
 
+#include "platform/wholefile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -96,6 +98,11 @@ Judgement judge(const ConfigIniFile &config)
     const IniFile &file = config.file();
     if (!QFileInfo::exists(file.path()))
         return {QStringLiteral("missing"), SectionRuns()};
+    if (file.found() == WholeFile::Found::TooLarge) {
+        return {QStringLiteral("larger than %1 bytes, far more than a model file holds: not read")
+                    .arg(WholeFile::LargestOwnFile),
+                SectionRuns()};
+    }
     if (!file.isReadable())
         return {QStringLiteral("cannot be read"), SectionRuns()};
     if (file.values().isEmpty())

@@ -37,7 +37,7 @@ bool SaveDeviceCache(const QString &name, FlashDataMap record);
 
 // Reads cache file `name` into *destination. Only a whole record counts: no name (no device
 // selected), a missing or unreadable file, something other than a regular file (left as it is,
-// WholeFile::read), a file far larger than a cache (over 1 MiB), an empty, short or truncated block
-// gives false and leaves *destination untouched; a longer block gives its first 10428 bytes. May
-// run on the device service thread.
+// WholeFile::read), a file far larger than a cache (over 1 MiB, left as it is and named once on
+// standard error), an empty, short or truncated block gives false and leaves *destination
+// untouched; a longer block gives its first 10428 bytes. May run on the device service thread.
 bool LoadDeviceCache(const QString &name, FlashDataMap *destination);

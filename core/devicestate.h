@@ -305,6 +305,11 @@ public:
     std::atomic<quint64> ResetSkipReceiverRead{0};
     std::atomic<quint8> ImportBusy{0};
     std::atomic<qint32> OnDevicePage{0};
+    // The device page has been left and not opened again: set as the leaving begins, while a
+    // close or the back arrow still waits for the device with the page shown, and cleared as the
+    // page opens. What the page queued or timed before (the service pass's refresh and its
+    // announcement, the please-wait's work, an import, the offline notice) starts no more.
+    std::atomic<quint8> DevicePageLeft{0};
     std::atomic<quint8> WriteEnabled{0};
     std::atomic<quint8> SensorFilling{0};
     std::atomic<quint8> ButtonFilling{0};

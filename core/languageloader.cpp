@@ -348,7 +348,7 @@ bool ReadLanguageFileBytes(const QString &path, QByteArray *bytes, QString *refu
     // would take twice its size in memory before anything is shown.
     constexpr qint64 MaxLanguageFileSize = 4 * 1024 * 1024;
     QString why;
-    switch (WholeFile::read(path, bytes, MaxLanguageFileSize, WholeFile::NotAFileTold::ByCaller)) {
+    switch (WholeFile::read(path, bytes, MaxLanguageFileSize, WholeFile::Told::ByCaller)) {
     case WholeFile::Found::File:
         break;
     case WholeFile::Found::Missing:

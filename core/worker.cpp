@@ -169,19 +169,27 @@ void Worker::Pass()
     DeviceState &s = State();
     // Read once, whole: the device judged is the device opened.
     const DeviceSelection::Snapshot selection = s.Selection.get();
+    // The device page shows for the device and has not been left (a close or the back arrow may
+    // still wait for the device with the page shown).
+    const auto onPage = [&] { return s.OnDevicePage.load() == 1 && !s.DevicePageLeft.load(); };
     // The user may leave the page, or pick another device, while the pages take their time.
     const auto stillWanted = [&] {
-        return s.OnDevicePage.load() == 1 && s.Selection.generation() == selection.Generation;
+        return onPage() && s.Selection.generation() == selection.Generation;
     };
     if (!s.DeviceOnline.load())
         s.DeviceOnline = DeviceAnswers(selection.Path) ? 1 : 0;
 
     const DeviceAllInfo &device = selection.Info;
     SelectionMark::dropOther(s.RereadRequested, s.Selection);
-    const bool changed = device.Path != LastPassPath || device.Kind != LastPassKind ||
+    // A page opened again on the same device is a new selection: it is shown and read as the
+    // first opening was, also where the device still sleeps as it did when the page was left and
+    // its online state tells nothing new. What the page left asked of the online check went with
+    // it.
+    const bool changed = selection.Generation != LastPassSelection || device.Path != LastPassPath ||
+                         device.Kind != LastPassKind ||
                          s.DeviceOnline.load() != s.LastPassOnline.load() ||
                          SelectionMark::isFor(s.RereadRequested, s.Selection);
-    if (!changed || s.OnDevicePage.load() != 1) {
+    if (!changed || !onPage()) {
         s.OnlineAtLastRead = s.DeviceOnline.load();
         return;
     }
@@ -228,6 +236,7 @@ void Worker::Pass()
         return;
     LastPassPath = device.Path;
     LastPassKind = device.Kind;
+    LastPassSelection = selection.Generation;
 
     // Started for an offline device too: its events come once it answers.
     const quint64 server = DeviceLink::StartServer(selection.Path, selection.Generation);

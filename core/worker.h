@@ -8,10 +8,11 @@
 #include <QThread>
 #include <QTimer>
 
-// The device service. Each start runs one pass on the object's own thread: when the selected
-// device, its kind or its online state changed since the last pass (or a re-read was asked for)
-// and the device page is showing, it shows the device's state at once (an online device announces
-// a parameter update, an offline one fills the pages from its cached record or resets them), then
+// The device service. Each start runs one pass on the object's own thread: when the device page
+// shows a selection the last refreshing pass did not (every opening of the page is a selection of
+// its own), or the selected device, its kind or its online state changed since the last pass (or
+// a re-read was asked for), it shows the device's state at once (an online device announces a
+// parameter update, an offline one fills the pages from its cached record or resets them), then
 // starts the device library's server for the device with the device-event callback, tells the
 // device the program is attached and asks for the whole configuration.
 //
@@ -54,9 +55,11 @@ private:
 
     // What DevicePath holds until a device path is known; it names no device.
     const QByteArray PathPlaceholder = QByteArrayLiteral("a");
-    // The device at the last refreshing pass; only run() touches them.
+    // The device at the last refreshing pass, and the selection it was shown for; only run()
+    // touches them.
     int LastPassKind = 0;
     QString LastPassPath;
+    quint64 LastPassSelection = 0;
 };
 
 // Asks the online check, for the selection of generation `selection` only, to wait until the

@@ -21,13 +21,18 @@ QString markPath(const QString &device)
     return UserDir::filePath(QStringLiteral("MacroImport/") + device);
 }
 
-std::optional<QByteArray> fileBytes(const QString &name)
+// The macro file of `name`: its bytes, nothing where none can be read. A file too large to be a
+// macro is not what the import may replace: *tooLarge (when given) says so.
+std::optional<QByteArray> fileBytes(const QString &name, bool *tooLarge = nullptr)
 {
     const std::optional<QString> path = MacroFilePath(name);
     if (!path)
         return std::nullopt;
     QByteArray bytes;
-    if (WholeFile::read(*path, &bytes) != WholeFile::Found::File)
+    const WholeFile::Found found = WholeFile::readOwn(*path, &bytes);
+    if (tooLarge)
+        *tooLarge = found == WholeFile::Found::TooLarge;
+    if (found != WholeFile::Found::File)
         return std::nullopt;
     return bytes;
 }
@@ -52,8 +57,14 @@ bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> 
     }
     Mark mark{record, {}};
     for (int slot : bound) {
-        if (const std::optional<TakenOverMacro> macro = MacroFromRecord(record.Macros[slot]))
-            mark.filesBefore.insert(macro->name, fileBytes(macro->name));
+        const std::optional<TakenOverMacro> macro = MacroFromRecord(record.Macros[slot]);
+        if (!macro)
+            continue;
+        bool tooLarge = false;
+        const std::optional<QByteArray> before = fileBytes(macro->name, &tooLarge);
+        // Left out, it is never as marked: the import does not write over it.
+        if (!tooLarge)
+            mark.filesBefore.insert(macro->name, before);
     }
     const QString path = markPath(device);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -74,7 +85,7 @@ std::optional<Mark> Read(const QString &device)
         return unwritten.value();
     const QString path = markPath(device);
     QByteArray bytes;
-    if (WholeFile::read(path, &bytes) != WholeFile::Found::File)
+    if (WholeFile::readOwn(path, &bytes, LargestFile) != WholeFile::Found::File)
         return std::nullopt;
     const std::optional<Mark> mark = MacroImportMarkFile::Parse(bytes);
     if (!mark) {
@@ -98,7 +109,9 @@ void Drop(const QString &device)
 bool FileAsMarked(const Mark &mark, const QString &name)
 {
     const auto it = mark.filesBefore.constFind(name);
-    return it != mark.filesBefore.constEnd() && fileBytes(name) == it.value();
+    bool tooLarge = false;
+    return it != mark.filesBefore.constEnd() && fileBytes(name, &tooLarge) == it.value() &&
+           !tooLarge;
 }
 
 bool HoldsAsImported(const Mark &mark, const FlashDataMap &held, int slot)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/record/flashdatamap.h"
+#include "macro/model/boundmacros.h"
 #include "macro/model/macroevents.h"
 #include "macro/model/macroimportmarkfile.h"
+#include "platform/wholefile.h"
 
 #include <QString>
 #include <QVector>
@@ -24,7 +26,12 @@ using Mark = MacroImportMarkFile::Mark;
 // Marks the import `record` for `device`, with the macros bound in the slots `bound`; without any,
 // drops the mark instead. False when the mark could not be written (the run keeps it).
 bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> &bound);
-// The mark waiting for `device`. A damaged mark is dropped, with a warning.
+// Far above what a mark takes: the record and every macro file it may stand for. A mark over it
+// is none the program wrote.
+constexpr qint64 LargestFile = (MacroRowSlots + 1) * WholeFile::LargestOwnFile;
+
+// The mark waiting for `device`. A damaged mark is dropped, with a warning; one over LargestFile
+// is not read, and is named on standard error and left as it is.
 std::optional<Mark> Read(const QString &device);
 bool Waits(const QString &device);
 void Drop(const QString &device);

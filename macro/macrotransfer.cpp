@@ -2,6 +2,7 @@
 // empty space. The file's format and checks are macro/model/macroexportfile.h's.
 #include "macro/macro.h"
 
+#include "core/devicestate.h"
 #include "core/languagetables.h"
 #include "macro/eventitem.h"
 #include "macro/macrosync.h"
@@ -48,9 +49,11 @@ void Macro::ExPortMacro()
     const MacroExport macro{CurrentMacroName(), QString::number(RepeatValue()), ShownEvents()};
     // The dialog offers the macro's own name; a macro name holds no path separator.
     const QString offered = QDir::home().filePath(macro.name + QStringLiteral(".ini"));
+    // A name given once the device page was left writes nothing: the page that asked has gone.
+    const quint64 selection = State().Selection.generation();
     const QString path =
         FileDialogs::getSaveFileName(this, QStringLiteral("FileSave"), offered, Filter);
-    if (path.isEmpty())
+    if (path.isEmpty() || !State().Selection.continues(selection))
         return;
     const QByteArray bytes = WriteMacroExport(macro, EventItem::Icons());
     QString error;

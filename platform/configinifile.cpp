@@ -19,8 +19,7 @@ QString ConfigIniFile::defaultPath()
 
 // The program's configuration store names a file it cannot use itself, with what that means for
 // the devices (core/configini.h).
-ConfigIniFile::ConfigIniFile(const QString &path) : m_file(path, WholeFile::NotAFileTold::ByCaller)
-{}
+ConfigIniFile::ConfigIniFile(const QString &path) : m_file(path, WholeFile::Told::ByCaller) {}
 
 bool ConfigIniFile::isIdentifierKey(const QString &key)
 {

@@ -267,11 +267,12 @@ ReadByQSettings &readByQSettings()
 
 } // namespace
 
-IniFile::IniFile(const QString &path, WholeFile::NotAFileTold told) : m_path(path)
+IniFile::IniFile(const QString &path, WholeFile::Told told) : m_path(path)
 {
     // Looked at before QSettings opens the path, which would wait for a pipe's writer for good.
     QByteArray content;
-    if (WholeFile::read(path, &content, -1, told) != WholeFile::Found::File)
+    m_found = WholeFile::readOwn(path, &content, WholeFile::LargestOwnFile, told);
+    if (m_found != WholeFile::Found::File)
         return;
     m_readable = true;
     QVector<LeftOutLine> leftOut;

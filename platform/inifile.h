@@ -27,14 +27,15 @@ class IniFile
 {
 public:
     // Reads `path`: a file, or a resource of the program. A missing or unreadable file reads as
-    // empty, and so does anything other than a regular file (WholeFile::read, which names it
-    // unless the caller does).
-    explicit IniFile(const QString &path,
-                     WholeFile::NotAFileTold told = WholeFile::NotAFileTold::Here);
+    // empty, and so do anything other than a regular file and a file over WholeFile's
+    // LargestOwnFile (WholeFile::readOwn, which names them unless the caller does).
+    explicit IniFile(const QString &path, WholeFile::Told told = WholeFile::Told::Here);
 
     QString path() const { return m_path; }
-    // False when the file is missing, is no regular file or could not be read.
+    // False when the file is missing, is no regular file, is too large or could not be read.
     bool isReadable() const { return m_readable; }
+    // What the reading found at the path.
+    WholeFile::Found found() const { return m_found; }
     // QSettings' verdict on the syntax: FormatError for a section line without ']' or a line
     // without '=' that is no comment. The lines it could read are read all the same.
     QSettings::Status status() const { return m_status; }
@@ -56,13 +57,15 @@ public:
     static bool write(const QString &path, const QSettings::SettingsMap &values);
     // Reads `path`, applies `change` to its values and writes them back whole (as write()), also
     // when nothing changed but a damaged line was left out: the file is mended then. A file that
-    // exists but cannot be read is left alone (writing it would lose every other value): false.
+    // exists but cannot be read, or is too large to be read, is left alone (writing it would lose
+    // every other value): false.
     static bool update(const QString &path,
                        const std::function<void(QSettings::SettingsMap &values)> &change);
 
 private:
     QString m_path;
     bool m_readable = false;
+    WholeFile::Found m_found = WholeFile::Found::Missing;
     QSettings::Status m_status = QSettings::NoError;
     QSettings::SettingsMap m_values;
     QStringList m_leftOut;

@@ -20,7 +20,7 @@
 namespace {
 
 using WholeFile::Found;
-using WholeFile::NotAFileTold;
+using WholeFile::Told;
 
 const char *kindOf(mode_t mode)
 {
@@ -46,16 +46,28 @@ void tellNotAFile(const QString &path, mode_t mode)
                  QDir::toNativeSeparators(path).toLocal8Bit().constData(), kind);
 }
 
+// One line per path in a run: a store reads its file again at every access.
+void tellTooLarge(const QString &path, qint64 limit)
+{
+    if (!ToldOnce::First(QStringLiteral("too large\n") + path))
+        return;
+    std::fprintf(stderr,
+                 "%s: larger than %lld bytes, far more than such a file holds: not read, and left "
+                 "as it is\n",
+                 QDir::toNativeSeparators(path).toLocal8Bit().constData(),
+                 static_cast<long long>(limit));
+}
+
 // What stands at `path`, looked at without opening it: stat() follows a link and never waits for
 // a pipe's writer.
-Found look(const QString &path, NotAFileTold told)
+Found look(const QString &path, Told told)
 {
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? Found::Missing : Found::Unreadable;
     if (S_ISREG(info.st_mode))
         return Found::File;
-    if (told == NotAFileTold::Here)
+    if (told == Told::Here)
         tellNotAFile(path, info.st_mode);
     return Found::NotAFile;
 }
@@ -234,8 +246,7 @@ bool WholeFile::sync(const QString &path, QString *error)
     return synced;
 }
 
-WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 limit,
-                                 NotAFileTold told)
+WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 limit, Told told)
 {
     bytes->clear();
     if (path.startsWith(QLatin1Char(':'))) {
@@ -261,7 +272,7 @@ WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 
     if (::fstat(fd, &info) != 0) {
         result = Found::Unreadable;
     } else if (!S_ISREG(info.st_mode)) {
-        if (told == NotAFileTold::Here)
+        if (told == Told::Here)
             tellNotAFile(path, info.st_mode);
         result = Found::NotAFile;
     } else if (limit >= 0 && info.st_size > limit) {
@@ -278,9 +289,17 @@ WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 
     return result;
 }
 
+WholeFile::Found WholeFile::readOwn(const QString &path, QByteArray *bytes, qint64 limit, Told told)
+{
+    const Found found = read(path, bytes, limit, told);
+    if (found == Found::TooLarge && told == Told::Here)
+        tellTooLarge(path, limit);
+    return found;
+}
+
 bool WholeFile::isFile(const QString &path)
 {
-    return look(path, NotAFileTold::Here) == Found::File;
+    return look(path, Told::Here) == Found::File;
 }
 
 QString WholeFile::kindAt(const QString &path)
@@ -293,7 +312,7 @@ QString WholeFile::kindAt(const QString &path)
 
 bool WholeFile::remove(const QString &path)
 {
-    switch (look(path, NotAFileTold::Here)) {
+    switch (look(path, Told::Here)) {
     case Found::Missing:
         return true;
     case Found::File:

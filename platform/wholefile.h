@@ -16,7 +16,8 @@
 // name is left as it is, neither read, replaced nor removed (a folder never loses its contents),
 // and one line on standard error names it (once per path and kind of thing in a run). A symbolic
 // link counts as what it leads to: a link to a regular file is read and replaced as that file,
-// and removing it removes the link, never its target. Safe from any thread.
+// and removing it removes the link, never its target. A file far larger than any of its kind is
+// not read either (readOwn()), and stays as it is. Safe from any thread.
 namespace WholeFile {
 
 // Writes `bytes` as the whole of the file at `path` (its folder must exist). False when they could
@@ -46,9 +47,10 @@ enum class Found
     Unreadable,
 };
 
-// Who names something other than a file: read() itself, or a caller that reports the path on its
-// own with what it means there.
-enum class NotAFileTold
+// Who names what a reading refuses (something other than a file; with readOwn(), a file over its
+// limit too): the reading itself, or a caller that reports the path on its own with what it means
+// there.
+enum class Told
 {
     Here,
     ByCaller,
@@ -57,8 +59,17 @@ enum class NotAFileTold
 // Reads the regular file at `path` whole into *bytes (emptied first), opened without blocking;
 // a file of more than `limit` bytes, when `limit` is not negative, is not read. A resource of
 // the program (":/...") is read as the toolkit reads it.
-Found read(const QString &path, QByteArray *bytes, qint64 limit = -1,
-           NotAFileTold told = NotAFileTold::Here);
+Found read(const QString &path, QByteArray *bytes, qint64 limit = -1, Told told = Told::Here);
+
+// Hundreds of times what the largest of the small files the program keeps or reads beside it
+// holds (a model file, a sensor header, a macro: a few KiB each). A file over it is none the
+// program wrote or shipped, and reading it whole could take every byte of memory.
+constexpr qint64 LargestOwnFile = 1 << 20;
+
+// As read(), for such a file: one over `limit` is not read, and is named once on standard error
+// (as something other than a file is) unless the caller names it.
+Found readOwn(const QString &path, QByteArray *bytes, qint64 limit = LargestOwnFile,
+              Told told = Told::Here);
 // A regular file is at `path`; something else there is named as read() names it.
 bool isFile(const QString &path);
 // What stands at `path` when it is no regular file, in the words read() names it with ("a folder",

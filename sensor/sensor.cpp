@@ -70,12 +70,13 @@ Sensor::Sensor(QWidget *parent) : QWidget(parent), ui(new Ui_Sensor())
 Sensor::~Sensor() = default;
 
 // The editor starts with the number of levels kept for it; nothing in the program writes the
-// file, so a missing or empty one means one level.
+// file, so a missing or empty one means one level, and so does one that is no file or is far
+// larger than a number (named on standard error).
 void Sensor::ReadLevelCount()
 {
     int count = 1;
     QByteArray bytes;
-    if (WholeFile::read(SensorPageDir + QStringLiteral("/Level.ini"), &bytes) ==
+    if (WholeFile::readOwn(SensorPageDir + QStringLiteral("/Level.ini"), &bytes) ==
         WholeFile::Found::File) {
         const QString line = QTextStream(bytes).readLine();
         if (!line.isEmpty())

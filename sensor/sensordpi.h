@@ -2,6 +2,7 @@
 
 #include "sensor/heldrecord.h"
 #include "sensor/ui_sensordpi.h"
+#include "shell/widgets/controlpress.h"
 
 #include <QFrame>
 #include <QPoint>
@@ -26,7 +27,7 @@ struct SensorView;
 // the slider's signals blocked; only the user's moves (mouse, keys, wheel, step buttons) are
 // written, and each user action is written once. A change the mouse did not take is not shown:
 // the editor shows again the levels it holds.
-class SensorDPI : public QFrame, public HeldRecordView
+class SensorDPI : public QFrame, public HeldRecordView, public ControlPress::Holder
 {
     Q_OBJECT
 public:
@@ -71,6 +72,9 @@ public:
     void ShowLevels(const SensorView &view);
     // The record's levels on the selected device's model, as ShowLevels shows them.
     void ShowHeldRecord(const FlashDataMap &record) override;
+    // A marker dragged goes back to the level in use, and a slider value held back for the
+    // release is dropped: neither is written.
+    void EndPress() override;
     // The level buttons and bars, the slider and the value box.
     void BlockLevelSignals(bool block);
     // The slider, the count box and the level buttons and bars.

@@ -162,6 +162,16 @@ void SensorDPI::mouseReleaseEvent(QMouseEvent *event)
     ReleaseMarker(event->pos());
 }
 
+void SensorDPI::EndPress()
+{
+    if (Dragging) {
+        Dragging = false;
+        ui->label_8->move(MarkHome());
+    }
+    SliderHeld = false;
+    SliderValuePending = false;
+}
+
 QPoint SensorDPI::MarkHome() const
 {
     // Only a record with a stage beyond the eight levels leaves the current level outside them.

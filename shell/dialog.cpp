@@ -19,6 +19,7 @@
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/updataparam.h"
 #include "shell/pagebackground.h"
+#include "shell/widgets/controlpress.h"
 #include "shell/widgets/formparts.h"
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
@@ -339,7 +340,7 @@ bool Dialog::LeavePage(DevicePageExit way)
 {
     // Once for each device opened: the back arrow's return home, or a device gone while the back
     // arrow lets the device go, finds the page left already.
-    if (Left)
+    if (State().DevicePageLeft.load())
         return true;
     // The mouse the page was left from, when the page had read it; a device gone is no longer
     // the selected one.
@@ -354,6 +355,12 @@ bool Dialog::LeavePage(DevicePageExit way)
         tell = LeaveTell::StandardError;
     if (!macroPage->LeavePage(mouse, tell) && way == DevicePageExit::ByUser)
         return false;
+    // From here on the page takes no more work: what its opening or its actions queued or timed
+    // before finds it gone while the close or the back arrow waits for the device, events running.
+    State().DevicePageLeft = 1;
+    // A slider or a marker still held, the pointer now over the home page, would otherwise take
+    // its value at the release and write it, or tell that nobody answers.
+    ControlPress::EndWithPage(this);
     CloseWhatThePageOpened();
     buttonPage->PageLeft();
     // What the mouse holds as the program last had it, whatever the device's state now (gone,
@@ -364,7 +371,6 @@ bool Dialog::LeavePage(DevicePageExit way)
     // Last: from here on nothing that was under way for the page reaches the device or the
     // record.
     DeviceLink::PageLeft();
-    Left = true;
     return true;
 }
 
@@ -386,7 +392,7 @@ void Dialog::CloseWhatThePageOpened()
 void Dialog::OpenPage()
 {
     // A page of its own, to be left once.
-    Left = false;
+    State().DevicePageLeft = 0;
     DeviceGone = false;
     GoneMouse.reset();
     SlotSecondDialog();
@@ -403,8 +409,9 @@ void Dialog::SlotSecondDialog()
 void Dialog::SlotUpDataParam(int mode)
 {
     // A pass announces the update before it starts reading; when the call arrives the user may
-    // have gone back to the home page, where the notice has nothing to wait for.
-    if (DeviceState::instance()->OnDevicePage.load() != 1)
+    // have left the page (gone home, or closing), where the notice has nothing to wait for.
+    const DeviceState &s = State();
+    if (s.OnDevicePage.load() != 1 || s.DevicePageLeft.load())
         return;
     ParamDialog->StartUpData();
     qCDebug(lcDiagnostics) << "q";

@@ -89,12 +89,15 @@ public:
     // The one way off the page, whatever leaves it, once for each device opened; each way does
     // the rest of its device's part (the status, the server) itself. In this order: a recording
     // ends and an edit not saved yet is kept, its name waiting for the mouse the page was left
-    // from (macro page); what the page opened (dialogs, notices, file dialogs, the colour dialog,
-    // menus and the button chooser) closes, each one's caller seeing it cancelled and a late
-    // answer changing nothing; the record read from that mouse is saved to its device cache; the
-    // device link lets the page go (DeviceLink::PageLeft). A way the user chose asks first:
-    // false, and nothing else done, when the edit could not be written; the page stays with the
-    // edit and the user has been told. The other ways go on, and say that it was lost.
+    // from (macro page); the page counts as left (DeviceState::DevicePageLeft, until it opens
+    // again); a press the user still holds on one of its controls ends, the rest of it reaching
+    // none of them; what the page opened (dialogs, notices, file dialogs with their own questions,
+    // the colour dialog, menus and the button chooser) closes, each one's caller seeing it
+    // cancelled and a late answer changing nothing; the record read from that mouse is saved to
+    // its device cache; the device link lets the page go (DeviceLink::PageLeft). A way the user
+    // chose asks first: false, and nothing else done, when the edit could not be written; the page
+    // stays with the edit and the user has been told. The other ways go on, and say that it was
+    // lost.
     bool LeavePage(DevicePageExit way);
     // The page's part of opening it, whatever opens it: it shows its buttons tab, and what it
     // lists from the macro folder (the macro tab's list, the button chooser's macros) is read
@@ -148,8 +151,6 @@ private:
     std::unique_ptr<UpDataParam> ParamDialog;
     QString ImageFolder;
     std::unique_ptr<PageBackground> Background;
-    // LeavePage has run since the page was opened last (OpenPage).
-    bool Left = false;
     // The device went away: the mouse the page showed, kept from before the selection let it go,
     // for the leaving that follows.
     bool DeviceGone = false;

@@ -356,6 +356,13 @@ void DialogMain::SlotAllLanguage(int language)
 void DialogMain::SlotMouseOffLine(int mode)
 {
     DeviceState &s = State();
+    // About the mouse the device page shows: once the page has been left (a report queued before,
+    // arriving while a close or the back arrow waits for the device) nothing more is told of it.
+    if (s.DevicePageLeft.load()) {
+        if (!OfflineNoticeGate::IsOpen())
+            s.KeepOfflineNotice = 0;
+        return;
+    }
     if (!NoticeGate->MayOpen()) {
         // The user has read the notice of this action. One still open stays until the user
         // closes it, as this write's own would have.
@@ -399,12 +406,17 @@ void DialogMain::closeEvent(QCloseEvent *event)
         tellClosingWaits();
         return;
     }
+    const QScopedValueRollback<bool> closing(Closing, true);
     // The device page is left as going home leaves it, before the device is let go: an edit of
     // the shown macro not saved yet is kept. When it cannot be written, the program stays as it
     // was, the edit on its page to be saved, rather than end with it; the macro page has told the
-    // user why. Ending on a signal, it ends all the same, and standard error names the file.
+    // user why. Ending on a signal, it ends all the same, and standard error names the file: also
+    // when the signal came while the user was being told.
     const DevicePageExit way = EndingOnSignal ? DevicePageExit::BySignal : DevicePageExit::ByUser;
-    if (onDevicePage() && !DevicePage->LeavePage(way)) {
+    bool left = !onDevicePage() || DevicePage->LeavePage(way);
+    if (!left && EndingOnSignal)
+        left = DevicePage->LeavePage(DevicePageExit::BySignal);
+    if (!left) {
         event->ignore();
         showAgain();
         return;
@@ -434,6 +446,13 @@ void DialogMain::closeOnSignal()
     if (EndAfterFirmware)
         EndAfterFirmware->stop();
     EndingOnSignal = true;
+    // A close under way waits in something (a notice of the page's edit for the user): the toolkit
+    // would ignore a second close. Every run of the event loop ends instead, the notice's with it,
+    // and the close goes on as a close on a signal does.
+    if (Closing) {
+        QCoreApplication::exit(0);
+        return;
+    }
     close();
 }
 
@@ -489,10 +508,11 @@ void DialogMain::keyPressEvent(QKeyEvent *event)
         emit PostMsg::GetInstance()->SigEnterKey();
         return;
     case Qt::Key_Space:
-        if (onDevicePage())
-            runPairing(true);
-        else
+        // Not for a page being left while its close or the back arrow waits for the device.
+        if (!onDevicePage())
             spaceOnHomePage();
+        else if (!State().DevicePageLeft.load())
+            runPairing(true);
         return;
     default:
         QWidget::keyPressEvent(event);

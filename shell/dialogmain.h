@@ -128,6 +128,8 @@ private:
     bool LeavingDevicePage = false;
     // Asked to end by a signal: closing goes on when the edit cannot be written.
     bool EndingOnSignal = false;
+    // A close is under way: a signal does not wait for what the close waits in.
+    bool Closing = false;
     // Asked to end by a signal while firmware is written: tries again until the run has ended.
     QTimer *EndAfterFirmware = nullptr;
 };

@@ -116,6 +116,9 @@ void Buttoninterface::on_DPI_8_clicked()
 
 void Buttoninterface::on_DPI_10_clicked()
 {
+    // The folder as it is now: a macro copied in or deleted outside the program since the list was
+    // made is offered, or no longer, and a checked macro stays checked.
+    SlotAddMacroButton();
     if (!MacroButtons.isEmpty()) {
         ui->stackedWidget_2->setCurrentWidget(ui->page_5);
         return;

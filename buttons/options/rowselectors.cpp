@@ -40,7 +40,7 @@ void Buttoninterface::ShowRow(int row)
     }
     ui->scrollArea_11->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar {width:%1px;}").arg(RowListBarWidths[std::size_t(row)]));
-    ShowStoredFunction(row);
+    ShowStoredFunction(row, MacroListing::ReadAgain);
 }
 
 void Buttoninterface::ShowStoredChoice(int row)
@@ -51,10 +51,10 @@ void Buttoninterface::ShowStoredChoice(int row)
     for (QAbstractButton *category : CategoryGroup->buttons())
         category->setChecked(false);
     CategoryGroup->setExclusive(true);
-    ShowStoredFunction(row);
+    ShowStoredFunction(row, MacroListing::AsListed);
 }
 
-void Buttoninterface::ShowStoredFunction(int row)
+void Buttoninterface::ShowStoredFunction(int row, MacroListing listing)
 {
     const RowView view =
         DecodeRow(Mirrors, DeviceState::instance()->CurrentFlashData.get(),
@@ -69,6 +69,8 @@ void Buttoninterface::ShowStoredFunction(int row)
         }
     }
     if (view.MatchMacro) {
+        if (listing == MacroListing::ReadAgain)
+            SlotAddMacroButton();
         QStringList macros;
         for (const QToolButton *macro : qAsConst(MacroButtons))
             macros << macro->text();

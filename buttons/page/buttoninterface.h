@@ -225,8 +225,15 @@ private:
     void AssignOption(const char *option, bool checked);
     // A click on row `row` (0..11): the left-click guard, then the chooser on its stored function.
     void ShowRow(int row);
+    // Whether the macro panel, as it shows, lists the macro folder again: macros come and go
+    // outside the program too. Never inside a macro button's click, which the new list deletes.
+    enum class MacroListing
+    {
+        ReadAgain,
+        AsListed,
+    };
     // The chooser on row `row`'s stored function: its pages, checks and list positions.
-    void ShowStoredFunction(int row);
+    void ShowStoredFunction(int row, MacroListing listing);
     // After a write the device refused: the chooser shows row `row`'s stored function again, as
     // when the row was opened, and nothing of what was picked stays checked.
     void ShowStoredChoice(int row);

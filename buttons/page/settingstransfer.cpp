@@ -46,9 +46,13 @@ bool Buttoninterface::ExportSettingsFile(const QString &path, const FlashDataMap
 
 void Buttoninterface::on_OutputData_clicked()
 {
+    // The export is of the device the page shows as the user asks for it: a name given once the
+    // page was left (the device went away meanwhile) writes nothing. The page following the mouse
+    // to its cable keeps the device, as for the import.
+    const quint64 selection = State().Selection.generation();
     const QString path =
         FileDialogs::getSaveFileName(this, QStringLiteral("FileSave"), StartFolder(), FileFilter);
-    if (path.isEmpty())
+    if (path.isEmpty() || !State().Selection.continues(selection))
         return;
     // Works with the device offline too: the record shown is what is saved.
     if (ExportSettingsFile(path, DeviceState::instance()->CurrentFlashData.get()))
@@ -65,6 +69,10 @@ void Buttoninterface::on_OutputData_clicked()
 void Buttoninterface::on_ImportData_clicked()
 {
     DeviceState *state = DeviceState::instance();
+    // Clicked while the page is being left (the back arrow waits for the device, events running):
+    // there is no page to import into.
+    if (state->DevicePageLeft.load())
+        return;
     if (!SelectedDeviceAnswers()) {
         emit PostMsg::GetInstance()->SigMouseOffLineo(0);
         return;

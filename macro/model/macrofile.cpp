@@ -130,7 +130,7 @@ bool ReadMacroFile(const QString &path, MacroFileContent *content)
 {
     *content = MacroFileContent();
     QByteArray bytes;
-    if (WholeFile::read(path, &bytes) != WholeFile::Found::File)
+    if (WholeFile::readOwn(path, &bytes) != WholeFile::Found::File)
         return false;
     *content = ParseMacroFile(bytes);
     return true;

@@ -32,8 +32,8 @@ QByteArray FormatMacroFile(const QString &repeat, const MacroEvents &events);
 // a number (an empty file included).
 int RepeatValueOf(const QString &repeatLine);
 
-// Reads the file at `path`; false (and `content` left empty) when it is missing, unreadable or no
-// regular file (WholeFile::read).
+// Reads the file at `path`; false (and `content` left empty) when it is missing, unreadable, no
+// regular file or far larger than any macro (WholeFile::readOwn).
 bool ReadMacroFile(const QString &path, MacroFileContent *content);
 // Writes the whole file at once: readers see the old file or the new, never a part of it. The
 // macro folder is made again when it has gone, as at start-up.

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -48,6 +49,37 @@ bool openedFrom(const QWidget *opener, const QWidget *page, int hops)
     return false;
 }
 
+// The windows `window` opened over itself without recording them, a question of the toolkit's
+// own dialog ("replace the file?", "delete it?"), each before the window that opened it: the
+// newest first, and a question's own questions before it.
+void addOwnWindows(QWidget *window, QList<QPointer<QWidget>> *closing)
+{
+    const QObjectList children = window->children();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        auto *own = qobject_cast<QWidget *>(*child);
+        if (!own || !own->isWindow() || own->isHidden())
+            continue;
+        addOwnWindows(own, closing);
+        *closing << own;
+    }
+}
+
+// A question is answered as its Escape key answers it ("No"): whoever asked it may take any
+// other answer, none included, for a yes. One without such an answer, and any other dialog, is
+// rejected; any other window is closed.
+void closeWindow(QWidget *window)
+{
+    if (auto *question = qobject_cast<QMessageBox *>(window)) {
+        question->close();
+        if (question->isHidden())
+            return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+    else
+        window->close();
+}
+
 } // namespace
 
 void OpenedWindows::Record(QWidget *window, const QWidget *opener)
@@ -68,15 +100,13 @@ void OpenedWindows::CloseOpenedFrom(const QWidget *page)
     QList<QPointer<QWidget>> closing;
     for (auto entry = windows.crbegin(); entry != windows.crend(); ++entry) {
         // Hidden: closed already, or recorded as it was placed and never shown.
-        if (!entry->window->isHidden() && openedFrom(entry->opener, page, windows.size()))
+        if (!entry->window->isHidden() && openedFrom(entry->opener, page, windows.size())) {
+            addOwnWindows(entry->window, &closing);
             closing << entry->window;
+        }
     }
     for (const QPointer<QWidget> &window : qAsConst(closing)) {
-        if (!window || window->isHidden())
-            continue;
-        if (auto *dialog = qobject_cast<QDialog *>(window))
-            dialog->reject();
-        else
-            window->close();
+        if (window && !window->isHidden())
+            closeWindow(window);
     }
 }

@@ -13,8 +13,10 @@ namespace OpenedWindows {
 void Record(QWidget *window, const QWidget *opener);
 
 // Closes each recorded window still open that was opened from inside `page` or from a window that
-// was, the last opened first: a dialog is rejected, so that whoever waits for its answer sees it
-// cancelled; any other window is closed.
+// was, the last opened first, and with each the windows it opened over itself unrecorded (the
+// toolkit's questions of a file dialog) before it: a dialog is rejected and a question answered
+// as its Escape key does, so that whoever waits for the answer sees it cancelled; any other
+// window is closed.
 void CloseOpenedFrom(const QWidget *page);
 
 } // namespace OpenedWindows

@@ -228,7 +228,12 @@ bool DeviceSetFile::read(const QString &file, DeviceSet *set, QString *error, No
         *error = QStringLiteral("no such file");
         return false;
     }
-    const IniFile ini(file);
+    const IniFile ini(file, WholeFile::Told::ByCaller);
+    if (ini.found() == WholeFile::Found::TooLarge) {
+        *error = QStringLiteral("larger than %1 bytes, far more than a device set holds")
+                     .arg(WholeFile::LargestOwnFile);
+        return false;
+    }
     if (!ini.isReadable() || ini.status() != QSettings::NoError) {
         *error = QStringLiteral("not a readable INI file");
         return false;

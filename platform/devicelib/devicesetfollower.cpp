@@ -2,9 +2,9 @@
 
 #include "platform/devicelib/deviceset.h"
 #include "platform/devicelib/simulatedbus.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMutex>
@@ -24,10 +24,12 @@ constexpr int QuietMs = 150;
 
 std::atomic<int> contentsRead{0};
 
+// The set's reader names a file that is none, or one far larger than any set, as it reads it.
 QByteArray contentOf(const QString &file)
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray bytes;
+    WholeFile::read(file, &bytes, WholeFile::LargestOwnFile, WholeFile::Told::ByCaller);
+    return bytes;
 }
 
 // Runs its own event loop: the watcher and its timer live on this thread, never on a thread of the

@@ -131,9 +131,10 @@ SensorDefines ReadSensorHeader(QIODevice *device, QVector<SensorHeaderProblem> *
 SensorDefines LoadSensorHeader(const QString &path)
 {
     // A regular file only, opened without blocking: a named pipe in its place would hold the page
-    // for good. Anything else there is named on standard error, once.
+    // for good. Anything else there, and a file far larger than any header, is named on standard
+    // error, once.
     QByteArray bytes;
-    if (WholeFile::read(path, &bytes) != WholeFile::Found::File)
+    if (WholeFile::readOwn(path, &bytes) != WholeFile::Found::File)
         return SensorDefines();
     QBuffer file(&bytes);
     file.open(QIODevice::ReadOnly | QIODevice::Text);

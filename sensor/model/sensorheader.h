@@ -76,6 +76,7 @@ struct SensorHeaderProblem
 SensorDefines ReadSensorHeader(QIODevice *device, QVector<SensorHeaderProblem> *problems = nullptr);
 
 // Reads the file at `path`; a file that cannot be read gives empty tables and no feature, and so
-// does anything other than a regular file, which is named on standard error (WholeFile::read). Each
-// unusable `#define` line is reported on standard error with the file's name and its line number.
+// do anything other than a regular file and a file far larger than any header, which are named on
+// standard error (WholeFile::readOwn). Each unusable `#define` line is reported on standard error
+// with the file's name and its line number.
 SensorDefines LoadSensorHeader(const QString &path = SensorHeader::FilePath());

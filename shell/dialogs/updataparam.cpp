@@ -42,11 +42,13 @@ int scaled(int ms)
     return qRound(ms * DelayScale);
 }
 
-// The user has gone back to the home page: the device page's refresh is no longer waited for,
-// and nothing about it is reported there.
-bool DevicePageLeft()
+// The device page is not there to be refreshed: the home page shows, or the page has been left
+// (a close or the back arrow waits for the device). Its refresh is no longer waited for, and
+// nothing about it is reported.
+bool DevicePageGone()
 {
-    return DeviceState::instance()->OnDevicePage.load() != 1;
+    const DeviceState *state = DeviceState::instance();
+    return state->OnDevicePage.load() != 1 || state->DevicePageLeft.load();
 }
 
 void EmitRecordToPages(const FlashDataMap &record)
@@ -140,6 +142,13 @@ void UpDataParam::SlotAllLanguage(int language)
 
 void UpDataParam::onTimeupDestroy()
 {
+    // Started for a device page that has been left since (the leaving rejected this notice, and
+    // its timer ran out while a close or the back arrow waited for the device): nobody is there
+    // to be refreshed, imported into or told.
+    if (DeviceState::instance()->DevicePageLeft.load()) {
+        close();
+        return;
+    }
     // An offline notice opened over this one holds the work: run inside the notice's modal run,
     // the work would wait for pages that the device's answer cannot reach before the notice has
     // gone (the notice may hold the device link's thread, as a page showing a device's setting
@@ -170,7 +179,7 @@ bool UpDataParam::WaitForPagesRefreshed(bool *toldOffline)
     for (int attempt = 0; attempt < RefreshAttempts; ++attempt) {
         if (state->SensorUiUpdated.load() && state->ButtonUiUpdated.load())
             return true;
-        if (DevicePageLeft())
+        if (DevicePageGone())
             return false;
         DelayMs(scaled(RefreshStepMs));
         if (MouseOffLine::NoticesEnded() == noticesEnded)
@@ -194,7 +203,7 @@ void UpDataParam::RunWait()
     WaitTimedOut = false;
     bool toldOffline = false;
     const bool refreshed = WaitForPagesRefreshed(&toldOffline);
-    if (DevicePageLeft()) {
+    if (DevicePageGone()) {
         close();
         return;
     }
@@ -268,7 +277,7 @@ void UpDataParam::RunRefresh()
         state->ButtonUiUpdated = 0;
     }
     close();
-    if (!refreshed && DevicePageLeft())
+    if (!refreshed && DevicePageGone())
         return;
     qCDebug(lcDiagnostics) << "vvv";
     if (!refreshed && !toldOffline)

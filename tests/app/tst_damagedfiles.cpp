@@ -23,8 +23,8 @@ const QByteArray CrashValue = "@Variant(\\0\\0\\0G\\x7f\\xff\\xff\\xff)";
 
 } // namespace
 
-// The real program started on damaged files: a user's files that hold such a value, and files of
-// its own folder that are no files.
+// The real program started on damaged files: a user's files that hold such a value, files of its
+// own folder that are no files, and files far larger than any it reads.
 class TestDamagedFiles : public QObject
 {
     Q_OBJECT
@@ -119,6 +119,46 @@ private slots:
                                                     .arg(pipe, message)));
         QVERIFY2(naming.first().contains(QStringLiteral("a named pipe")), qPrintable(message));
         QVERIFY(program.stop());
+    }
+
+    // Files of gigabytes where the real program reads its settings, the registry file, the DPI
+    // editor's level count, the model file and the sensor header (sparse: they take no room on
+    // the disk). Each ended the program at every start, naming none; now its window comes,
+    // standard error names each file once, and each stays as it was.
+    void programStartsBesideHugeFiles()
+    {
+        constexpr qint64 Huge = qint64(3) << 30;
+        AppProcess program;
+        const QString folder =
+            program.useOwnProgramFolder({QStringLiteral("Picture"), QStringLiteral("Language")});
+        QVERIFY(!folder.isEmpty());
+        const QDir home(program.home());
+        const QStringList huge{
+            home.filePath(QStringLiteral("AppData/Local/ZR35 Mouse Software/Macro.ini")),
+            home.filePath(QStringLiteral(".config/ZR35 Mouse Software/registry.ini")),
+            home.filePath(QStringLiteral(
+                "AppData/Local/ZR35 Mouse Software/usersetting/SensorPage/Level.ini")),
+            QDir(folder).filePath(QStringLiteral("usersetting/Config.ini")),
+            QDir(folder).filePath(QStringLiteral("driver_sensor.h"))};
+        for (const QString &path : huge) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::WriteOnly) && file.resize(Huge), qPrintable(path));
+        }
+
+        QVERIFY(program.start());
+        QVERIFY2(program.waitForWindow(), program.standardError().right(4000).constData());
+        QVERIFY(program.stop());
+        const QStringList lines =
+            QString::fromLocal8Bit(program.standardError()).split(QLatin1Char('\n'));
+        for (const QString &path : huge) {
+            const QStringList naming = lines.filter(QDir::toNativeSeparators(path));
+            QVERIFY2(naming.size() == 1,
+                     qPrintable(QStringLiteral("%1 lines name %2, expected 1:\n%3")
+                                    .arg(naming.size())
+                                    .arg(path, lines.join(QLatin1Char('\n')))));
+            QCOMPARE(QFileInfo(path).size(), Huge);
+        }
     }
 };
 

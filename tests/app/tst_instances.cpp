@@ -1,6 +1,10 @@
 #include "platform/singleinstance.h"
 #include "tests/support/appprocess.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/testmain.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -53,6 +57,30 @@ private slots:
         // The notice of the second copy is still waiting for its answer; it never took the lock.
         QVERIFY(!lockIsHeldElsewhere());
         QVERIFY(another.kill());
+    }
+
+    // The already-running notice reads its texts from the language file itself: a named pipe in
+    // its place (nobody writes into it) must not hold the second start before its notice. The
+    // test holds the lock, so the program it starts is the second one.
+    void noticeComesOverANamedPipe()
+    {
+        SingleInstance first;
+        QVERIFY(first.tryAcquire());
+        AppProcess second;
+        second.shareTestHome();
+        const QString folder =
+            second.useOwnProgramFolder({QStringLiteral("Picture"), QStringLiteral("usersetting"),
+                                        QStringLiteral("driver_sensor.h")});
+        QVERIFY(!folder.isEmpty());
+        const QString pipe = QDir(folder).filePath(QStringLiteral("Language/0-English.xml"));
+        QVERIFY(makeNamedPipe(pipe));
+
+        // Well within the window's own wait: a start held by the pipe is let go before it.
+        const PipeWatch watch({pipe}, 4000);
+        QVERIFY(second.start());
+        QVERIFY2(second.waitForWindow(12000), second.standardError().right(4000).constData());
+        QVERIFY2(!watch.released(), "the notice waited for the pipe's writer");
+        QVERIFY(second.stop());
     }
 };
 

@@ -1,6 +1,8 @@
 #include "core/devicecache.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/oversizedfile.h"
 #include "tests/support/records.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
@@ -136,6 +138,26 @@ private slots:
         FlashDataMap destination = patternRecord(6);
         QVERIFY(!LoadDeviceCache(DeviceCacheFileName(0x33, 0x44), &destination));
         COMPARE_RECORDS(destination, patternRecord(6));
+    }
+
+    // A file far larger than any cache, though it starts with a whole one, is none the program
+    // wrote: it is not read, standard error names it once however often it is asked for, and it
+    // stays as it is.
+    void oversizedFileIsNamedAndLeft()
+    {
+        const QString name = DeviceCacheFileName(0x0C, 0x0C);
+        const QByteArray cache = lengthPrefix(10428) + recordBytes(patternRecord(8));
+        QVERIFY(makeOversizedFile(DeviceCachePath(name), (1 << 20) + 1, cache));
+        const QString before = sizeAndHead(DeviceCachePath(name));
+        FlashDataMap destination = patternRecord(9);
+        bool loaded = true;
+        const QByteArray told = standardError([&] {
+            loaded = LoadDeviceCache(name, &destination) || LoadDeviceCache(name, &destination);
+        });
+        QVERIFY(!loaded);
+        COMPARE_RECORDS(destination, patternRecord(9));
+        QCOMPARE(linesNaming(told, DeviceCachePath(name)).size(), 1);
+        QCOMPARE(sizeAndHead(DeviceCachePath(name)), before);
     }
 
     void longerBlockGivesItsFirstRecord()

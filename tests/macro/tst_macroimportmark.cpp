@@ -1,11 +1,16 @@
 #include "macro/macroimportmark.h"
 #include "macro/model/macroevents.h"
+#include "macro/model/macroname.h"
 #include "platform/appdir.h"
+#include "platform/wholefile.h"
 #include "tests/macro/macrobench.h"
+#include "tests/support/oversizedfile.h"
 #include "tests/support/records.h"
 #include "tests/support/refusedwrites.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -143,6 +148,52 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is damaged; it is dropped"));
         QVERIFY(!MacroImportMark::Read(Device));
         QVERIFY(!MacroImportMark::Waits(Device));
+    }
+
+    // A file far larger than any macro under a name the import binds, there when the import was
+    // marked or come since, is never as marked: the mouse's answer does not write the imported
+    // macro over it.
+    void oversizedMacroFileIsNeverAsMarked_data()
+    {
+        QTest::addColumn<bool>("whenMarked"); // else come since
+        QTest::newRow("there when marked") << true;
+        QTest::newRow("come since") << false;
+    }
+    void oversizedMacroFileIsNeverAsMarked()
+    {
+        QFETCH(bool, whenMarked);
+        const QString kept = QDir(MacroFolder()).filePath(QStringLiteral("Kept.ini"));
+        const auto oversized = [&] {
+            return makeOversizedFile(kept, WholeFile::LargestOwnFile + 1, "1\n0x04 1 0\n");
+        };
+        QVERIFY(!whenMarked || oversized());
+        QVERIFY(MacroImportMark::Keep(Device, importedRecord(), {0, 3}));
+        QVERIFY(whenMarked || oversized());
+        const std::optional<MacroImportMark::Mark> mark = MacroImportMark::Read(Device);
+        QVERIFY(mark);
+        QVERIFY(!MacroImportMark::FileAsMarked(*mark, QStringLiteral("Kept")));
+        QVERIFY(MacroImportMark::FileAsMarked(*mark, QStringLiteral("New")));
+        QVERIFY(QFile::remove(kept));
+    }
+
+    // A mark far larger than any (a record and a dozen macro files) is not read, named once on
+    // standard error however often it is asked for, and left as it is.
+    void oversizedMarkIsNamedAndLeft()
+    {
+        QVERIFY(MacroImportMark::Keep(Device, importedRecord(), {0, 3}));
+        QFile mark(markPath());
+        QVERIFY(mark.open(QIODevice::ReadOnly));
+        const QByteArray good = mark.readAll();
+        mark.close();
+        QVERIFY(makeOversizedFile(markPath(), MacroImportMark::LargestFile + 1, good));
+        const QString before = sizeAndHead(markPath());
+        bool read = true;
+        const QByteArray told = standardError(
+            [&] { read = MacroImportMark::Read(Device) || MacroImportMark::Read(Device); });
+        QVERIFY(!read);
+        QCOMPARE(linesNaming(told, markPath()).size(), 1);
+        QVERIFY(MacroImportMark::Waits(Device));
+        QCOMPARE(sizeAndHead(markPath()), before);
     }
 };
 

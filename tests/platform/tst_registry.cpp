@@ -1,5 +1,8 @@
 #include "platform/registry.h"
+#include "platform/wholefile.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/oversizedfile.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
@@ -237,6 +240,41 @@ private slots:
         Registry::setValue(runKey.toLower(), appName, QStringLiteral("/opt/zr35"));
         QCOMPARE(Registry::value(runKey, appName).toString(), QStringLiteral("/opt/zr35"));
         QVERIFY(QFile::exists(Registry::autostartFilePath(appName)));
+    }
+
+    // A file far larger than the values take, though it starts with the value asked for, is
+    // none the program wrote: the value reads as missing, standard error names the file once
+    // however often it is asked, and the file stays as it is; the INI file also refuses a new
+    // value, which would drop every value it holds.
+    void oversizedFileReadsAsMissing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("registry file") << testKey;
+        QTest::newRow("autostart entry") << runKey;
+    }
+    void oversizedFileReadsAsMissing()
+    {
+        QFETCH(QString, key);
+        QVERIFY(Registry::setValue(key, appName, QStringLiteral("/opt/zr35")));
+        const QString path =
+            key == runKey ? Registry::autostartFilePath(appName) : Registry::filePath();
+        QVERIFY(makeOversizedFile(path, WholeFile::LargestOwnFile + 1, readFile(path)));
+        const QString before = sizeAndHead(path);
+        QVariant value;
+        bool contained = true;
+        bool written = true;
+        const QByteArray told = standardError([&] {
+            value = Registry::value(key, appName);
+            contained = Registry::contains(key, appName);
+            if (key == testKey)
+                written = Registry::setValue(key, QStringLiteral("Other"), 1);
+        });
+        QVERIFY(!value.isValid());
+        QVERIFY(!contained);
+        if (key == testKey)
+            QVERIFY(!written);
+        QCOMPARE(linesNaming(told, path).size(), 1);
+        QCOMPARE(sizeAndHead(path), before);
     }
 
     // A value that cannot be written is reported, and the file keeps what it held: the INI file

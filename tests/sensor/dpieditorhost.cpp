@@ -16,8 +16,6 @@
 #include <QMouseEvent>
 #include <QScopedPointer>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -179,25 +177,6 @@ QToolButton *plusButton(SensorDPI *editor)
 QToolButton *minusButton(SensorDPI *editor)
 {
     return child<QToolButton>(editor, QStringLiteral("ReduceLevelA"));
-}
-
-QPoint sliderHandleCentre(MySlider *slider)
-{
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.singleStep = slider->singleStep();
-    option.pageStep = slider->pageStep();
-    option.upsideDown = slider->invertedAppearance();
-    option.direction = slider->layoutDirection();
-    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    return slider->style()
-        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
-        .center();
 }
 
 int sliderX(MySlider *slider, int value)

@@ -2,6 +2,7 @@
 
 #include "core/devicestate.h"
 #include "core/record/flashdatamap.h"
+#include "tests/support/sliderhandle.h"
 
 #include <QPoint>
 #include <QString>
@@ -61,8 +62,6 @@ MyConmboBox *countBox(SensorDPI *editor);
 QToolButton *plusButton(SensorDPI *editor);
 QToolButton *minusButton(SensorDPI *editor);
 
-// Where the slider's handle is drawn now, in the slider's coordinates.
-QPoint sliderHandleCentre(MySlider *slider);
 // The x of the slider at which a value lies (the inverse of its jump on a press).
 int sliderX(MySlider *slider, int value);
 

@@ -211,15 +211,13 @@ QWidget *controlWidget(const Pages &pages, Control control)
     return nullptr;
 }
 
-// The mouse of the tests holds its factory settings with the performance mode on (so that its
-// duration may be chosen).
+} // namespace
+
 FlashDataMap withPerformanceOn(FlashDataMap record)
 {
     record.PerformanceMode = 1;
     return record;
 }
-
-} // namespace
 
 // What the control shows, in the table's terms.
 int shown(const Pages &pages, Control control)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/record/flashdatamap.h"
+
 #include <QObject>
 #include <QString>
 
@@ -54,6 +56,10 @@ struct Pages
     SensorDPI *editor() const;
     QWidget *light() const;
 };
+
+// The mouse of the tests holds its factory settings with the performance mode on (so that its
+// duration may be chosen).
+FlashDataMap withPerformanceOn(FlashDataMap record);
 
 // What the control shows, in the table's terms.
 int shown(const Pages &pages, Control control);

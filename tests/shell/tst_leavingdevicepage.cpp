@@ -1,5 +1,6 @@
 #include "tests/shell/leavingdevicepage.h"
 
+#include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/postmsg.h"
 #include "core/settingsfile.h"
@@ -15,12 +16,16 @@
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/records.h"
 #include "tests/support/testmain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace LeavingDevicePage;
@@ -45,6 +50,21 @@ private slots:
         QTest::addColumn<Opener>("opener");
         QTest::newRow("key combination")
             << Opener{QStringLiteral("GroupKey"), [](Dialog *page) {
+                          button(buttonPage(page), "TopMusic")->click();
+                          button(buttonPage(page), "DPI_8")->click();
+                      }};
+        // Opened from the page's dialog, over it: it goes with the page as the dialog does.
+        QTest::newRow("key combination's notice of three keys at most")
+            << Opener{QStringLiteral("GroupMaxThree"), [](Dialog *page) {
+                          ModalDriver fourKeys(
+                              [](QWidget *modal) {
+                                  if (!ModalDriver::named(QStringLiteral("GroupKey"))(modal))
+                                      return false;
+                                  for (const char *box : {"Shift", "Ctrl", "Alt", "Win"})
+                                      child<QCheckBox>(modal, QLatin1String(box))->setChecked(true);
+                                  return true;
+                              },
+                              QStringLiteral("NewHong"));
                           button(buttonPage(page), "TopMusic")->click();
                           button(buttonPage(page), "DPI_8")->click();
                       }};
@@ -163,6 +183,35 @@ private slots:
         QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
         QCOMPARE(SimulationControl::storedRecord(other), held);
         QCOMPARE(currentPage(window), otherDeviceOpened ? 1 : 0);
+    }
+
+    // The page follows the mouse from its receiver to its cable while the colour dialog of a
+    // level is open: it is the same mouse, and the colour accepted afterwards is its level's.
+    void colourDialogFollowsTheMouseToItsCable()
+    {
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openAndActivate(window);
+        QVERIFY(page);
+        button(page, "SensorButton")->click();
+        button(dpiEditor(page), "BrightRedButtonA")->click();
+        auto *colours = dpiEditor(page)->findChild<QColorDialog *>();
+        QVERIFY(colours && colours->isVisible());
+        const QString cable = QString::fromLatin1(SimulationControl::cablePath(Mouse));
+        QVERIFY(SimulationControl::plugCable(Mouse, true));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            state().CurrentDeviceInfo.get().Path == cable && DeviceLink::RecordIsRead(), 10000);
+        QVERIFY(followUpReadsHandled());
+        QCOMPARE(currentPage(window), 1);
+        QVERIFY(colours->isVisible());
+
+        colours->setCurrentColor(QColor(1, 2, 3));
+        child<QDialogButtonBox>(colours, QString())->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dpiEditor(page)->GetLevelColor(1), QStringLiteral("1,2,3"));
+        const FlashDataMap held = mouseRecord(Mouse);
+        const DpiStage &level = held.DpiStages[1];
+        QCOMPARE(QColor(level.Red, level.Green, level.Blue), QColor(1, 2, 3));
     }
 
     // The button chooser left open on a row: the device page opened again shows no chooser and

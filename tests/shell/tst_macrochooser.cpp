@@ -311,6 +311,44 @@ private slots:
         QCOMPARE(events->count(), 0);
     }
 
+    // A macro copied into the folder and one removed from it outside the program while the
+    // buttons tab shows: the macro panel lists the folder as it is now as it shows, opened by the
+    // macro option on a row of another function or by a row bound to a macro, whose macro is
+    // checked.
+    void theFolderIsReadAgainAsThePanelShows_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("throughTheOption");
+        QTest::newRow("the macro option") << "BackMusic" << true;
+        QTest::newRow("a row bound to a macro") << "TopMusic" << false;
+    }
+    void theFolderIsReadAgainAsThePanelShows()
+    {
+        QFETCH(QString, row);
+        QFETCH(bool, throughTheOption);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        QWidget *buttons = buttonPage(page);
+        QCOMPARE(openChooser(page), (QStringList{"Kept", "Spare"}));
+        chooserMacro(page, QStringLiteral("Spare"))->click();
+        QTRY_VERIFY(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
+        QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
+
+        QVERIFY(QFile::remove(keptMacroPath()));
+        QVERIFY(
+            QFile::copy(macroPath(QStringLiteral("Spare")), macroPath(QStringLiteral("Added"))));
+        button(buttons, qPrintable(row))->click();
+        if (throughTheOption)
+            button(buttons, "DPI_10")->click();
+        QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
+        QCOMPARE(chooserMacros(page), (QStringList{"Added", "Spare"}));
+        if (!throughTheOption)
+            QVERIFY(chooserMacro(page, QStringLiteral("Spare"))->isChecked());
+    }
+
     // The chooser open on a row bound to a macro keeps that macro checked while the list is made
     // again for a macro made on the macro tab.
     void anOpenChooserKeepsItsMacroChecked()

@@ -3,7 +3,9 @@
 #include "platform/devicelib/factorysettings.h"
 #include "platform/devicelib/modelconfig.h"
 #include "platform/devicelib/simulationcontrol.h"
+#include "platform/wholefile.h"
 #include "tests/platform/devicelib/simfixture.h"
+#include "tests/support/oversizedfile.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
@@ -141,28 +143,37 @@ private slots:
         qputenv(DeviceSetFile::EnvironmentVariable, QByteArray());
     }
 
+    // One line names the file; a file far larger than any set, though it starts with a good one,
+    // is not read.
     void aWrongFileGetsAMessageAndTheBuiltInSet_data()
     {
         QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("size"); // 0: as long as the text
         QTest::addColumn<QString>("problem");
-        QTest::newRow("missing") << QByteArray() << "no such file";
-        QTest::newRow("bad value")
-            << QByteArray("[M]\nType=Mouse\nMid=300\n") << "[M] Mid must be a number from 0 to 255";
+        QTest::newRow("missing") << QByteArray() << qint64(0) << "no such file";
+        QTest::newRow("bad value") << QByteArray("[M]\nType=Mouse\nMid=300\n") << qint64(0)
+                                   << "[M] Mid must be a number from 0 to 255";
+        QTest::newRow("far too large")
+            << oneMouseSet() << WholeFile::LargestOwnFile + 1
+            << QStringLiteral("larger than %1 bytes").arg(WholeFile::LargestOwnFile);
     }
 
     void aWrongFileGetsAMessageAndTheBuiltInSet()
     {
         QFETCH(QByteArray, text);
+        QFETCH(qint64, size);
         QFETCH(QString, problem);
         SimulatedBench bench(oneMouseSet());
         const QString file = text.isEmpty() ? bench.folder() + QStringLiteral("/absent.ini")
                                             : bench.writeFile("wrong.ini", text);
+        QVERIFY(size == 0 || makeOversizedFile(file, size, text));
         qputenv(DeviceSetFile::EnvironmentVariable, file.toLocal8Bit());
         DeviceSet set;
         const QString message =
             QString::fromLocal8Bit(standardError([&] { set = DeviceSetFile::fromEnvironment(); }));
         qputenv(DeviceSetFile::EnvironmentVariable, QByteArray());
         QVERIFY2(message.startsWith(file + QStringLiteral(": ") + problem), qPrintable(message));
+        QCOMPARE(linesNaming(message.toLocal8Bit(), file).size(), 1);
         QVERIFY2(message.contains(QStringLiteral("ZR35_DEVICES")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("built-in set")), qPrintable(message));
         QCOMPARE(set.mice.size(), DeviceSetFile::builtIn().mice.size());

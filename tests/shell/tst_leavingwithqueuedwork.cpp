@@ -1,0 +1,458 @@
+#include "buttons/page/buttoninterface.h"
+#include "core/devicecache.h"
+#include "core/devicestate.h"
+#include "core/postmsg.h"
+#include "core/settingsfile.h"
+#include "core/startup.h"
+#include "core/worker.h"
+#include "macro/macro.h"
+#include "macro/macrosync.h"
+#include "macro/model/macroname.h"
+#include "platform/desktop/filedialogs.h"
+#include "platform/devicelib/simulationcontrol.h"
+#include "settings/formsetting.h"
+#include "shell/dialog.h"
+#include "shell/dialogmain.h"
+#include "shell/dialogs/updataparam.h"
+#include "tests/shell/homebench.h"
+#include "tests/shell/keptmacro.h"
+#include "tests/support/child.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/modalsweeper.h"
+#include "tests/support/records.h"
+#include "tests/support/refusedwrites.h"
+#include "tests/support/testmain.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString Mouse = QStringLiteral("M");
+
+// The ways the program is closed from the device page.
+enum class Closing
+{
+    Signal,
+    CloseButton
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Closing)
+
+namespace {
+
+QToolButton *button(const QWidget *parent, const char *name)
+{
+    return child<QToolButton>(parent, QLatin1String(name));
+}
+
+void addClosingRows()
+{
+    QTest::addColumn<Closing>("way");
+    QTest::newRow("signal") << Closing::Signal;
+    QTest::newRow("close button") << Closing::CloseButton;
+}
+
+void close(DialogMain &window, Closing way)
+{
+    if (way == Closing::Signal)
+        window.closeOnSignal();
+    else
+        button(window.devicePage(), "CloseButton")->click();
+}
+
+// Counts the device service pass's announcements of a parameter update as the pass makes them,
+// on its own thread: the announcement is then on its way to the page, queued for the GUI thread.
+// Made before the window, gone after it: the window ends the service.
+class Announcements
+{
+public:
+    Announcements()
+    {
+        QObject::connect(
+            PostMsg::GetInstance(), &PostMsg::SigUpDataParam, &m_context,
+            [this](int) { m_made.release(); }, Qt::DirectConnection);
+    }
+    // Blocks the GUI thread until the pass has announced: the page has not received it yet.
+    bool madeAndQueued() { return m_made.tryAcquire(1, 10000); }
+
+private:
+    QObject m_context;
+    QSemaphore m_made;
+};
+
+// Calls `action` once, from the event loop, once a dialog that `dialog` matches has shown.
+class OnceShown : public QObject
+{
+public:
+    OnceShown(ModalDriver::Match dialog, std::function<void(QDialog *)> action)
+        : m_match(std::move(dialog)), m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool fired() const { return m_fired; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (m_fired || event->type() != QEvent::Show || !dialog || !dialog->isWindow() ||
+            !m_match(dialog))
+            return false;
+        m_fired = true;
+        // Once the dialog's own run has begun, not inside its showing.
+        QTimer::singleShot(0, this, [this, dialog] { m_action(dialog); });
+        return false;
+    }
+
+private:
+    ModalDriver::Match m_match;
+    std::function<void(QDialog *)> m_action;
+    bool m_fired = false;
+};
+
+// The please-wait's work, timed by its one timer, falls due at once: as it does 2.5 s after the
+// notice opened. False when the notice has no such timer running.
+bool workDueNow(QDialog *wait)
+{
+    const QList<QTimer *> timers = wait->findChildren<QTimer *>();
+    if (timers.size() != 1 || !timers.first()->isActive())
+        return false;
+    timers.first()->start(0);
+    return true;
+}
+
+// Any dialog at all: none is to show once the page has been left.
+bool anyDialog(QWidget *)
+{
+    return true;
+}
+
+// A click of the user's on `control`, in the window's queue as the window system hands it over:
+// it reaches the control once the event loop runs.
+void postClick(QWidget *control)
+{
+    const QPoint centre = control->rect().center();
+    const QPoint global = control->mapToGlobal(centre);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(
+            control, new QMouseEvent(type, centre, global, Qt::LeftButton, held, Qt::NoModifier));
+    }
+}
+
+// The tab `tab` of the device page, and the control `name` on the page of class Page it shows.
+struct PageControl
+{
+    const char *tab;
+    std::function<QWidget *(Dialog *page)> control;
+};
+
+template <typename Page>
+PageControl onTab(const char *tab, const char *name)
+{
+    return {tab, [name](Dialog *page) {
+                return child(child<Page>(page, QString()), QLatin1String(name));
+            }};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PageControl)
+
+namespace {} // namespace
+
+// The device page is left just after it queued work of its own (the pass's announcement of a
+// parameter update, the please-wait's work timed for an import), and that work comes due while
+// the close or the back arrow waits for the device to let go: none of it starts for the page
+// left, and a close ends the program promptly.
+class TestLeavingWithQueuedWork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { shortenFixedDelays(); }
+
+    void init()
+    {
+        DialogMain::TrayAvailable = [] { return true; };
+        FileDialogs::setHandler({});
+    }
+
+    void closeAsThePageOpens_data() { addClosingRows(); }
+    // A tile clicked and the program closed at once: the pass's announcement arrives during the
+    // close. No please-wait opens over the page of defaults, no notice follows it, and the
+    // program ends.
+    void closeAsThePageOpens()
+    {
+        QFETCH(Closing, way);
+        HomeBench bench(OneReceiverSet);
+        Announcements announcements;
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        bool announced = false;
+        std::unique_ptr<ModalSweeper> sweeper;
+        const int ended = runEventLoop([&] {
+            clickTile(window);
+            announced = announcements.madeAndQueued();
+            sweeper = std::make_unique<ModalSweeper>(anyDialog, 0, 0);
+            close(window, way);
+        });
+        QVERIFY(announced);
+        QCOMPARE(ended, 0);
+        QVERIFY2(sweeper->swept().isEmpty(), qPrintable(sweeper->sweptText()));
+        QCOMPARE(SimulationControl::driverStatus(), 0);
+    }
+
+    void offlineReportArrivingInTheClose_data() { addClosingRows(); }
+    // The mouse has fallen asleep; a report that it does not answer, made on another thread as
+    // the service pass makes it, is on its way to the window as the program is closed. No notice
+    // opens inside the close, where it would stay until the user answered, and the program ends.
+    void offlineReportArrivingInTheClose()
+    {
+        QFETCH(Closing, way);
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        QVERIFY(openDevicePageSettled(window));
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        std::unique_ptr<ModalSweeper> sweeper;
+        const int ended = runEventLoop([&] {
+            std::unique_ptr<QThread> pass(QThread::create([] {
+                emit PostMsg::GetInstance()->SigMouseOffLineo(OfflineNotice::NotAnswering);
+            }));
+            pass->start();
+            pass->wait();
+            sweeper = std::make_unique<ModalSweeper>(anyDialog, 0, 0);
+            close(window, way);
+        });
+        QCOMPARE(ended, 0);
+        QVERIFY2(sweeper->swept().isEmpty(), qPrintable(sweeper->sweptText()));
+        QCOMPARE(SimulationControl::driverStatus(), 0);
+    }
+
+    // An import's please-wait comes to its work just as a signal closes the program: the import
+    // does not begin, no notice says the mouse is away, and the program ends.
+    void importDueAsTheCloseBegins()
+    {
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        const QString path = bench.folder() + QStringLiteral("/settings.bin");
+        QVERIFY(SettingsFile::Write(path, State().CurrentFlashData.get(),
+                                    SettingsFile::CurrentModelSensor()));
+        FileDialogs::setHandler([&](const FileDialogs::Request &) { return path; });
+        SimulationControl::clearLog();
+        QSignalSpy importing(PostMsg::GetInstance(), &PostMsg::SigSettingsImporting);
+        std::unique_ptr<ModalSweeper> sweeper;
+        bool due = false;
+        OnceShown shown(ModalDriver::named(QStringLiteral("UpDataParam")), [&](QDialog *wait) {
+            // Due now, the work runs in the close's wait for the device.
+            due = workDueNow(wait);
+            sweeper = std::make_unique<ModalSweeper>(anyDialog, 0, 0);
+            window.closeOnSignal();
+        });
+        const int ended = runEventLoop(
+            [&] { button(child(page, QStringLiteral("Buttoninterface")), "ImportData")->click(); });
+        QVERIFY(shown.fired());
+        QVERIFY(due);
+        QCOMPARE(ended, 0);
+        QVERIFY2(sweeper->swept().isEmpty(), qPrintable(sweeper->sweptText()));
+        QCOMPARE(importing.size(), 0);
+        QCOMPARE(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).size(), 0);
+        QCOMPARE(SimulationControl::driverStatus(), 0);
+    }
+
+    // A tile clicked and the back arrow at once: the pass's announcement arrives while the back
+    // arrow waits for the device. The home page shows at once, with no please-wait over it or
+    // before it, and the tile opens the device again.
+    void backArrowAsThePageOpens()
+    {
+        HomeBench bench(OneReceiverSet);
+        Announcements announcements;
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        clickTile(window);
+        QVERIFY(announcements.madeAndQueued());
+        {
+            ModalSweeper sweeper(anyDialog, 0, 0);
+            button(window.devicePage(), "UpArrow")->click();
+            QCOMPARE(currentPage(window), 0);
+            QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
+        }
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        QVERIFY(openTileSettled(window, 0));
+    }
+
+    // The program is closed while the please-wait waits for the pages of a mouse that does not
+    // send its record: the wait ends with the close, and nothing is told about the mouse.
+    void closeWhileThePleaseWaitWaits()
+    {
+        HomeBench bench(OneReceiverSet);
+        SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), -1);
+        QSignalSpy told(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        bool due = false;
+        OnceShown waiting(ModalDriver::named(QStringLiteral("UpDataParam")), [&](QDialog *wait) {
+            // The work now, the close once the work waits for the pages.
+            due = workDueNow(wait);
+            QTimer::singleShot(1, &window, [&window] { window.closeOnSignal(); });
+        });
+        const int ended = runEventLoop([&] { clickTile(window); });
+        SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 0);
+        QVERIFY(waiting.fired());
+        QVERIFY(due);
+        QCOMPARE(ended, 0);
+        QCOMPARE(told.size(), 0);
+    }
+
+    // The mouse asleep, and the program closed while the service pass fills the page from the
+    // mouse's cache, the service asked meanwhile for one more pass: no pass reads the mouse for the
+    // page left, and the mouse is not told that the program is attached as the program ends.
+    void passAskedAgainAsTheCloseBegins()
+    {
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        QVERIFY(QDir().mkpath(DeviceCachePath(QString())));
+        QVERIFY(SaveDeviceCache(DeviceCacheFileName(12, 10), mouseRecord(Mouse)));
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+        WhilePagesFill closing([&window] {
+            StartWorkerPass();
+            window.closeOnSignal();
+        });
+        SimulationControl::clearLog();
+        QCOMPARE(runEventLoop([&] { clickTile(window); }), 0);
+        QVERIFY(closing.fired());
+        const Worker *service = State().WorkerThread.load();
+        QVERIFY(service);
+        // Each pass of the service waits for the pages to fill themselves: they are served here.
+        QTRY_VERIFY_WITH_TIMEOUT(!State().ReadAllPending.pending() && !service->isRunning(), 10000);
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).size(), 0);
+        QCOMPARE(SimulationControl::driverStatus(), 0);
+    }
+
+    // A click on Import arrives while the back arrow waits for the device: no file is asked for
+    // and no please-wait opens for the page left.
+    void importClickedAsTheBackArrowLeaves()
+    {
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        int asked = 0;
+        FileDialogs::setHandler([&](const FileDialogs::Request &) {
+            ++asked;
+            return QString();
+        });
+        QToolButton *import = button(child(page, QStringLiteral("Buttoninterface")), "ImportData");
+        QVERIFY(QMetaObject::invokeMethod(import, &QToolButton::click, Qt::QueuedConnection));
+        ModalSweeper sweeper(anyDialog, 0, 0);
+        button(page, "UpArrow")->click();
+        QCOMPARE(currentPage(window), 0);
+        QCOMPARE(asked, 0);
+        QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
+    }
+
+    void userInputAsTheBackArrowLeaves_data()
+    {
+        QTest::addColumn<PageControl>("clicked");
+        QTest::newRow("export") << onTab<Buttoninterface>("ButtonMain", "OutputData");
+        QTest::newRow("reset") << onTab<Buttoninterface>("ButtonMain", "Reset");
+        QTest::newRow("new macro") << onTab<Macro>("MacroButton", "NewHong");
+        QTest::newRow("pairing") << onTab<FormSetting>("FormSetting", "pushButton_2");
+        // Space on the device page pairs: given to the window, not to a control of the page.
+        QTest::newRow("space") << PageControl{"ButtonMain", nullptr};
+    }
+    // A click or a key of the user's reaches the window while the back arrow waits for the device
+    // to let go, the page still showing: none starts the page's work again (a question, a file
+    // dialog, pairing) over the home page.
+    void userInputAsTheBackArrowLeaves()
+    {
+        QFETCH(PageControl, clicked);
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        int asked = 0;
+        FileDialogs::setHandler([&](const FileDialogs::Request &) {
+            ++asked;
+            return QString();
+        });
+        button(page, clicked.tab)->click();
+        if (clicked.control)
+            postClick(clicked.control(page));
+        else
+            QCoreApplication::postEvent(
+                &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+        ModalSweeper sweeper(anyDialog, 0, 0);
+        button(page, "UpArrow")->click();
+        QCOMPARE(currentPage(window), 0);
+        QCOMPARE(asked, 0);
+        QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
+    }
+
+    // The close button with an edit that cannot be written: while the notice tells the user that
+    // the page stays, a signal asks the program to end. It ends, and standard error names the
+    // file that the edit could not be written to.
+    void signalWhileACloseWaitsForTheUser()
+    {
+        PrepareUserFolder();
+        QVERIFY(writeKeptMacro());
+        MacroSync::Clear();
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        QVERIFY(openWithAnEdit(window));
+        OnceShown told(ModalDriver::named(QStringLiteral("SameMacro")),
+                       [&](QDialog *) { window.closeOnSignal(); });
+        // Should the signal be ignored, the notice is closed as the user would, and the program
+        // stays with the edit.
+        ModalSweeper sweeper(ModalDriver::named(QStringLiteral("SameMacro")), 0, 2000);
+        // Once as the close button asks, once as the signal's close does.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot save the macro"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot save the macro"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("the program ends without the unsaved edit of the "
+                                                "macro \"Kept\": .*Kept.* could not be written"));
+        int ended = -1;
+        {
+            RefusedWrites refused(MacroFolder());
+            QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+            ended = runEventLoop([&] {
+                button(window.devicePage(), "CloseButton")->click();
+                // Ran on after the close: the loop says so.
+                QTimer::singleShot(1, [] { QCoreApplication::exit(7); });
+            });
+        }
+        QVERIFY(told.fired());
+        QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
+        QCOMPARE(ended, 0);
+        QCOMPARE(keptMacroFile(), KeptMacro);
+        QCOMPARE(SimulationControl::driverStatus(), 0);
+        QVERIFY(!SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());
+    }
+};
+
+ZR35_TEST_MAIN(TestLeavingWithQueuedWork)
+#include "tst_leavingwithqueuedwork.moc"

@@ -1,0 +1,196 @@
+#include "core/configini.h"
+#include "macro/macro.h"
+#include "macro/model/macroname.h"
+#include "platform/appdir.h"
+#include "platform/devicelib/simulationcontrol.h"
+#include "platform/registry.h"
+#include "platform/wholefile.h"
+#include "shell/dialog.h"
+#include "shell/dialogchange.h"
+#include "shell/dialogmain.h"
+#include "shell/widgets/myconmbobox.h"
+#include "tests/shell/homebench.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/oversizedfile.h"
+#include "tests/support/standarderror.h"
+#include "tests/support/testmain.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// A file the program reads, in its place.
+enum class Reader
+{
+    Settings,     // Macro.ini
+    Registry,     // registry.ini
+    LevelCount,   // usersetting/SensorPage/Level.ini
+    Models,       // the program folder's Config.ini
+    SensorHeader, // driver_sensor.h beside the program
+    Macro,        // a macro file, read as it is picked
+};
+
+// The head of each file: a writer that replaced the file would lose it.
+const QByteArray Head = "[Kept]\nkept=1\n";
+// Far over what the readers take, and small enough that reading it all would neither crash nor
+// take long: the fault shows as a wrong result, not as a test that dies.
+constexpr qint64 OversizedBytes = WholeFile::LargestOwnFile + 1;
+
+QString macroNamed(const QString &name)
+{
+    return QDir(MacroFolder()).filePath(name + QStringLiteral(".ini"));
+}
+
+// Where `reader` finds its file with the bench's app folder in place. The program folder's files
+// are links to the build's: the link goes, so that the build's file stays as it is.
+QString placeOf(Reader reader, HomeBench &bench)
+{
+    const QString app = bench.appFolder();
+    switch (reader) {
+    case Reader::Settings:
+        return UserDir::filePath(QStringLiteral("Macro.ini"));
+    case Reader::Registry:
+        return Registry::filePath();
+    case Reader::LevelCount:
+        return UserDir::filePath(QStringLiteral("usersetting/SensorPage/Level.ini"));
+    case Reader::Models:
+        QFile::remove(app + QStringLiteral("/usersetting"));
+        return app + QStringLiteral("/usersetting/Config.ini");
+    case Reader::SensorHeader:
+        QFile::remove(app + QStringLiteral("/driver_sensor.h"));
+        return app + QStringLiteral("/driver_sensor.h");
+    case Reader::Macro:
+        return macroNamed(QStringLiteral("Huge"));
+    }
+    return QString();
+}
+
+// On the home page, the user picks the other language: it cannot be stored, and a notice says so.
+[[nodiscard]] bool chooseALanguage(DialogMain &window)
+{
+    ModalDriver notStored(ModalDriver::named(QStringLiteral("UpDateWarning")),
+                          QStringLiteral("NewHong"));
+    auto *languages = child<MyConmboBox>(window.homePage(), QStringLiteral("comboBox"));
+    languages->setCurrentIndex(1);
+    emit languages->activated(1);
+    ZR35_VERIFY2(notStored.fired(), qPrintable(notStored.failure()));
+    return true;
+}
+
+// On the device page, the user picks the macro of `name` for the fifth row's button, then
+// chooses it on the macro tab. Nothing reaches the mouse, and the row keeps its function.
+[[nodiscard]] bool pickTheMacro(DialogMain &window, const QString &name)
+{
+    Dialog *page = openDevicePageSettled(window);
+    ZR35_VERIFY(page);
+    auto *buttons = child<QWidget>(page, QStringLiteral("Buttoninterface"));
+    auto *row = child<QAbstractButton>(buttons, QStringLiteral("TopMusic"));
+    const QString label = row->text();
+    row->click();
+    child<QAbstractButton>(buttons, QStringLiteral("DPI_10"))->click();
+    auto *panel = child<QWidget>(buttons, QStringLiteral("MacroButtonPanel"));
+    QToolButton *macro = nullptr;
+    for (QToolButton *offered :
+         panel->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (offered->isEnabled() && offered->text() == name)
+            macro = offered;
+    }
+    ZR35_VERIFY2(macro, "the chooser does not offer the macro");
+    SimulationControl::clearLog();
+    macro->click();
+    ZR35_VERIFY2(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty(),
+                 "the macro was sent to the mouse");
+    ZR35_COMPARE(row->text(), label);
+
+    child<QAbstractButton>(page, QStringLiteral("MacroButton"))->click();
+    auto *list =
+        child<QListWidget>(child<Macro>(page, QString()), QStringLiteral("listWidgetHong"));
+    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+    ZR35_COMPARE(found.size(), 1);
+    list->setCurrentItem(found.first());
+    ZR35_COMPARE(child<QListWidget>(page, QStringLiteral("listWidgetKey"))->count(), 0);
+    return true;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reader)
+
+// Files far larger than anything the program keeps or reads there, in place of each file it
+// reads: none is read (a file of gigabytes ended the program at every start), each is named once
+// on standard error however often it is read, and each stays as it was, whatever the user does
+// that would write it.
+class TestOversizedFiles : public QObject
+{
+    Q_OBJECT
+
+    QString m_placed;
+
+private slots:
+    void initTestCase() { shortenFixedDelays(); }
+
+    void cleanup()
+    {
+        if (!m_placed.isEmpty())
+            QFile::remove(m_placed);
+        m_placed.clear();
+        // The models of the build's Config.ini again for the next test.
+        ConfigIni::resetForTests(QString());
+    }
+
+    void nothingIsReadAndTheFileStays_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::newRow("Macro.ini") << Reader::Settings;
+        QTest::newRow("registry.ini") << Reader::Registry;
+        QTest::newRow("Level.ini") << Reader::LevelCount;
+        QTest::newRow("Config.ini") << Reader::Models;
+        QTest::newRow("driver_sensor.h") << Reader::SensorHeader;
+        QTest::newRow("macro file") << Reader::Macro;
+    }
+    void nothingIsReadAndTheFileStays()
+    {
+        QFETCH(Reader, reader);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        m_placed = placeOf(reader, bench);
+        QVERIFY(makeOversizedFile(m_placed, OversizedBytes, Head));
+        const QString before = sizeAndHead(m_placed);
+
+        std::unique_ptr<DialogMain> window;
+        bool used = false;
+        const QByteArray told = standardError([&] {
+            ConfigIni::resetForTests(QString());
+            window = std::make_unique<DialogMain>();
+            window->show();
+            if (reader == Reader::Settings)
+                used = chooseALanguage(*window);
+            else if (reader == Reader::Macro)
+                used = pickTheMacro(*window, QStringLiteral("Huge"));
+            else
+                used = waitForTiles(window->homePage(), reader == Reader::Models ? 0 : 1);
+        });
+        QVERIFY(used);
+        const QStringList naming = linesNaming(told, m_placed);
+        QVERIFY2(naming.size() == 1, qPrintable(QStringLiteral("%1 lines name it, expected 1:\n%2")
+                                                    .arg(naming.size())
+                                                    .arg(QString::fromLocal8Bit(told))));
+        QVERIFY2(naming.first().contains(
+                     QStringLiteral("larger than %1 bytes").arg(WholeFile::LargestOwnFile)),
+                 qPrintable(naming.first()));
+        QCOMPARE(sizeAndHead(m_placed), before);
+    }
+};
+
+ZR35_TEST_MAIN(TestOversizedFiles)
+#include "tst_oversizedfiles.moc"
