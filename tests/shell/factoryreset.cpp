@@ -4,7 +4,9 @@
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "core/languagetables.h"
+#include "core/pagepause.h"
 #include "core/postmsg.h"
+#include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
@@ -16,10 +18,13 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 #include <QToolButton>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -35,6 +40,27 @@ constexpr int MacroPrefixText = 48;
 // How long a user waits for an offline notice to go by itself once the mouse is back: the online
 // check looks every 1.3 s.
 constexpr int NoticeGoesWithinMs = 10000;
+
+// Holds the thread that shows the first of the receiver's defaults, once that default has shown,
+// until the device link has let the server that runs now go: the clear-done event of that server
+// goes on only after the page has started another one to read the mouse again. While `context`
+// lives.
+void holdFirstDefaultWhileThisServerRuns(QObject *context)
+{
+    const quint64 server = state().Link.get().ServerGeneration;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    const auto hold = [done, server] {
+        if (done->exchange(true))
+            return;
+        QDeadlineTimer deadline(NoticeGoesWithinMs);
+        while (state().Link.get().ServerGeneration == server && !deadline.hasExpired())
+            QThread::msleep(5);
+    };
+    QObject::connect(PostMsg::GetInstance(), &PostMsg::SigRGBValue, context, hold,
+                     Qt::DirectConnection);
+    QObject::connect(PostMsg::GetInstance(), &PostMsg::SigLongRangeMode, context, hold,
+                     Qt::DirectConnection);
+}
 
 } // namespace
 
@@ -60,6 +86,7 @@ const QString ReplyLost = QStringLiteral("reply lost");
 const QString ClearedRecordRefused = QStringLiteral("cleared record refused");
 const QString AsleepAfterTheClear = QStringLiteral("asleep after the clear");
 const QString AsleepBeforeTheWriteBack = QStringLiteral("asleep before the write-back");
+const QString ReadAgainAsTheDefaultsShow = QStringLiteral("read again as the defaults show");
 
 bool everySlotUsed(const FlashDataMap &record)
 {
@@ -158,6 +185,14 @@ QString batteryText(const Dialog *page)
     return child<QLabel>(page, "label_2")->text();
 }
 
+int receiverLongRange(const QString &receiver)
+{
+    unsigned char mode = 0;
+    if (!UsbFinderC_GetLongRangeMode(LinkFixture::receiverPath(receiver).constData(), &mode))
+        return -1;
+    return mode;
+}
+
 QStringList receiverReadPaths()
 {
     QStringList paths;
@@ -179,12 +214,13 @@ void ResetTest::initTestCase()
 void ResetTest::init()
 {
     DialogMain::TrayAvailable = [] { return false; };
-    UpDataParam::SetDelayScaleForTests(0.1);
+    shortenFixedDelays();
 }
 
 void ResetTest::cleanup()
 {
     UpDataParam::SetDelayScaleForTests(1.0);
+    PagePause::SetDelayScaleForTests(1.0);
 }
 
 void ResetTest::faults(bool wakingUnderTheNotice)
@@ -201,6 +237,8 @@ void ResetTest::faults(bool wakingUnderTheNotice)
     QTest::newRow("asleep after the clear, wakes under the notice") << AsleepAfterTheClear << true;
     QTest::newRow("asleep before the write-back, wakes under the notice")
         << AsleepBeforeTheWriteBack << true;
+    QTest::newRow("asleep after the clear, read again as the receiver defaults show")
+        << ReadAgainAsTheDefaultsShow << true;
 }
 
 QString ResetTest::resetFirstMouseWithoutItsRecord(DialogMain &window, const QString &fault,
@@ -212,10 +250,13 @@ QString ResetTest::resetFirstMouseWithoutItsRecord(DialogMain &window, const QSt
     if (!openDevice(window, QStringLiteral("R1")))
         return QStringLiteral("the first mouse's page did not open with its record read");
     QMetaObject::Connection sleeps;
+    QObject held;
     if (fault == ReplyLost) {
         SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
-    } else if (fault == AsleepAfterTheClear) {
+    } else if (fault == AsleepAfterTheClear || fault == ReadAgainAsTheDefaultsShow) {
         SimulationControl::sleepAfter(QStringLiteral("UsbServer_SetClearSetting"));
+        if (fault == ReadAgainAsTheDefaultsShow)
+            holdFirstDefaultWhileThisServerRuns(&held);
     } else if (fault == AsleepBeforeTheWriteBack) {
         // The page's record has been read: the next whole record is the reset's.
         SimulationControl::sleepAfter(QStringLiteral("UsbServer_ReadAllFlashData"));

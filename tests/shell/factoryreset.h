@@ -40,6 +40,10 @@ extern const QString ClearedRecordRefused;
 // whose keys and macros the program clears, before it gets that record back.
 extern const QString AsleepAfterTheClear;
 extern const QString AsleepBeforeTheWriteBack;
+// Asleep after the clear as above, the mouse is woken by the user under the offline notice that the
+// receiver's first default raises as it shows, and the page has read it again, with a server of
+// its own, before the reset's event goes on past that default.
+extern const QString ReadAgainAsTheDefaultsShow;
 
 bool everySlotUsed(const FlashDataMap &record);
 
@@ -68,6 +72,8 @@ QStringList receiverReadsBeforeTheWriteBack();
 QStringList rowsReadingAMacro(const Dialog *page);
 // What the battery indicator of the device page says.
 QString batteryText(const Dialog *page);
+// The long-range mode the receiver holds; -1 when it does not answer.
+int receiverLongRange(const QString &receiver);
 // The paths the receiver settings were read from since the log was last cleared.
 QStringList receiverReadPaths();
 

@@ -67,7 +67,7 @@ private slots:
         // The receiver settings the reset has just set are not read back. Asleep just after the
         // clear, the mouse has a notice over the reset's wait, which asks for a read of its own
         // once the mouse answers: coming second, that one reads the receiver as any read does.
-        if (fault == AsleepAfterTheClear)
+        if (fault == AsleepAfterTheClear || fault == ReadAgainAsTheDefaultsShow)
             QCOMPARE(receiverReadsBeforeTheWriteBack(), QStringList());
         else
             QCOMPARE(receiverReadPaths(), QStringList());
@@ -83,6 +83,8 @@ private slots:
         ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_reset_finished_") +
                                       QString::fromLatin1(QTest::currentDataTag())
                                           .replace(QLatin1Char(' '), QLatin1Char('_')));
+        // The receiver keeps the model's long-range default that the reset gave it.
+        QCOMPARE(receiverLongRange(QStringLiteral("R1")), 1);
     }
 };
 

@@ -13,7 +13,9 @@
 
 #include <QDeadlineTimer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
+#include <QToolButton>
 
 using namespace Repair;
 
