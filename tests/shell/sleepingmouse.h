@@ -16,7 +16,8 @@ class SensorDPI;
 // What the device page shows of a mouse that sleeps: a setting it did not take goes back to what
 // it holds. The mouse "M" of OneReceiverSet (homebench.h), its page opened after a read, or while
 // it slept from its cache; each way is a test program of its own (tst_sleepingmouse and
-// tst_sleepingmousecache), with this one table.
+// tst_sleepingmousecache), with this one table. tst_sleepingmousewakes opens the page again
+// before the mouse wakes.
 namespace SleepingMouse {
 
 extern const QString Mouse;

@@ -1,21 +1,19 @@
-#include "buttons/page/buttoninterface.h"
 #include "core/devicecache.h"
 #include "core/devicestate.h"
 #include "core/postmsg.h"
 #include "core/settingsfile.h"
 #include "core/startup.h"
 #include "core/worker.h"
-#include "macro/macro.h"
 #include "macro/macrosync.h"
 #include "macro/model/macroname.h"
 #include "platform/desktop/filedialogs.h"
 #include "platform/devicelib/simulationcontrol.h"
-#include "settings/formsetting.h"
 #include "shell/dialog.h"
 #include "shell/dialogmain.h"
 #include "shell/dialogs/updataparam.h"
 #include "tests/shell/homebench.h"
 #include "tests/shell/keptmacro.h"
+#include "tests/shell/queuedwork.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/modalsweeper.h"
@@ -27,10 +25,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -38,6 +33,8 @@
 
 #include <functional>
 #include <memory>
+
+using namespace QueuedWork;
 
 namespace {
 
@@ -56,11 +53,6 @@ Q_DECLARE_METATYPE(Closing)
 
 namespace {
 
-QToolButton *button(const QWidget *parent, const char *name)
-{
-    return child<QToolButton>(parent, QLatin1String(name));
-}
-
 void addClosingRows()
 {
     QTest::addColumn<Closing>("way");
@@ -75,26 +67,6 @@ void close(DialogMain &window, Closing way)
     else
         button(window.devicePage(), "CloseButton")->click();
 }
-
-// Counts the device service pass's announcements of a parameter update as the pass makes them,
-// on its own thread: the announcement is then on its way to the page, queued for the GUI thread.
-// Made before the window, gone after it: the window ends the service.
-class Announcements
-{
-public:
-    Announcements()
-    {
-        QObject::connect(
-            PostMsg::GetInstance(), &PostMsg::SigUpDataParam, &m_context,
-            [this](int) { m_made.release(); }, Qt::DirectConnection);
-    }
-    // Blocks the GUI thread until the pass has announced: the page has not received it yet.
-    bool madeAndQueued() { return m_made.tryAcquire(1, 10000); }
-
-private:
-    QObject m_context;
-    QSemaphore m_made;
-};
 
 // Calls `action` once, from the event loop, once a dialog that `dialog` matches has shown.
 class OnceShown : public QObject
@@ -137,51 +109,11 @@ bool workDueNow(QDialog *wait)
     return true;
 }
 
-// Any dialog at all: none is to show once the page has been left.
-bool anyDialog(QWidget *)
-{
-    return true;
-}
-
-// A click of the user's on `control`, in the window's queue as the window system hands it over:
-// it reaches the control once the event loop runs.
-void postClick(QWidget *control)
-{
-    const QPoint centre = control->rect().center();
-    const QPoint global = control->mapToGlobal(centre);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QCoreApplication::postEvent(
-            control, new QMouseEvent(type, centre, global, Qt::LeftButton, held, Qt::NoModifier));
-    }
-}
-
-// The tab `tab` of the device page, and the control `name` on the page of class Page it shows.
-struct PageControl
-{
-    const char *tab;
-    std::function<QWidget *(Dialog *page)> control;
-};
-
-template <typename Page>
-PageControl onTab(const char *tab, const char *name)
-{
-    return {tab, [name](Dialog *page) {
-                return child(child<Page>(page, QString()), QLatin1String(name));
-            }};
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(PageControl)
-
-namespace {} // namespace
-
-// The device page is left just after it queued work of its own (the pass's announcement of a
-// parameter update, the please-wait's work timed for an import), and that work comes due while
-// the close or the back arrow waits for the device to let go: none of it starts for the page
-// left, and a close ends the program promptly.
+// The program is closed from the device page just after the page queued work of its own
+// (queuedwork.h), and that work comes due while the close waits for the device to let go: none of
+// it starts for the page left, and the program ends promptly.
 class TestLeavingWithQueuedWork : public QObject
 {
     Q_OBJECT
@@ -280,28 +212,6 @@ private slots:
         QCOMPARE(SimulationControl::driverStatus(), 0);
     }
 
-    // A tile clicked and the back arrow at once: the pass's announcement arrives while the back
-    // arrow waits for the device. The home page shows at once, with no please-wait over it or
-    // before it, and the tile opens the device again.
-    void backArrowAsThePageOpens()
-    {
-        HomeBench bench(OneReceiverSet);
-        Announcements announcements;
-        DialogMain window;
-        window.show();
-        QVERIFY(waitForTiles(window.homePage(), 1));
-        clickTile(window);
-        QVERIFY(announcements.madeAndQueued());
-        {
-            ModalSweeper sweeper(anyDialog, 0, 0);
-            button(window.devicePage(), "UpArrow")->click();
-            QCOMPARE(currentPage(window), 0);
-            QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
-        }
-        QVERIFY(waitForTiles(window.homePage(), 1));
-        QVERIFY(openTileSettled(window, 0));
-    }
-
     // The program is closed while the please-wait waits for the pages of a mouse that does not
     // send its record: the wait ends with the close, and nothing is told about the mouse.
     void closeWhileThePleaseWaitWaits()
@@ -351,66 +261,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!State().ReadAllPending.pending() && !service->isRunning(), 10000);
         QCOMPARE(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).size(), 0);
         QCOMPARE(SimulationControl::driverStatus(), 0);
-    }
-
-    // A click on Import arrives while the back arrow waits for the device: no file is asked for
-    // and no please-wait opens for the page left.
-    void importClickedAsTheBackArrowLeaves()
-    {
-        HomeBench bench(OneReceiverSet);
-        DialogMain window;
-        Dialog *page = openDevicePageSettled(window);
-        QVERIFY(page);
-        int asked = 0;
-        FileDialogs::setHandler([&](const FileDialogs::Request &) {
-            ++asked;
-            return QString();
-        });
-        QToolButton *import = button(child(page, QStringLiteral("Buttoninterface")), "ImportData");
-        QVERIFY(QMetaObject::invokeMethod(import, &QToolButton::click, Qt::QueuedConnection));
-        ModalSweeper sweeper(anyDialog, 0, 0);
-        button(page, "UpArrow")->click();
-        QCOMPARE(currentPage(window), 0);
-        QCOMPARE(asked, 0);
-        QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
-    }
-
-    void userInputAsTheBackArrowLeaves_data()
-    {
-        QTest::addColumn<PageControl>("clicked");
-        QTest::newRow("export") << onTab<Buttoninterface>("ButtonMain", "OutputData");
-        QTest::newRow("reset") << onTab<Buttoninterface>("ButtonMain", "Reset");
-        QTest::newRow("new macro") << onTab<Macro>("MacroButton", "NewHong");
-        QTest::newRow("pairing") << onTab<FormSetting>("FormSetting", "pushButton_2");
-        // Space on the device page pairs: given to the window, not to a control of the page.
-        QTest::newRow("space") << PageControl{"ButtonMain", nullptr};
-    }
-    // A click or a key of the user's reaches the window while the back arrow waits for the device
-    // to let go, the page still showing: none starts the page's work again (a question, a file
-    // dialog, pairing) over the home page.
-    void userInputAsTheBackArrowLeaves()
-    {
-        QFETCH(PageControl, clicked);
-        HomeBench bench(OneReceiverSet);
-        DialogMain window;
-        Dialog *page = openDevicePageSettled(window);
-        QVERIFY(page);
-        int asked = 0;
-        FileDialogs::setHandler([&](const FileDialogs::Request &) {
-            ++asked;
-            return QString();
-        });
-        button(page, clicked.tab)->click();
-        if (clicked.control)
-            postClick(clicked.control(page));
-        else
-            QCoreApplication::postEvent(
-                &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
-        ModalSweeper sweeper(anyDialog, 0, 0);
-        button(page, "UpArrow")->click();
-        QCOMPARE(currentPage(window), 0);
-        QCOMPARE(asked, 0);
-        QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
     }
 
     // The close button with an edit that cannot be written: while the notice tells the user that

@@ -1,0 +1,32 @@
+#include "tests/shell/queuedwork.h"
+
+#include "core/postmsg.h"
+#include "tests/support/child.h"
+
+#include <QToolButton>
+
+namespace QueuedWork {
+
+QToolButton *button(const QWidget *parent, const char *name)
+{
+    return child<QToolButton>(parent, QLatin1String(name));
+}
+
+bool anyDialog(QWidget *)
+{
+    return true;
+}
+
+Announcements::Announcements()
+{
+    QObject::connect(
+        PostMsg::GetInstance(), &PostMsg::SigUpDataParam, &m_context,
+        [this](int) { m_made.release(); }, Qt::DirectConnection);
+}
+
+bool Announcements::madeAndQueued()
+{
+    return m_made.tryAcquire(1, 10000);
+}
+
+} // namespace QueuedWork
