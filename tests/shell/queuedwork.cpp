@@ -1,6 +1,9 @@
 #include "tests/shell/queuedwork.h"
 
 #include "core/postmsg.h"
+#include "platform/desktop/filedialogs.h"
+#include "shell/dialogmain.h"
+#include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 
 #include <QToolButton>
@@ -27,6 +30,17 @@ Announcements::Announcements()
 bool Announcements::madeAndQueued()
 {
     return m_made.tryAcquire(1, 10000);
+}
+
+void QueuedWorkTest::initTestCase()
+{
+    shortenFixedDelays();
+}
+
+void QueuedWorkTest::init()
+{
+    DialogMain::TrayAvailable = [] { return true; };
+    FileDialogs::setHandler({});
 }
 
 } // namespace QueuedWork

@@ -32,4 +32,15 @@ private:
     QSemaphore m_made;
 };
 
+// What the two test programs share: the program's fixed pauses shortened, a notification area
+// to keep the program in, and no file dialog answer left from an earlier function.
+class QueuedWorkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+};
+
 } // namespace QueuedWork

@@ -21,6 +21,15 @@ using namespace QueuedWork;
 
 namespace {
 
+// Each file dialog asked for is counted in `asked` and answered as cancelled.
+void countFileDialogs(int &asked)
+{
+    FileDialogs::setHandler([&asked](const FileDialogs::Request &) {
+        ++asked;
+        return QString();
+    });
+}
+
 // A click of the user's on `control`, in the window's queue as the window system hands it over:
 // it reaches the control once the event loop runs.
 void postClick(QWidget *control)
@@ -57,19 +66,11 @@ Q_DECLARE_METATYPE(PageControl)
 // The back arrow is clicked on the device page just after the page queued work of its own
 // (queuedwork.h), or as the user's click or key reaches it: while the back arrow waits for the
 // device to let go, none of it starts for the page left.
-class TestBackArrowWithQueuedWork : public QObject
+class TestBackArrowWithQueuedWork : public QueuedWorkTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { shortenFixedDelays(); }
-
-    void init()
-    {
-        DialogMain::TrayAvailable = [] { return true; };
-        FileDialogs::setHandler({});
-    }
-
     // A tile clicked and the back arrow at once: the pass's announcement arrives while the back
     // arrow waits for the device. The home page shows at once, with no please-wait over it or
     // before it, and the tile opens the device again.
@@ -101,10 +102,7 @@ private slots:
         Dialog *page = openDevicePageSettled(window);
         QVERIFY(page);
         int asked = 0;
-        FileDialogs::setHandler([&](const FileDialogs::Request &) {
-            ++asked;
-            return QString();
-        });
+        countFileDialogs(asked);
         QToolButton *import = button(child(page, QStringLiteral("Buttoninterface")), "ImportData");
         QVERIFY(QMetaObject::invokeMethod(import, &QToolButton::click, Qt::QueuedConnection));
         ModalSweeper sweeper(anyDialog, 0, 0);
@@ -135,10 +133,7 @@ private slots:
         Dialog *page = openDevicePageSettled(window);
         QVERIFY(page);
         int asked = 0;
-        FileDialogs::setHandler([&](const FileDialogs::Request &) {
-            ++asked;
-            return QString();
-        });
+        countFileDialogs(asked);
         button(page, clicked.tab)->click();
         if (clicked.control)
             postClick(clicked.control(page));

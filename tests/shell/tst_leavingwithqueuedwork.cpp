@@ -114,19 +114,11 @@ bool workDueNow(QDialog *wait)
 // The program is closed from the device page just after the page queued work of its own
 // (queuedwork.h), and that work comes due while the close waits for the device to let go: none of
 // it starts for the page left, and the program ends promptly.
-class TestLeavingWithQueuedWork : public QObject
+class TestLeavingWithQueuedWork : public QueuedWorkTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { shortenFixedDelays(); }
-
-    void init()
-    {
-        DialogMain::TrayAvailable = [] { return true; };
-        FileDialogs::setHandler({});
-    }
-
     void closeAsThePageOpens_data() { addClosingRows(); }
     // A tile clicked and the program closed at once: the pass's announcement arrives during the
     // close. No please-wait opens over the page of defaults, no notice follows it, and the
