@@ -17,6 +17,7 @@
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,12 +92,12 @@ QWidget *buttonPage(const Dialog *page)
     if (!page)
         return nullptr;
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window) ? page : nullptr;
+    return QTest::qWaitForWindowActive(&window, WaitLimit::ExpectedMs) ? page : nullptr;
 }
 
 [[nodiscard]] bool waitForHome(const DialogMain &window)
 {
-    ZR35_VERIFY(QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000));
+    ZR35_VERIFY(QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs));
     return true;
 }
 
@@ -156,7 +157,7 @@ void UnplugWatch::unplug()
 {
     SimulationControl::clearLog();
     m_unplugged = SimulationControl::plugReceiver(Receiver, false);
-    m_limit.start(10000);
+    m_limit.start(WaitLimit::ExpectedMs);
 }
 
 QString UnplugWatch::name(const QWidget *widget)

@@ -11,6 +11,7 @@
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +98,7 @@ private slots:
             // The line that shows: the prompt without tiles, the line under them with tiles.
             auto *shown =
                 child<QLabel>(&page, tiles ? QStringLiteral("label_3") : QStringLiteral("label_2"));
-            QTRY_VERIFY(shown->isVisible());
+            QTRY_VERIFY_EXPECTED(shown->isVisible());
             QVERIFY2(shown->text().contains(QStringLiteral("usersetting/Config.ini")),
                      qPrintable(shown->text()));
             QVERIFY2(shown->text().contains(language ? QStringLiteral("Встановлення пошкоджене")
@@ -141,7 +142,7 @@ private slots:
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
         auto *shown = child<QLabel>(window.homePage(), QStringLiteral("label_3"));
-        QTRY_VERIFY(shown->isVisible());
+        QTRY_VERIFY_EXPECTED(shown->isVisible());
         for (int language : {0, 1}) {
             DeviceState::instance()->CurrentLanguage = language;
             emit PostMsg::GetInstance()->SigAllLanguage(language);
@@ -210,7 +211,7 @@ private slots:
         DialogChange page;
         page.show();
         auto *prompt = child<QLabel>(&page, QStringLiteral("label_2"));
-        QTRY_VERIFY(prompt->isVisible());
+        QTRY_VERIFY_EXPECTED(prompt->isVisible());
         QCOMPARE(prompt->text(), QStringLiteral("Please connect your gaming device"));
     }
 };

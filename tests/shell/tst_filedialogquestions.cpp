@@ -11,6 +11,7 @@
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,7 +99,7 @@ QByteArray fileContent(const QString &path)
 
 [[nodiscard]] bool waitForHome(const DialogMain &window)
 {
-    return QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000);
+    return QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs);
 }
 
 // The device page of the one device, open, and a file of the export's name in the home folder
@@ -146,7 +147,8 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        if (m_limit.hasExpired(10000) || (m_unplugged && currentPage(m_window) == 0)) {
+        if (m_limit.hasExpired(WaitLimit::ExpectedMs) ||
+            (m_unplugged && currentPage(m_window) == 0)) {
             m_failure << QStringLiteral("open over the home page: ") +
                              QLatin1String(modal->metaObject()->className());
             // The user, back from the receiver, answers what is still asked: yes.

@@ -12,6 +12,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -61,7 +62,7 @@ enum class Leaving
 
 [[nodiscard]] bool waitForHome(const DialogMain &window)
 {
-    ZR35_VERIFY(QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000));
+    ZR35_VERIFY(QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs));
     return true;
 }
 
@@ -143,7 +144,7 @@ private slots:
         Dialog *page = openDevicePageSettled(window);
         QVERIFY(page);
         // The first read cached the mouse as it was.
-        QTRY_VERIFY(QFile::exists(cachePath(Mouse)));
+        QTRY_VERIFY_EXPECTED(QFile::exists(cachePath(Mouse)));
         QVERIFY(changeLiftOff(page));
         const FlashDataMap held = state().CurrentFlashData.get();
         QCOMPARE(held.Lod, mouseRecord(Mouse).Lod);
@@ -193,7 +194,7 @@ private slots:
             ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                                QStringLiteral("CloseButton"));
             clickTile(window, tileOf(SecondReceiverName));
-            QTRY_VERIFY2(notice.fired(), qPrintable(notice.failure()));
+            QTRY_VERIFY2_EXPECTED(notice.fired(), qPrintable(notice.failure()));
         }
         QCOMPARE(currentPage(window), 1);
         QVERIFY(SimulationControl::plugReceiver(SecondReceiverName, false));

@@ -18,6 +18,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -173,7 +174,8 @@ private slots:
         const QByteArray held = SimulationControl::storedRecord(other);
         SimulationControl::clearLog();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        // Should the answer be taken, the notice it raises must not hold the test.
+        // Should the answer be taken, the notice it raises must not hold the test: short, as it is
+        // not to come.
         ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                            QStringLiteral("CloseButton"), 1000);
         emit colours->colorSelected(QColor(1, 2, 3));
@@ -200,8 +202,8 @@ private slots:
         QVERIFY(colours && colours->isVisible());
         const QString cable = QString::fromLatin1(SimulationControl::cablePath(Mouse));
         QVERIFY(SimulationControl::plugCable(Mouse, true));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            state().CurrentDeviceInfo.get().Path == cable && DeviceLink::RecordIsRead(), 10000);
+        QTRY_VERIFY_EXPECTED(state().CurrentDeviceInfo.get().Path == cable &&
+                             DeviceLink::RecordIsRead());
         QVERIFY(followUpReadsHandled());
         QCOMPARE(currentPage(window), 1);
         QVERIFY(colours->isVisible());
@@ -253,7 +255,7 @@ private slots:
         bool home = false;
         FileDialogs::setHandler([&](const FileDialogs::Request &) {
             watch.unplug();
-            home = QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000);
+            home = QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs);
             return path;
         });
         button(buttonPage(page), "ImportData")->click();

@@ -19,6 +19,7 @@
 #include "tests/support/refusedwrites.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -111,8 +112,8 @@ private slots:
 
         page = way == Leaving::Unplugged ? plugBackAndOpen(window) : openAndActivate(window);
         QVERIFY(page);
-        QTRY_COMPARE(storedMacro(KeptSlot), keptRecord());
-        QTRY_VERIFY(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+        QTRY_COMPARE_EXPECTED(storedMacro(KeptSlot), keptRecord());
+        QTRY_VERIFY_EXPECTED(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
     }
 
     // The back arrow with an edit that cannot be written: the page stays with the edit, the user
@@ -192,7 +193,7 @@ private slots:
             RefusedWrites refused(MacroFolder());
             QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
             QVERIFY(unplugReceiver(window));
-            QTRY_VERIFY_WITH_TIMEOUT(notice.fired(), 15000);
+            QTRY_VERIFY_EXPECTED(notice.fired());
         }
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QVERIFY2(screen.isEmpty(), qPrintable(screen));

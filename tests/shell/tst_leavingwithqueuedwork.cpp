@@ -20,6 +20,7 @@
 #include "tests/support/records.h"
 #include "tests/support/refusedwrites.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -250,7 +251,7 @@ private slots:
         const Worker *service = State().WorkerThread.load();
         QVERIFY(service);
         // Each pass of the service waits for the pages to fill themselves: they are served here.
-        QTRY_VERIFY_WITH_TIMEOUT(!State().ReadAllPending.pending() && !service->isRunning(), 10000);
+        QTRY_VERIFY_EXPECTED(!State().ReadAllPending.pending() && !service->isRunning());
         QCOMPARE(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).size(), 0);
         QCOMPARE(SimulationControl::driverStatus(), 0);
     }

@@ -19,6 +19,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -133,7 +134,7 @@ QStringList macroTabList(const Dialog *page)
 [[nodiscard]] Dialog *backAndOpenAgain(DialogMain &window)
 {
     button(window.devicePage(), "UpArrow")->click();
-    if (!QTest::qWaitFor([&] { return currentPage(window) == 0; }, 5000))
+    if (!QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs))
         return nullptr;
     return openDevicePageSettled(window);
 }
@@ -298,7 +299,7 @@ private slots:
         auto *events = child<QListWidget>(child<Macro>(page, QString()), "listWidgetKey");
         QVERIFY(events->count() > 0);
         button(page, "UpArrow")->click();
-        QTRY_COMPARE(currentPage(window), 0);
+        QTRY_COMPARE_EXPECTED(currentPage(window), 0);
         QVERIFY(QFile::remove(keptMacroPath()));
         QVERIFY(
             QFile::copy(macroPath(QStringLiteral("Spare")), macroPath(QStringLiteral("Added"))));
@@ -334,7 +335,7 @@ private slots:
         QWidget *buttons = buttonPage(page);
         QCOMPARE(openChooser(page), (QStringList{"Kept", "Spare"}));
         chooserMacro(page, QStringLiteral("Spare"))->click();
-        QTRY_VERIFY(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
+        QTRY_VERIFY_EXPECTED(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
 
         QVERIFY(QFile::remove(keptMacroPath()));
@@ -363,7 +364,7 @@ private slots:
         QToolButton *spare = chooserMacro(page, QStringLiteral("Spare"));
         QVERIFY(spare);
         spare->click();
-        QTRY_VERIFY(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
+        QTRY_VERIFY_EXPECTED(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
         button(buttons, "TopMusic")->click();
         QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
         QVERIFY(chooserMacro(page, QStringLiteral("Spare"))->isChecked());
@@ -420,7 +421,7 @@ private slots:
         QCOMPARE(button(buttons, "TopMusic")->text(), label);
         QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
-        QTRY_COMPARE(chooserMacros(page), QStringList{QStringLiteral("Kept")});
+        QTRY_COMPARE_EXPECTED(chooserMacros(page), QStringList{QStringLiteral("Kept")});
         // Nor does the macro tab offer it any more.
         button(page, "MacroButton")->click();
         QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});

@@ -12,6 +12,7 @@
 #include "tests/support/modalsweeper.h"
 #include "tests/support/sliderhandle.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -148,7 +149,7 @@ QPoint inWindow(const DialogMain &window, const QWidget *widget, const QPoint &p
 
 [[nodiscard]] bool waitForHome(const DialogMain &window)
 {
-    return QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000);
+    return QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs);
 }
 
 } // namespace
@@ -271,7 +272,7 @@ private slots:
         }
         // The editor writes at once, or at the next turn of the event loop after a release.
         QCoreApplication::processEvents();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY_EXPECTED(!QApplication::activeModalWidget());
         QCOMPARE(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).size(), written);
         QVERIFY2(opened.swept().isEmpty(), qPrintable(opened.sweptText()));
     }
@@ -283,7 +284,7 @@ private:
     {
         Dialog *page = openDevicePageSettled(window);
         ZR35_VERIFY(page);
-        ZR35_VERIFY(QTest::qWaitForWindowExposed(&window));
+        ZR35_VERIFY(QTest::qWaitForWindowExposed(&window, WaitLimit::ExpectedMs));
         child<QAbstractButton>(page, QLatin1String(held.tab))->click();
         QWidget *control = held.control(page);
         ZR35_VERIFY(followUpReadsHandled());

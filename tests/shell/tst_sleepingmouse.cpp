@@ -15,6 +15,7 @@
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QFile>
 #include <QToolButton>
@@ -52,7 +53,7 @@ private slots:
             ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                                QStringLiteral("CloseButton"));
             clickTile(window);
-            QTRY_VERIFY2(notice.fired(), qPrintable(notice.failure()));
+            QTRY_VERIFY2_EXPECTED(notice.fired(), qPrintable(notice.failure()));
         }
         QCOMPARE(currentPage(window), 1);
         const Pages pages(window.devicePage());
@@ -76,8 +77,8 @@ private slots:
 
         // The online check finds it awake and the page reads it.
         QVERIFY(SimulationControl::setOnline(Mouse, true));
-        QTRY_VERIFY_WITH_TIMEOUT(pages.sensor->isEnabled(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(pages.buttons->isEnabled() && sleepTime->isEnabled(), 10000);
+        QTRY_VERIFY_EXPECTED(pages.sensor->isEnabled());
+        QTRY_VERIFY_EXPECTED(pages.buttons->isEnabled() && sleepTime->isEnabled());
         QCOMPARE(shown(pages, LevelCount), held.DpiStageCount - 1);
         QCOMPARE(shown(pages, Level), int(held.CurrentDpiStage));
         QCOMPARE(shown(pages, Rate), 3);

@@ -15,6 +15,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -222,8 +223,9 @@ private slots:
         QVERIFY(!toolButton(page, "Button9")->isVisible());
         bar(page, "scrollArea_11")->setStyleSheet(QStringLiteral("QScrollBar {width:7px;}"));
 
+        // Short where the notice is not to come.
         ModalDriver notice(ModalDriver::named(QStringLiteral("LeftButtonOnly")),
-                           QStringLiteral("CloseButton"), refused ? 5000 : 300);
+                           QStringLiteral("CloseButton"), refused ? WaitLimit::ExpectedMs : 300);
         toolButton(page, "FireKey")->click();
         QCOMPARE(notice.fired(), refused);
         QCOMPARE(checkedOf(page, Rows).isEmpty(), refused);

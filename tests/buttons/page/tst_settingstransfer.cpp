@@ -18,6 +18,7 @@
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +145,7 @@ private slots:
         QVERIFY(!sameRecord(mouseRecord(Mouse), saved));
         SimulationControl::clearLog();
         ModalDriver refusal(ModalDriver::named(QStringLiteral("InportFail")),
-                            QStringLiteral("NewHong"), 10000);
+                            QStringLiteral("NewHong"));
         {
             FileChooser chooser(path);
             click(page, "ImportData");
@@ -263,7 +264,7 @@ private slots:
                 shown = child<QLabel>(modal, QStringLiteral("label"))->text();
                 return true;
             },
-            QStringLiteral("NewHong"), 10000);
+            QStringLiteral("NewHong"));
         {
             FileChooser chooser(path);
             click(page, "ImportData");
@@ -291,6 +292,7 @@ private slots:
     {
         Buttoninterface page;
         QVERIFY(selectMouse());
+        // Short: no dialog is to come.
         ModalDriver anyDialog([](QWidget *) { return true; }, QStringLiteral("NewHong"), 3000);
         FileChooser chooser{QString()};
         click(page, "ImportData");
@@ -343,10 +345,11 @@ private slots:
             const int settings = int(offsetof(FlashDataMap, Reserved7A));
             const QByteArray factory =
                 FactorySettings::record(ModelConfig::model(10)).left(settings);
-            QTRY_COMPARE(SimulationControl::storedRecord(Mouse).left(settings), factory);
-            QTRY_VERIFY2(recordBytes(page.ShownRecord()) == SimulationControl::storedRecord(Mouse),
-                         qPrintable(recordDifference(recordBytes(page.ShownRecord()),
-                                                     SimulationControl::storedRecord(Mouse))));
+            QTRY_COMPARE_EXPECTED(SimulationControl::storedRecord(Mouse).left(settings), factory);
+            QTRY_VERIFY2_EXPECTED(
+                recordBytes(page.ShownRecord()) == SimulationControl::storedRecord(Mouse),
+                qPrintable(recordDifference(recordBytes(page.ShownRecord()),
+                                            SimulationControl::storedRecord(Mouse))));
         } else {
             COMPARE_RECORDS(SimulationControl::storedRecord(Mouse), before);
         }
@@ -402,9 +405,10 @@ private slots:
                              QStringLiteral("OK"));
         click(page, "Reset");
         QVERIFY(question.fired());
-        QTRY_COMPARE(int(mouseRecord(Mouse).ButtonFunctions[3].Category),
-                     int(FunctionCategory::MouseButton));
-        QTRY_VERIFY(recordBytes(page.ShownRecord()) == SimulationControl::storedRecord(Mouse));
+        QTRY_COMPARE_EXPECTED(int(mouseRecord(Mouse).ButtonFunctions[3].Category),
+                              int(FunctionCategory::MouseButton));
+        QTRY_VERIFY_EXPECTED(recordBytes(page.ShownRecord()) ==
+                             SimulationControl::storedRecord(Mouse));
         QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
         QCOMPARE(currentPage(page, "stackedWidget_2"), QStringLiteral("page_9"));
 
@@ -510,7 +514,7 @@ private slots:
             // Awake again, the mouse answers the next read with its record.
             QVERIFY(SimulationControl::setOnline(Mouse, true));
             QVERIFY(UsbServer_ReadAllFlashData());
-            QTRY_VERIFY_WITH_TIMEOUT(SimulationControl::batteryOptimize(Mouse), 5000);
+            QTRY_VERIFY_EXPECTED(SimulationControl::batteryOptimize(Mouse));
         }
         QVERIFY(state().BatteryOptimizeOwedBy.get().isEmpty());
     }

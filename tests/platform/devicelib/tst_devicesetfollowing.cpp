@@ -3,6 +3,7 @@
 #include "tests/platform/devicelib/simfixture.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ bool attachProgram()
     hotPlugCalls = 0;
     StartUsbChanged(&countHotPlug, 600);
     UsbServerC_Start(r().constData(), r().constData(), &EventRecorder::callback);
-    if (!SimulationControl::waitUntilNoCallbackRuns(3000))
+    if (!SimulationControl::waitUntilNoCallbackRuns(WaitLimit::ExpectedMs))
         return false;
     hotPlugCalls = 0;
     hotPlugThread = nullptr;
@@ -149,8 +150,9 @@ bool changeAndWait(const std::function<bool()> &change)
 {
     const int before = SimulationControl::deviceSetReadings();
     return change() &&
-           QTest::qWaitFor([&] { return SimulationControl::deviceSetReadings() > before; }, 5000) &&
-           SimulationControl::waitUntilNoCallbackRuns(3000);
+           QTest::qWaitFor([&] { return SimulationControl::deviceSetReadings() > before; },
+                           WaitLimit::ExpectedMs) &&
+           SimulationControl::waitUntilNoCallbackRuns(WaitLimit::ExpectedMs);
 }
 
 bool saveAndWait(const QString &file, const QByteArray &text)
@@ -208,7 +210,7 @@ private slots:
             SimulatedBench bench(before);
             QVERIFY(attachProgram());
             doByControl(control);
-            QVERIFY(SimulationControl::waitUntilNoCallbackRuns(3000));
+            QVERIFY(SimulationControl::waitUntilNoCallbackRuns(WaitLimit::ExpectedMs));
             byControl = eventsTold();
         }
         QStringList asStarted;
@@ -307,7 +309,7 @@ private slots:
         QVERIFY2(told.startsWith(QDir::toNativeSeparators(file).toLocal8Bit() + ": "),
                  told.constData());
         QVERIFY2(told.contains(problem), told.constData());
-        QVERIFY(SimulationControl::waitUntilNoCallbackRuns(3000));
+        QVERIFY(SimulationControl::waitUntilNoCallbackRuns(WaitLimit::ExpectedMs));
         QCOMPARE(hotPlugCalls.load(), 0);
         QCOMPARE(devicesAsSeen(), seen);
 
