@@ -167,7 +167,8 @@ private slots:
             QVERIFY(waitForTiles(window.homePage(), unplug ? 1 : 2));
             page = openTileSettled(window, tileOf(QStringLiteral("R2")));
             QVERIFY(page);
-            button(page, "SensorButton")->click();
+            QTest::mouseClick(button(page, "SensorButton"), Qt::LeftButton);
+            QVERIFY(dpiEditor(page)->isVisible());
             QVERIFY(followUpReadsHandled());
         }
         const QStringList shown = shownColours(page);
@@ -217,7 +218,7 @@ private slots:
     }
 
     // The button chooser left open on a row: the device page opened again shows no chooser and
-    // no row selected.
+    // no row selected, and the user's click on the row opens it again.
     void chooserClosesWhenTheDeviceGoes()
     {
         HomeBench bench(OneReceiverSet);
@@ -237,6 +238,9 @@ private slots:
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
         QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_9"));
         QVERIFY(!button(buttons, "Button12")->isChecked());
+        QTest::mouseClick(button(buttons, "Button12"), Qt::LeftButton);
+        QVERIFY(button(buttons, "Button12")->isChecked());
+        QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page_2"));
     }
 
     // The import's file is picked once the receiver is gone: nothing is imported, and no import

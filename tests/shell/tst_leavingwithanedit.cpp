@@ -75,7 +75,7 @@ private slots:
         } tabs[] = {{"SensorButton", 1}, {"MacroButton", 2}, {"FormSetting", 3}, {"ButtonMain", 0}};
         for (const auto &tab : tabs) {
             QVERIFY2(button(page, tab.tab)->isEnabled(), tab.tab);
-            button(page, tab.tab)->click();
+            QTest::mouseClick(button(page, tab.tab), Qt::LeftButton);
             QCOMPARE(shownTab(page), tab.shown);
         }
         QTest::keyClick(window.windowHandle(), Qt::Key_Q);

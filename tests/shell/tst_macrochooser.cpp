@@ -97,13 +97,13 @@ QToolButton *chooserMacro(const Dialog *page, const QString &name)
     return nullptr;
 }
 
-// The chooser opened as the user opens it, on the fifth row and its macro category: the macros
-// it lists.
+// The chooser opened as the user opens it, with clicks of the user's own on the fifth row and its
+// macro category: the macros it lists.
 QStringList openChooser(const Dialog *page)
 {
     QWidget *buttons = buttonPage(page);
-    button(buttons, "TopMusic")->click();
-    button(buttons, "DPI_10")->click();
+    QTest::mouseClick(button(buttons, "TopMusic"), Qt::LeftButton);
+    QTest::mouseClick(button(buttons, "DPI_10"), Qt::LeftButton);
     if (shownPart(buttons, "stackedWidget_2") != QLatin1String("page_5"))
         return {QStringLiteral("<no macro list>")};
     return chooserMacros(page);

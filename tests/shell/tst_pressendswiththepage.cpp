@@ -248,13 +248,15 @@ private slots:
         QVERIFY(SimulationControl::plugReceiver(Receiver, true));
         Dialog *page = openDevicePageSettled(window);
         QVERIFY(page);
-        child<QAbstractButton>(page, QLatin1String(held.tab))->click();
+        // The user's own click, which the page opened again takes.
+        QTest::mouseClick(child(page, QLatin1String(held.tab)), Qt::LeftButton);
+        QWidget *editor = child(page, QStringLiteral("frameDpi"));
+        QVERIFY(editor->isVisible());
         QVERIFY(followUpReadsHandled());
         SimulationControl::clearLog();
         // Should the editor write, the notice it may raise must not hold the test.
         ModalSweeper opened([](QWidget *) { return true; }, 0, 200);
 
-        QWidget *editor = child(page, QStringLiteral("frameDpi"));
         if (wheel) {
             QWidget *slider = dpiEditorPart("horizontalSliderC")(page);
             const QPoint at = slider->rect().center();

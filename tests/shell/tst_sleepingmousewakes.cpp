@@ -136,7 +136,7 @@ private slots:
                               !performance->isChecked() &&
                               !pages.shell->parameterDialog()->isVisible(),
                           "the page did not read the mouse once it woke", WaitLimit::ExpectedMs);
-        performance->click();
+        QTest::mouseClick(performance, Qt::LeftButton);
         ZR35_WAIT_COMPARE(int(mouseRecord(Mouse).PerformanceMode), 1, WaitLimit::ExpectedMs);
         QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
     }
