@@ -257,8 +257,9 @@ private slots:
     }
 
     // The close button with an edit that cannot be written: while the notice tells the user that
-    // the page stays, a signal asks the program to end. It ends, and standard error names the
-    // file that the edit could not be written to.
+    // the page stays, a signal asks the program to end. The close goes on as a close on a signal
+    // does: the page is left, the device let go and the window closed, the edit's file as it was,
+    // and standard error names the file that the edit could not be written to.
     void signalWhileACloseWaitsForTheUser()
     {
         PrepareUserFolder();
@@ -278,19 +279,21 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("the program ends without the unsaved edit of the "
                                                 "macro \"Kept\": .*Kept.* could not be written"));
+        QVERIFY(window.isVisible());
         int ended = -1;
         {
             RefusedWrites refused(MacroFolder());
             QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
-            ended = runEventLoop([&] {
-                button(window.devicePage(), "CloseButton")->click();
-                // Ran on after the close: the loop says so.
-                QTimer::singleShot(1, [] { QCoreApplication::exit(7); });
-            });
+            ended = runEventLoop([&] { button(window.devicePage(), "CloseButton")->click(); });
         }
         QVERIFY(told.fired());
         QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
+        // The signal ends every run of the event loop, this one too, whether or not the close went
+        // on: what the close left tells.
         QCOMPARE(ended, 0);
+        QVERIFY(State().DevicePageLeft.load());
+        // A close that stays shows the window again.
+        QVERIFY(!window.isVisible());
         QCOMPARE(keptMacroFile(), KeptMacro);
         QCOMPARE(SimulationControl::driverStatus(), 0);
         QVERIFY(!SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());
