@@ -209,6 +209,22 @@ QWidget *controlWidget(const Pages &pages, Control control)
     return nullptr;
 }
 
+bool rateDpiOrLight(Control control)
+{
+    switch (control) {
+    case Rate:
+    case Level:
+    case LevelCount:
+    case DpiValue:
+    case DpiColour:
+    case LightMode:
+    case LightBrightness:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FlashDataMap withPerformanceOn(FlashDataMap record)
@@ -295,9 +311,12 @@ void RefusedPicks::refusedPickShowsWhatTheMouseHolds_data()
         {"sleep time: 5 min, holds 10 s", SleepTime, 3, 0},
     };
     const bool fromCache = m_opened == Opened::FromItsCache;
-    for (const auto &row : rows)
+    for (const auto &row : rows) {
+        if (m_rows != Rows::All && rateDpiOrLight(row.control) != (m_rows == Rows::RateDpiAndLight))
+            continue;
         QTest::addRow("%s, %s", fromCache ? "from its cache" : "read", row.name)
             << fromCache << int(row.control) << row.pick << row.held;
+    }
 }
 
 // The mouse sleeps: the user's pick raises the offline notice, and once it is closed the

@@ -1,6 +1,8 @@
 #include "buttons/page/buttoninterface.h"
 #include "core/devicecache.h"
+#include "core/languageloader.h"
 #include "macro/macro.h"
+#include "platform/appdir.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "sensor/sensor.h"
 #include "settings/formsetting.h"
@@ -22,16 +24,19 @@
 
 using namespace SleepingMouse;
 
-// What the device page shows of a mouse that sleeps: a setting it did not take goes back to what
-// it holds (its page opened after a read: the table of sleepingmouse.h), and a mouse the program
-// has no record of shows no settings as its own.
-class TestSleepingMouse : public RefusedPicks
+// What the device page shows of a mouse that sleeps (sleepingmouse.h): a mouse the program has no
+// record of shows no settings as its own.
+class TestSleepingMouse : public QObject
 {
     Q_OBJECT
-public:
-    TestSleepingMouse() : RefusedPicks(Opened::AfterARead) {}
 
 private slots:
+    void initTestCase()
+    {
+        ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
+        shortenFixedDelays();
+    }
+
     // A mouse asleep that the program has no record of, here or in its cache: once the offline
     // notice is closed, the settings of the mouse (the sensor and buttons tabs, the sleep time)
     // are disabled, while the tabs, the window's buttons, the macros and the program's own
