@@ -196,6 +196,11 @@ int currentPage(const DialogMain &window)
     return child<QStackedWidget>(window, QStringLiteral("stackedWidgetMain"))->currentIndex();
 }
 
+bool waitForHome(const DialogMain &window)
+{
+    return QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs);
+}
+
 int runEventLoop(const std::function<void()> &action, int timeoutMs)
 {
     QTimer start;

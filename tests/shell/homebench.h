@@ -59,6 +59,8 @@ QLabel *offlineIcon(const DialogChange *page, int number);
 QLabel *connectionIcon(const DialogChange *page, int number);
 // The main window's page: 0 the home page, 1 the device page.
 int currentPage(const DialogMain &window);
+// Waits until the window shows the home page; false on time-out.
+[[nodiscard]] bool waitForHome(const DialogMain &window);
 
 // Waits until the home page shows `count` tiles; false on time-out.
 bool waitForTiles(const DialogChange *page, int count, int timeoutMs = WaitLimit::ExpectedMs);

@@ -1,7 +1,6 @@
 #include "tests/shell/leavingdevicepage.h"
 
 #include "buttons/model/macrorepeat.h"
-#include "core/postmsg.h"
 #include "core/startup.h"
 #include "macro/macro.h"
 #include "macro/macrosync.h"
@@ -95,16 +94,11 @@ QWidget *buttonPage(const Dialog *page)
     return QTest::qWaitForWindowActive(&window, WaitLimit::ExpectedMs) ? page : nullptr;
 }
 
-[[nodiscard]] bool waitForHome(const DialogMain &window)
-{
-    ZR35_VERIFY(QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs));
-    return true;
-}
-
 [[nodiscard]] bool unplugReceiver(const DialogMain &window)
 {
     ZR35_VERIFY(SimulationControl::plugReceiver(Receiver, false));
-    return waitForHome(window);
+    ZR35_VERIFY(waitForHome(window));
+    return true;
 }
 
 [[nodiscard]] Dialog *plugBackAndOpen(DialogMain &window)
@@ -129,14 +123,6 @@ QStringList shownColours(const Dialog *page)
         shown << dpiEditor(page)->GetLevelColor(level)
               << button(dpiEditor(page), bars[level])->styleSheet();
     return shown;
-}
-
-[[nodiscard]] bool leave(const DialogMain &window, Leaving way)
-{
-    if (way == Leaving::Unplugged)
-        return unplugReceiver(window);
-    emit PostMsg::GetInstance()->SigChangeMainDialog(0);
-    return waitForHome(window);
 }
 
 UnplugWatch::UnplugWatch(const DialogMain &window, const QString &unplugUnder)

@@ -97,11 +97,6 @@ QByteArray fileContent(const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write(Earlier) == Earlier.size();
 }
 
-[[nodiscard]] bool waitForHome(const DialogMain &window)
-{
-    return QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs);
-}
-
 // The device page of the one device, open, and a file of the export's name in the home folder
 // holding what it held before.
 struct ExportScene

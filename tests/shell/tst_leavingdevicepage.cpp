@@ -14,6 +14,7 @@
 #include "shell/dialog.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/shell/wayoff.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
@@ -155,12 +156,7 @@ private slots:
         auto *colours = dpiEditor(page)->findChild<QColorDialog *>();
         QVERIFY(colours && colours->isVisible());
 
-        if (unplug) {
-            QVERIFY(unplugReceiver(window));
-        } else {
-            button(page, "UpArrow")->click();
-            QVERIFY(waitForHome(window));
-        }
+        QVERIFY(leave(window, unplug ? WayOff::ReceiverPulled : WayOff::BackArrow));
         QVERIFY(!colours->isVisible());
         const QString other = QStringLiteral("S");
         if (otherDeviceOpened) {
@@ -259,7 +255,7 @@ private slots:
         bool home = false;
         FileDialogs::setHandler([&](const FileDialogs::Request &) {
             watch.unplug();
-            home = QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs);
+            home = waitForHome(window);
             return path;
         });
         button(buttonPage(page), "ImportData")->click();

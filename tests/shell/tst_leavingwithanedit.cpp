@@ -14,6 +14,7 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/shell/keptmacro.h"
+#include "tests/shell/wayoff.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/refusedwrites.h"
@@ -87,13 +88,13 @@ private slots:
     // page is opened again.
     void editKeptWhenThePageGoes_data()
     {
-        QTest::addColumn<Leaving>("way");
-        QTest::newRow("receiver pulled out") << Leaving::Unplugged;
-        QTest::newRow("sent home by the program") << Leaving::SentHome;
+        QTest::addColumn<WayOff>("way");
+        QTest::newRow("receiver pulled out") << WayOff::ReceiverPulled;
+        QTest::newRow("sent home by the program") << WayOff::SentHome;
     }
     void editKeptWhenThePageGoes()
     {
-        QFETCH(Leaving, way);
+        QFETCH(WayOff, way);
         HomeBench bench(OneReceiverSet);
         DialogMain window;
         Dialog *page = openAndActivate(window);
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(macroPage(window)->ShownEvents(), KeptEditEvents);
         QCOMPARE(storedMacro(KeptSlot), before);
 
-        page = way == Leaving::Unplugged ? plugBackAndOpen(window) : openAndActivate(window);
+        page = way == WayOff::ReceiverPulled ? plugBackAndOpen(window) : openAndActivate(window);
         QVERIFY(page);
         QTRY_COMPARE_EXPECTED(storedMacro(KeptSlot), keptRecord());
         QTRY_VERIFY_EXPECTED(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));

@@ -14,6 +14,7 @@
 #include "tests/shell/homebench.h"
 #include "tests/shell/keptmacro.h"
 #include "tests/shell/queuedwork.h"
+#include "tests/shell/wayoff.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/modalsweeper.h"
@@ -42,31 +43,11 @@ namespace {
 const QString Mouse = QStringLiteral("M");
 
 // The ways the program is closed from the device page.
-enum class Closing
-{
-    Signal,
-    CloseButton
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Closing)
-
-namespace {
-
 void addClosingRows()
 {
-    QTest::addColumn<Closing>("way");
-    QTest::newRow("signal") << Closing::Signal;
-    QTest::newRow("close button") << Closing::CloseButton;
-}
-
-void close(DialogMain &window, Closing way)
-{
-    if (way == Closing::Signal)
-        window.closeOnSignal();
-    else
-        button(window.devicePage(), "CloseButton")->click();
+    QTest::addColumn<WayOff>("way");
+    QTest::newRow("signal") << WayOff::Signal;
+    QTest::newRow("close button") << WayOff::CloseButton;
 }
 
 // Calls `action` once, from the event loop, once a dialog that `dialog` matches has shown.
@@ -126,7 +107,7 @@ private slots:
     // program ends.
     void closeAsThePageOpens()
     {
-        QFETCH(Closing, way);
+        QFETCH(WayOff, way);
         HomeBench bench(OneReceiverSet);
         Announcements announcements;
         DialogMain window;
@@ -138,7 +119,7 @@ private slots:
             clickTile(window);
             announced = announcements.madeAndQueued();
             sweeper = std::make_unique<ModalSweeper>(anyDialog, 0, 0);
-            close(window, way);
+            wayOff(window, way)();
         });
         QVERIFY(announced);
         QCOMPARE(ended, 0);
@@ -152,7 +133,7 @@ private slots:
     // opens inside the close, where it would stay until the user answered, and the program ends.
     void offlineReportArrivingInTheClose()
     {
-        QFETCH(Closing, way);
+        QFETCH(WayOff, way);
         HomeBench bench(OneReceiverSet);
         DialogMain window;
         QVERIFY(openDevicePageSettled(window));
@@ -165,7 +146,7 @@ private slots:
             pass->start();
             pass->wait();
             sweeper = std::make_unique<ModalSweeper>(anyDialog, 0, 0);
-            close(window, way);
+            wayOff(window, way)();
         });
         QCOMPARE(ended, 0);
         QVERIFY2(sweeper->swept().isEmpty(), qPrintable(sweeper->sweptText()));

@@ -251,7 +251,7 @@ private slots:
         COMPARE_RECORDS(held, storedRecord());
         if (lastTaken > 0)
             QCOMPARE(int(held.SleepTime), lastTaken);
-        QTRY_COMPARE_EXPECTED(currentPage(window), 0);
+        QVERIFY(waitForHome(window));
         QVERIFY(exitProgram(window));
         QVERIFY(cacheIsOldOrNew(old, held));
     }

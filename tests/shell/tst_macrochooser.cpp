@@ -134,7 +134,7 @@ QStringList macroTabList(const Dialog *page)
 [[nodiscard]] Dialog *backAndOpenAgain(DialogMain &window)
 {
     button(window.devicePage(), "UpArrow")->click();
-    if (!QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs))
+    if (!waitForHome(window))
         return nullptr;
     return openDevicePageSettled(window);
 }
@@ -299,7 +299,7 @@ private slots:
         auto *events = child<QListWidget>(child<Macro>(page, QString()), "listWidgetKey");
         QVERIFY(events->count() > 0);
         button(page, "UpArrow")->click();
-        QTRY_COMPARE_EXPECTED(currentPage(window), 0);
+        QVERIFY(waitForHome(window));
         QVERIFY(QFile::remove(keptMacroPath()));
         QVERIFY(
             QFile::copy(macroPath(QStringLiteral("Spare")), macroPath(QStringLiteral("Added"))));

@@ -117,14 +117,14 @@ private slots:
                 break;
             if (unplugged) {
                 QVERIFY(SimulationControl::plugReceiver(Receiver, false));
-                QTRY_COMPARE_EXPECTED(currentPage(window), 0);
-                QVERIFY(waitForTiles(window.homePage(), 0, WaitLimit::ExpectedMs));
+                QVERIFY(waitForHome(window));
+                QVERIFY(waitForTiles(window.homePage(), 0));
                 QVERIFY(SimulationControl::plugReceiver(Receiver, true));
             } else {
                 child<QToolButton>(pages.shell, QStringLiteral("UpArrow"))->click();
                 QCOMPARE(currentPage(window), 0);
             }
-            QVERIFY(waitForTiles(window.homePage(), 1, WaitLimit::ExpectedMs));
+            QVERIFY(waitForTiles(window.homePage(), 1));
         }
         if (!cached)
             ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_mouse_never_read_opened_again"));
