@@ -38,9 +38,6 @@ constexpr auto &state = State;
 // The button page's text that starts the label of a row bound to a macro.
 constexpr int MacroPrefixText = 48;
 
-// How long a user waits for an offline notice to go by itself once the mouse is back: the online
-// check looks every 1.3 s.
-
 // Holds the thread that shows the first of the receiver's defaults, once that default has shown,
 // until the device link has let the server that runs now go: the clear-done event of that server
 // goes on only after the page has started another one to read the mouse again. While `context`

@@ -62,7 +62,7 @@ QStringList shownColours(const Dialog *page);
 // dialog `unplugUnder` shows (a class or object name; empty: at unplug()), the receiver goes.
 // A modal dialog still or newly open once the window shows the home page is noted and rejected,
 // so that the test fails instead of waiting in it; so is one still open on the device page after
-// ten seconds.
+// the limit for what will come (waitlimit.h).
 class UnplugWatch : public QObject
 {
 public:

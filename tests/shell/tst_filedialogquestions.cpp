@@ -121,7 +121,7 @@ struct ExportScene
 // The user in the toolkit's own file dialog: asks for `asked` of the file `name`, and pulls the
 // receiver out as soon as the dialog's question shows. Whatever is still open over the home page
 // is noted and answered, a question yes and anything else closed, so that the test fails instead
-// of waiting in it; so is what is still open after ten seconds.
+// of waiting in it; so is what is still open after the limit for what will come (waitlimit.h).
 class FileDialogUser : public QObject
 {
 public:
