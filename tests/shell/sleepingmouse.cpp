@@ -312,7 +312,7 @@ void RefusedPicks::refusedPickShowsWhatTheMouseHolds_data()
     };
     const bool fromCache = m_opened == Opened::FromItsCache;
     for (const auto &row : rows) {
-        if (m_rows != Rows::All && rateDpiOrLight(row.control) != (m_rows == Rows::RateDpiAndLight))
+        if (rateDpiOrLight(row.control) != (m_rows == Rows::RateDpiAndLight))
             continue;
         QTest::addRow("%s, %s", fromCache ? "from its cache" : "read", row.name)
             << fromCache << int(row.control) << row.pick << row.held;

@@ -15,10 +15,10 @@ class SensorDPI;
 
 // What the device page shows of a mouse that sleeps: a setting it did not take goes back to what
 // it holds. The mouse "M" of OneReceiverSet (homebench.h), its page opened after a read, or while
-// it slept from its cache, with this one table: the page opened after a read in two test programs,
-// tst_sleepingmousedpi and tst_sleepingmousesettings, each with a part of the table, and the page
-// opened from the cache in tst_sleepingmousecache. tst_sleepingmouse opens the page of a mouse
-// never read, and tst_sleepingmousewakes opens the page again before the mouse wakes.
+// it slept from its cache, with this one table, each way in two test programs with a part of the
+// table each: tst_sleepingmousedpi and tst_sleepingmousesettings, tst_sleepingmousecachedpi and
+// tst_sleepingmousecachesettings. tst_sleepingmouse opens the page of a mouse never read, and
+// tst_sleepingmousewakes opens the page again before the mouse wakes.
 namespace SleepingMouse {
 
 extern const QString Mouse;
@@ -76,16 +76,15 @@ public:
         AfterARead,
         FromItsCache,
     };
-    // The table's rows a test program runs.
+    // The part of the table a test program runs.
     enum class Rows
     {
-        All,
         // The report rate, the DPI levels and the DPI light.
         RateDpiAndLight,
         // The sensor's other settings, the debounce time and the sleep time.
         OtherSettings,
     };
-    explicit RefusedPicks(Opened opened, Rows rows = Rows::All) : m_opened(opened), m_rows(rows) {}
+    RefusedPicks(Opened opened, Rows rows) : m_opened(opened), m_rows(rows) {}
 
 private slots:
     void initTestCase();
