@@ -149,7 +149,7 @@ private slots:
             page.show();
             QVERIFY(waitForTiles(&page, 0));
             auto *shown = child<QLabel>(&page, QStringLiteral("label_2"));
-            QTRY_VERIFY(shown->isVisible());
+            QTRY_VERIFY_EXPECTED(shown->isVisible());
             QVERIFY2(shown->text().contains(QStringLiteral("usersetting/Config.ini")),
                      qPrintable(shown->text()));
             QVERIFY2(shown->text().contains(language ? ukrainian : english),
