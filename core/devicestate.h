@@ -353,8 +353,10 @@ public:
     Locked<DeviceAllInfo> PairDeviceInfo;
     // The pairing under way, shared by the pairing dialog and its device-library callback:
     // PairResult 0 idle, 1 pairing, 2 paired, 3 failed (core/pairevent.h); PairActive while a
-    // pairing request is outstanding; PairPageRestore while the pairing holds OnDevicePage at 0
-    // and owes it back.
+    // pairing request is outstanding; PairPageRestore while a pairing started on the device page
+    // holds that page: the pairing runs the receiver's server with its own callback, so the page
+    // takes no work until the pairing gives it back. A hold never makes the page shown: the
+    // pairing's end only lets go of it, whatever page shows by then.
     std::atomic<qint32> PairResult{0};
     std::atomic<quint8> PairActive{0};
     std::atomic<quint8> PairPageRestore{0};

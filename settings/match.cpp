@@ -191,7 +191,8 @@ void Match::PrepareMatch()
     ui->MatchButton->setText(StartText);
 
     DeviceAllInfo device;
-    if (s.OnDevicePage.load() == 1) {
+    ForDevicePage = s.DevicePageShown();
+    if (ForDevicePage) {
         device = s.CurrentDeviceInfo.get();
         device.Path = CurrentPath;
     } else if (s.PairDeviceSet.load() != 0) {
@@ -222,10 +223,9 @@ void Match::on_MatchButton_clicked()
     PairTextTimer->start();
     ui->MatchButton->setText(PairingText);
     SetButtonLook(QStringLiteral("Pair.png"));
-    // While the page flag is 0 the device service's passes and online checks leave the device
-    // alone; the pairing gives it back when it ends.
-    int onPage = 1;
-    if (s.OnDevicePage.compare_exchange_strong(onPage, 0))
+    // While the pairing holds the page the device service's passes and online checks leave the
+    // device alone; the pairing lets go when it ends.
+    if (ForDevicePage)
         s.PairPageRestore = 1;
     s.PairActive = 0;
     StartPair();

@@ -37,6 +37,9 @@ public:
 //
 // While a pairing runs the dialog cannot be closed, by its close button, Escape or the window
 // system. The pairing's state is the device state's PairResult, PairActive and PairPageRestore.
+//
+// Opened on the device page, the dialog pairs the page's device, and a pairing it starts holds
+// the page (PairPageRestore).
 class Match : public QDialog
 {
     Q_OBJECT
@@ -94,6 +97,7 @@ private:
     QString PairVid;
     QString PairPid;
     quint8 PairWired = 0;
+    bool ForDevicePage = false; // opened on the device page, for its device
     QString StartText;
     QString PairingText;
     QString FailText;
