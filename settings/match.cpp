@@ -217,7 +217,8 @@ void Match::PrepareMatch()
 void Match::on_MatchButton_clicked()
 {
     DeviceState &s = State();
-    if (s.PairResult.load() == PairEvent::Paired || PairAllowed == 0)
+    // A page left has no device to pair: the receiver it showed is gone or being let go.
+    if (s.PairResult.load() == PairEvent::Paired || PairAllowed == 0 || PageGone())
         return;
     s.PairResult = PairEvent::Pairing;
     PairTextTimer->start();
@@ -284,8 +285,31 @@ void Match::FailHere()
     PairEvent::GivePageBack();
 }
 
+bool Match::PageGone()
+{
+    if (ForDevicePage && !State().DevicePageShown())
+        PageWasLeft = true;
+    return PageWasLeft;
+}
+
+void Match::CloseWithThePage()
+{
+    // The page took the device server with it: a pairing still under way can only end here.
+    if (State().PairActive.load() != 0)
+        FailHere();
+    // The leave has handed hot-plug notification on (to the home page, or to nobody as the
+    // program ends): nothing is registered again.
+    PairUsbTimer->stop();
+    PairEvent::GivePageBack();
+    QDialog::reject();
+}
+
 void Match::onUSBTimeupDestroy()
 {
+    if (PageGone()) {
+        CloseWithThePage();
+        return;
+    }
     if (State().PairActive.load() == 0) {
         const bool device = !PairPath.isEmpty();
         const bool wired = device && PairWired != 0;
