@@ -112,8 +112,11 @@ void PairingUnplug::poll()
 void PairingUnplug::pageLeft()
 {
     // The user clicks the dialog's button, which reads "Pairing failed" or still pairs: a page
-    // left has nothing to pair.
+    // left has nothing to pair. A dialog that pairs nothing has gone with the page already, as
+    // everything the page opened.
     if (auto *pairing = qobject_cast<Match *>(QApplication::activeModalWidget())) {
+        if (!m_start)
+            m_failure << QStringLiteral("the idle pairing dialog stayed as the page was left");
         if (child<QPushButton>(pairing, QStringLiteral("MatchButton"))->isEnabled())
             clickStart(pairing);
     }

@@ -43,11 +43,12 @@ enum class PlugBack
 
 // Drives the pairing dialog opened on the device page as a user would, and pulls the receiver
 // out from under it: as soon as the dialog shows, its start is clicked (when `start`), and once
-// it pairs (or at once) the receiver goes. As the window goes home the user clicks the dialog's
-// start again ("Pairing failed" is a button too), and with PlugBack::AsThePageIsLeft the receiver
-// comes back. The dialog must then go with the page: one still open over the home page after the
-// wait limit is noted and closed (a pairing it runs ended first), and so is any other window open
-// over the home page, so that the test fails instead of waiting in them.
+// it pairs (or at once) the receiver goes. As the window goes home, a dialog that paired nothing
+// must have gone already; the user clicks the start of one still there ("Pairing failed" is a
+// button too), and with PlugBack::AsThePageIsLeft the receiver comes back. The dialog must then go
+// with the page: one still open over the home page after the wait limit is noted and closed (a
+// pairing it runs ended first), and so is any other window open over the home page, so that the
+// test fails instead of waiting in them.
 class PairingUnplug : public QObject
 {
 public:

@@ -98,6 +98,53 @@ private slots:
     }
     void dialogGoesWithThePage() { unplugUnderThePairing(); }
 
+    // The program ends on a signal while the pairing dialog is open on the device page, idle or
+    // pairing: the dialog goes with the page, and nothing starts the device's server again or
+    // tells the device that the program is back once the device has been let go.
+    void endingWithTheDialogOpenLetsTheDeviceGo_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::newRow("idle") << false;
+        QTest::newRow("pairing") << true;
+    }
+    void endingWithTheDialogOpenLetsTheDeviceGo()
+    {
+        QFETCH(bool, start);
+        HomeBench bench(DeviceSet);
+        QVERIFY(bench.ok());
+        SimulationControl::setPairingStaysOpen(true);
+        DialogMain window;
+        QVERIFY(openDevicePageSettled(window));
+        bool ended = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *pairing = qobject_cast<Match *>(QApplication::activeModalWidget());
+            if (!pairing || ended)
+                return;
+            auto *button = child<QPushButton>(pairing, QStringLiteral("MatchButton"));
+            if (start && State().PairActive.load() == 0) {
+                if (button->isEnabled() && State().PairResult.load() == PairEvent::Idle)
+                    button->click();
+                return;
+            }
+            ended = true;
+            SimulationControl::clearLog();
+            window.closeOnSignal();
+        });
+        poll.start(10);
+        // Ending ends every event loop: the program's own runs it, as the program does.
+        QCOMPARE(runEventLoop([&] { openPairing(window, WayIn::PairButton); }), 0);
+        poll.stop();
+        QVERIFY(ended);
+        QVERIFY(!window.isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(State().PairActive.load(), quint8(0));
+        QVERIFY(!SimulationControl::calls(QStringLiteral("UsbServer_SetPCDriverStatus")).isEmpty());
+        QCOMPARE(SimulationControl::driverStatus(), 0);
+        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).isEmpty());
+        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_ReadAllFlashData")).isEmpty());
+    }
+
     // A pairing that succeeds on the device page holds the page while it runs; afterwards the
     // page takes work again: it reads the mouse the receiver now answers for, and follows the
     // plugs (the receiver pulled out takes the window home).
