@@ -15,13 +15,16 @@
 #include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -269,6 +272,52 @@ private slots:
             click(page, "ImportData");
         }
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QCOMPARE(shown, QStringLiteral("not a settings file"));
+        QVERIFY(SimulationControl::receivedRecords().isEmpty());
+        COMPARE_RECORDS(recordBytes(state().CurrentFlashData.get()), before);
+    }
+
+    // Something other than a file picked for the import, as a user may type it in the dialog (a
+    // named pipe that nobody writes into, a folder, a device), gets the notice a damaged file
+    // gets, at once, and nothing is sent.
+    void pickedThingThatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::newRow("named pipe") << "named pipe";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("device") << "device";
+    }
+    void pickedThingThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, thing);
+        Buttoninterface page;
+        QVERIFY(selectMouse());
+        const QString path = thing == QLatin1String("device")
+                                 ? QStringLiteral("/dev/zero")
+                                 : dir.filePath(QStringLiteral("picked.bin"));
+        const auto cleanup = qScopeGuard([&] {
+            if (thing != QLatin1String("device") && !QFile::remove(path))
+                QDir(path).removeRecursively();
+        });
+        QVERIFY(thing != QLatin1String("named pipe") || makeNamedPipe(path));
+        QVERIFY(thing != QLatin1String("folder") || QDir().mkpath(path));
+        const PipeWatch watch({path});
+        const QByteArray before = recordBytes(state().CurrentFlashData.get());
+        QString shown;
+        ModalDriver notice(
+            [&shown](QWidget *modal) {
+                if (!modal->inherits("InportFail"))
+                    return false;
+                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
+                return true;
+            },
+            QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
+        {
+            FileChooser chooser(path);
+            click(page, "ImportData");
+        }
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QVERIFY2(!watch.released(), "the import waited for the pipe's writer");
         QCOMPARE(shown, QStringLiteral("not a settings file"));
         QVERIFY(SimulationControl::receivedRecords().isEmpty());
         COMPARE_RECORDS(recordBytes(state().CurrentFlashData.get()), before);

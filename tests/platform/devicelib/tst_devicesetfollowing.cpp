@@ -1,6 +1,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/platform/devicelib/simfixture.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
@@ -9,6 +10,7 @@
 #include <QSaveFile>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -314,6 +316,34 @@ private slots:
         // Once usable again, its changes count again.
         QVERIFY(saveAndWait(file, withMouseKeys("Online=false\n")));
         QVERIFY(!UsbFinderC_GetDeviceOnLine(r().constData()));
+    }
+
+    // A named pipe put in the set's place while it is followed is named for what it is, once, at
+    // once (nobody writes into it), and the devices stay as they were.
+    void somethingElseInItsPlaceIsNamed()
+    {
+        SimulatedBench bench;
+        const QString file = bench.writeFile(QStringLiteral("devices.ini"), oneMouseSet());
+        QVERIFY(SimulationControl::followDeviceSet(file));
+        QVERIFY(attachProgram());
+        const QStringList seen = devicesAsSeen();
+        const QString pipe = bench.folder() + QStringLiteral("/pipe");
+        QVERIFY(makeNamedPipe(pipe));
+        const PipeWatch watch({file});
+        bool replaced = false;
+        const QByteArray told = standardError([&] {
+            // In one step: the reader never finds the name empty in between.
+            replaced = changeAndWait([&] {
+                return std::rename(QFile::encodeName(pipe).constData(),
+                                   QFile::encodeName(file).constData()) == 0;
+            });
+        });
+        QVERIFY(replaced);
+        QVERIFY2(!watch.released(), "the follower waited for the pipe's writer");
+        QCOMPARE(told.count('\n'), 1);
+        QVERIFY2(told.contains("a named pipe, not a file"), told.constData());
+        QCOMPARE(devicesAsSeen(), seen);
+        QVERIFY(QFile::remove(file));
     }
 };
 
