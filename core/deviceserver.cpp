@@ -8,7 +8,7 @@
 void restartDeviceServer()
 {
     DeviceState &state = *DeviceState::instance();
-    if (state.OnDevicePage.load() != 1) {
+    if (!state.DevicePageTakesWork()) {
         StartUsbChangedFor(HomeUsbChanged);
         return;
     }

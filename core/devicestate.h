@@ -304,6 +304,9 @@ public:
     Locked<QByteArray> BatteryOptimizeOwedBy;
     std::atomic<quint64> ResetSkipReceiverRead{0};
     std::atomic<quint8> ImportBusy{0};
+    // 1 from the opening of the device page until the main window shows the home page again.
+    // Only the GUI thread writes it; ask DevicePageShown() or DevicePageTakesWork() rather than
+    // read it alone.
     std::atomic<qint32> OnDevicePage{0};
     // The device page has been left and not opened again: set as the leaving begins, while a
     // close or the back arrow still waits for the device with the page shown, and cleared as the
@@ -350,8 +353,10 @@ public:
     Locked<DeviceAllInfo> PairDeviceInfo;
     // The pairing under way, shared by the pairing dialog and its device-library callback:
     // PairResult 0 idle, 1 pairing, 2 paired, 3 failed (core/pairevent.h); PairActive while a
-    // pairing request is outstanding; PairPageRestore while the pairing holds OnDevicePage at 0
-    // and owes it back.
+    // pairing request is outstanding; PairPageRestore while a pairing started on the device page
+    // holds that page: the pairing runs the receiver's server with its own callback, so the page
+    // takes no work until the pairing gives it back. A hold never makes the page shown: the
+    // pairing's end only lets go of it, whatever page shows by then.
     std::atomic<qint32> PairResult{0};
     std::atomic<quint8> PairActive{0};
     std::atomic<quint8> PairPageRestore{0};
@@ -363,6 +368,13 @@ public:
     Locked<QString> HomeNoticeText;
     std::atomic<quint8> ImportDialogOpen{0};
     std::atomic<qint32> ImportResult{0};
+
+    // The device page shows the selected device and is not being left. Any thread.
+    bool DevicePageShown() const { return OnDevicePage.load() == 1 && !DevicePageLeft.load(); }
+    // The device page takes work: it is shown and no pairing holds it. The service passes, the
+    // online check, the parameter update and the device server are for such a page only. Any
+    // thread.
+    bool DevicePageTakesWork() const { return DevicePageShown() && !PairPageRestore.load(); }
 
 private:
     DeviceState() = default;

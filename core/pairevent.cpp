@@ -42,7 +42,5 @@ void PairEvent::Handle(const unsigned char *header, int headerLength, const unsi
 
 void PairEvent::GivePageBack()
 {
-    DeviceState &state = *DeviceState::instance();
-    if (state.PairPageRestore.exchange(0) != 0)
-        state.OnDevicePage = 1;
+    DeviceState::instance()->PairPageRestore = 0;
 }

@@ -29,13 +29,14 @@ int StatusOf(const unsigned char *header, int headerLength, const unsigned char 
 
 // The pairing dialog's callback. A failed or paired status ends the pairing: the hub's
 // SigTimerStop(), PairActive 0, PairResult Failed or Paired, SigButtonEnable(0 or 1), then the
-// device page's flag back when the pairing took it. Anything else changes nothing. It touches
-// only the device state's pairing flags and the hub, so a report that arrives after the dialog is
-// gone does no harm. Runs on a device-library thread.
+// pairing's hold on the device page goes. Anything else changes nothing. It touches only the
+// device state's pairing flags and the hub, never which page shows, so a report that arrives
+// after the dialog or its page is gone does no harm. Runs on a device-library thread.
 void Handle(const unsigned char *header, int headerLength, const unsigned char *payload,
             int payloadLength);
 
-// Sets OnDevicePage back to 1 when a pairing cleared it (PairPageRestore), once. Any thread.
+// Lets go of the device page a pairing held (PairPageRestore): the page takes work again if it
+// still shows. Any thread.
 void GivePageBack();
 
 } // namespace PairEvent

@@ -59,7 +59,6 @@ Worker::Worker() : QThread(nullptr)
 
     connect(PostMsg::GetInstance(), &PostMsg::SigSelectMouseInfo, this,
             &Worker::SlotSelectMouseInfo);
-    connect(PostMsg::GetInstance(), &PostMsg::SigMainPageChange, this, &Worker::SlotMainPageChange);
     // Queued by name so that Qt takes the signal's (empty) argument list now. Otherwise the
     // ending thread looks it up through this object's meta-object as it emits, a read that only
     // Qt's own lock orders before the owner's stop() has waited and deletes the object.
@@ -108,12 +107,6 @@ void Worker::SlotSelectMouseInfo(const DeviceAllInfo &device)
     State().DeviceCacheName.set(DeviceCacheFileName(device.Cid, device.Mid));
 }
 
-void Worker::SlotMainPageChange()
-{
-    // Back on the device page, the next pass must count as a change and refresh the pages.
-    State().LastPassOnline = 0;
-}
-
 void Worker::SlotCheckOnline()
 {
     DeviceState &s = State();
@@ -124,7 +117,7 @@ void Worker::SlotCheckOnline()
     SelectionMark::dropOther(s.RecheckOnline, selection);
     SelectionMark::dropOther(s.RereadWhenOnline, selection);
     if (SelectionMark::isFor(s.RecheckOnline, selection)) {
-        if (s.OnDevicePage.load() == 0) {
+        if (!s.DevicePageTakesWork()) {
             if (s.CurrentDeviceInfo.get().Kind != 0)
                 SelectionMark::take(s.RecheckOnline, selection);
         } else if (s.UpdateIdle.load() == 1) {
@@ -169,12 +162,11 @@ void Worker::Pass()
     DeviceState &s = State();
     // Read once, whole: the device judged is the device opened.
     const DeviceSelection::Snapshot selection = s.Selection.get();
-    // The device page shows for the device and has not been left (a close or the back arrow may
-    // still wait for the device with the page shown).
-    const auto onPage = [&] { return s.OnDevicePage.load() == 1 && !s.DevicePageLeft.load(); };
-    // The user may leave the page, or pick another device, while the pages take their time.
+    // The user may leave the page (a close or the back arrow may still wait for the device with
+    // the page shown), pick another device, or start a pairing on it, while the pages take their
+    // time.
     const auto stillWanted = [&] {
-        return onPage() && s.Selection.generation() == selection.Generation;
+        return s.DevicePageTakesWork() && s.Selection.generation() == selection.Generation;
     };
     if (!s.DeviceOnline.load())
         s.DeviceOnline = DeviceAnswers(selection.Path) ? 1 : 0;
@@ -189,7 +181,7 @@ void Worker::Pass()
                          device.Kind != LastPassKind ||
                          s.DeviceOnline.load() != s.LastPassOnline.load() ||
                          SelectionMark::isFor(s.RereadRequested, s.Selection);
-    if (!changed || !onPage()) {
+    if (!changed || !s.DevicePageTakesWork()) {
         s.OnlineAtLastRead = s.DeviceOnline.load();
         return;
     }

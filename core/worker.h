@@ -33,7 +33,6 @@ public:
 
 public slots:
     void SlotSelectMouseInfo(const DeviceAllInfo &device);
-    void SlotMainPageChange();
     void SlotCheckOnline();
 
 protected:

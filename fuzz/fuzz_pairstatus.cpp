@@ -1,11 +1,13 @@
 // The pairing dialog's callback on arbitrary events, in fuzz_deviceeventcallback's format (up to
-// 16 events, see fuzz/eventsequence.h). Each input starts from a pairing under way that took the
-// device page's flag. Each header and payload is handed over in a buffer of exactly its length,
-// so a read past either is a sanitizer report.
+// 16 events, see fuzz/eventsequence.h). Each input runs twice from a pairing under way that holds
+// the device page: once with the page shown, once with the page left meanwhile. Each header and
+// payload is handed over in a buffer of exactly its length, so a read past either is a sanitizer
+// report.
 //
 // Beyond the sanitizers it checks the callback's promises after every event: only a failed (2)
 // or paired (3) status of a pairing event ends the pairing (PairActive 0, PairResult 3 or 2, the
-// page flag given back once); anything else changes nothing.
+// hold on the page gone); anything else changes nothing; and no event ever changes which page
+// shows.
 #include "core/devicestate.h"
 #include "core/pairevent.h"
 #include "fuzz/eventsequence.h"
@@ -54,23 +56,16 @@ std::vector<unsigned char> exact(const QByteArray &bytes)
     return std::vector<unsigned char>(bytes.cbegin(), bytes.cend());
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    Fuzz::initialise(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+// Runs the events from a pairing under way that holds the page, with the page shown or left.
+void runEvents(const QVector<Fuzz::Event> &events, int onDevicePage)
 {
     DeviceState &state = *DeviceState::instance();
     state.PairResult = PairEvent::Pairing;
     state.PairActive = 1;
     state.PairPageRestore = 1;
-    state.OnDevicePage = 0;
+    state.OnDevicePage = onDevicePage;
 
-    for (const Fuzz::Event &event : Fuzz::eventsOf(data, size, MaxEvents)) {
+    for (const Fuzz::Event &event : events) {
         const std::vector<unsigned char> header = exact(event.header);
         const std::vector<unsigned char> payload = exact(event.payload);
         const unsigned char *headerBytes =
@@ -93,9 +88,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         const int result =
             status == PairEvent::StatusPaired ? PairEvent::Paired : PairEvent::Failed;
-        const int page = before.pageRestore ? 1 : before.onDevicePage;
-        const PairState ended{result, 0, 0, page};
+        const PairState ended{result, 0, 0, onDevicePage};
         FUZZ_EXPECT(same(after, ended), describe(after), describe(ended));
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    Fuzz::initialise(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QVector<Fuzz::Event> events = Fuzz::eventsOf(data, size, MaxEvents);
+    runEvents(events, 1);
+    runEvents(events, 0);
     return 0;
 }

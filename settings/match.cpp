@@ -191,7 +191,8 @@ void Match::PrepareMatch()
     ui->MatchButton->setText(StartText);
 
     DeviceAllInfo device;
-    if (s.OnDevicePage.load() == 1) {
+    ForDevicePage = s.DevicePageShown();
+    if (ForDevicePage) {
         device = s.CurrentDeviceInfo.get();
         device.Path = CurrentPath;
     } else if (s.PairDeviceSet.load() != 0) {
@@ -216,16 +217,16 @@ void Match::PrepareMatch()
 void Match::on_MatchButton_clicked()
 {
     DeviceState &s = State();
-    if (s.PairResult.load() == PairEvent::Paired || PairAllowed == 0)
+    // A page left has no device to pair: the receiver it showed is gone or being let go.
+    if (s.PairResult.load() == PairEvent::Paired || PairAllowed == 0 || PageGone())
         return;
     s.PairResult = PairEvent::Pairing;
     PairTextTimer->start();
     ui->MatchButton->setText(PairingText);
     SetButtonLook(QStringLiteral("Pair.png"));
-    // While the page flag is 0 the device service's passes and online checks leave the device
-    // alone; the pairing gives it back when it ends.
-    int onPage = 1;
-    if (s.OnDevicePage.compare_exchange_strong(onPage, 0))
+    // While the pairing holds the page the device service's passes and online checks leave the
+    // device alone; the pairing lets go when it ends.
+    if (ForDevicePage)
         s.PairPageRestore = 1;
     s.PairActive = 0;
     StartPair();
@@ -284,8 +285,31 @@ void Match::FailHere()
     PairEvent::GivePageBack();
 }
 
+bool Match::PageGone()
+{
+    if (ForDevicePage && !State().DevicePageShown())
+        PageWasLeft = true;
+    return PageWasLeft;
+}
+
+void Match::CloseWithThePage()
+{
+    // The page took the device server with it: a pairing still under way can only end here.
+    if (State().PairActive.load() != 0)
+        FailHere();
+    // The leave has handed hot-plug notification on (to the home page, or to nobody as the
+    // program ends): nothing is registered again.
+    PairUsbTimer->stop();
+    PairEvent::GivePageBack();
+    QDialog::reject();
+}
+
 void Match::onUSBTimeupDestroy()
 {
+    if (PageGone()) {
+        CloseWithThePage();
+        return;
+    }
     if (State().PairActive.load() == 0) {
         const bool device = !PairPath.isEmpty();
         const bool wired = device && PairWired != 0;

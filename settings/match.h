@@ -37,6 +37,11 @@ public:
 //
 // While a pairing runs the dialog cannot be closed, by its close button, Escape or the window
 // system. The pairing's state is the device state's PairResult, PairActive and PairPageRestore.
+//
+// Opened on the device page, the dialog pairs the page's device and belongs to the page: a
+// pairing it starts holds the page (PairPageRestore), and once the page is left (its receiver
+// unplugged, the program closing) the dialog starts nothing more and closes, ending a pairing
+// still under way: the leave stopped the device server that pairing ran on, so no outcome comes.
 class Match : public QDialog
 {
     Q_OBJECT
@@ -47,9 +52,10 @@ public:
     explicit Match(QWidget *parent = nullptr);
     ~Match() override;
 
-    // Takes the device to pair: the current device on the device page; otherwise PairDeviceInfo
-    // when PairDeviceSet is set; otherwise the first entry of the home page's list, if there is
-    // one (with none, pairing stays disabled). Call once, before exec().
+    // Takes the device to pair: the current device on the device page (the dialog then belongs
+    // to that page); otherwise PairDeviceInfo when PairDeviceSet is set; otherwise the first entry
+    // of the home page's list, if there is one (with none, pairing stays disabled). Call once,
+    // before exec().
     void PrepareMatch();
 
     // The device library's event callback of a pairing. Runs on a device-library thread.
@@ -84,6 +90,11 @@ private:
     void StartPair();
     // The dialog's own end of a pairing (receiver gone, time limit): shown as a failure.
     void FailHere();
+    // Whether the dialog belongs to a device page that has been left since it opened. Once left,
+    // it stays left: a page opened again is another page.
+    bool PageGone();
+    // Closes the dialog of a device page left; see the class comment.
+    void CloseWithThePage();
     void SetButtonLook(const QString &picture, bool allowed = true);
 
     std::unique_ptr<Ui_Match> ui;
@@ -94,6 +105,8 @@ private:
     QString PairVid;
     QString PairPid;
     quint8 PairWired = 0;
+    bool ForDevicePage = false; // opened on the device page, for its device
+    bool PageWasLeft = false;   // that page has been left since: sticky
     QString StartText;
     QString PairingText;
     QString FailText;

@@ -204,8 +204,9 @@ Dialog::Dialog(QWidget *parent) : QWidget(parent), ui(new Ui_Dialog)
     connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] { ShowNoBatteryLevel(); });
     HotPlugHooksInstance().CurrentDeviceSilent = [this] { ShowNoBatteryLevel(); };
     HotPlugHooksInstance().CurrentDeviceGone = [this] {
-        // A report of the device page handed over late, on the home page, leaves nothing.
-        if (State().OnDevicePage.load() != 1)
+        // A report of the device page handed over late, on the home page, leaves nothing. A
+        // pairing that holds the page does not hide it: the mouse the page read is the one left.
+        if (!State().DevicePageShown())
             return;
         GoneMouse = MacroSync::CurrentOpenMouse();
         DeviceGone = true;
@@ -409,9 +410,9 @@ void Dialog::SlotSecondDialog()
 void Dialog::SlotUpDataParam(int mode)
 {
     // A pass announces the update before it starts reading; when the call arrives the user may
-    // have left the page (gone home, or closing), where the notice has nothing to wait for.
-    const DeviceState &s = State();
-    if (s.OnDevicePage.load() != 1 || s.DevicePageLeft.load())
+    // have left the page (gone home, or closing) or started a pairing on it, where the notice has
+    // nothing to wait for.
+    if (!State().DevicePageTakesWork())
         return;
     ParamDialog->StartUpData();
     qCDebug(lcDiagnostics) << "q";

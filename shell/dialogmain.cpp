@@ -521,11 +521,16 @@ void DialogMain::keyPressEvent(QKeyEvent *event)
 
 void DialogMain::runPairing(bool pairDeviceSet)
 {
-    Match pairing;
-    State().PairDeviceSet = pairDeviceSet ? 1 : 0;
-    pairing.PrepareMatch();
-    NoticeFrame::place(&pairing, this, QPoint(0, 0));
-    pairing.exec();
+    {
+        Match pairing;
+        State().PairDeviceSet = pairDeviceSet ? 1 : 0;
+        pairing.PrepareMatch();
+        NoticeFrame::place(&pairing, this, QPoint(0, 0));
+        // Opened for the device the device page shows: it goes with that page.
+        if (onDevicePage())
+            OpenedWindows::Record(&pairing, DevicePage);
+        pairing.exec();
+    }
     // Pairing ran the server with its own callback and closing it handed hot-plug to the home
     // page: the current page takes back what it needs.
     restartDeviceServer();

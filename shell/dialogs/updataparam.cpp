@@ -42,13 +42,12 @@ int scaled(int ms)
     return qRound(ms * DelayScale);
 }
 
-// The device page is not there to be refreshed: the home page shows, or the page has been left
-// (a close or the back arrow waits for the device). Its refresh is no longer waited for, and
-// nothing about it is reported.
+// The device page is not there to be refreshed: the home page shows, the page has been left (a
+// close or the back arrow waits for the device), or a pairing holds it. Its refresh is no longer
+// waited for, and nothing about it is reported.
 bool DevicePageGone()
 {
-    const DeviceState *state = DeviceState::instance();
-    return state->OnDevicePage.load() != 1 || state->DevicePageLeft.load();
+    return !DeviceState::instance()->DevicePageTakesWork();
 }
 
 void EmitRecordToPages(const FlashDataMap &record)

@@ -54,31 +54,39 @@ private slots:
     }
 
     // An outcome ends the pairing: the dialog's timers stop first, then its button shows the
-    // outcome; the device page's flag comes back once, when the pairing took it. A status that is
-    // no outcome changes nothing. None of it needs a dialog.
+    // outcome; the pairing's hold on the device page goes. A status that is no outcome changes
+    // nothing. Which page shows is never the callback's business: a report that comes after the
+    // page was left leaves it left. None of it needs a dialog.
     void outcomes_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("pageTaken");
+        QTest::addColumn<bool>("pageHeld");
+        QTest::addColumn<int>("onDevicePage");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("emitted");
-        QTest::newRow("paired, page taken") << 3 << true << 2 << QStringList{"stop", "button 1"};
-        QTest::newRow("failed, page not taken")
-            << 2 << false << 3 << QStringList{"stop", "button 0"};
-        QTest::newRow("still pairing") << 1 << true << 1 << QStringList{};
-        QTest::newRow("unknown status") << 9 << true << 1 << QStringList{};
+        QTest::newRow("paired, page held")
+            << 3 << true << 1 << 2 << QStringList{"stop", "button 1"};
+        QTest::newRow("failed, page not held")
+            << 2 << false << 0 << 3 << QStringList{"stop", "button 0"};
+        QTest::newRow("paired, page left meanwhile")
+            << 3 << true << 0 << 2 << QStringList{"stop", "button 1"};
+        QTest::newRow("failed, page left meanwhile")
+            << 2 << true << 0 << 3 << QStringList{"stop", "button 0"};
+        QTest::newRow("still pairing") << 1 << true << 1 << 1 << QStringList{};
+        QTest::newRow("unknown status") << 9 << true << 1 << 1 << QStringList{};
     }
     void outcomes()
     {
         QFETCH(int, status);
-        QFETCH(bool, pageTaken);
+        QFETCH(bool, pageHeld);
+        QFETCH(int, onDevicePage);
         QFETCH(int, result);
         QFETCH(QStringList, emitted);
         DeviceState::ResetForTest();
         state().PairResult = PairEvent::Pairing;
         state().PairActive = 1;
-        state().OnDevicePage = 0;
-        state().PairPageRestore = pageTaken ? 1 : 0;
+        state().OnDevicePage = onDevicePage;
+        state().PairPageRestore = pageHeld ? 1 : 0;
         QStringList heard;
         PostMsg *hub = PostMsg::GetInstance();
         const auto a = connect(hub, &PostMsg::SigTimerStop, this, [&] { heard << "stop"; });
@@ -98,13 +106,14 @@ private slots:
         const bool ended = !emitted.isEmpty();
         QCOMPARE(state().PairResult.load(), result);
         QCOMPARE(int(state().PairActive.load()), ended ? 0 : 1);
-        QCOMPARE(state().OnDevicePage.load(), ended && pageTaken ? 1 : 0);
-        QCOMPARE(int(state().PairPageRestore.load()), ended ? 0 : int(pageTaken));
+        QCOMPARE(state().OnDevicePage.load(), onDevicePage);
+        QCOMPARE(int(state().PairPageRestore.load()), ended ? 0 : int(pageHeld));
+        QCOMPARE(state().DevicePageTakesWork(), onDevicePage == 1 && (ended || !pageHeld));
 
-        // Given back once: a second outcome leaves a flag the program has set since.
-        state().OnDevicePage = 0;
+        // Letting go again changes nothing more.
         PairEvent::GivePageBack();
-        QCOMPARE(state().OnDevicePage.load(), !ended && pageTaken ? 1 : 0);
+        QCOMPARE(state().OnDevicePage.load(), onDevicePage);
+        QCOMPARE(int(state().PairPageRestore.load()), 0);
     }
 };
 

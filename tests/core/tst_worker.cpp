@@ -201,8 +201,9 @@ private slots:
         QVERIFY(LinkFixture::operations(passCalls).isEmpty());
         QVERIFY(m_recorder->events().isEmpty());
 
-        // Back from the home page, the same device counts as changed.
-        emit PostMsg::GetInstance()->SigMainPageChange();
+        // Back from the home page, the same device counts as changed: leaving the page made the
+        // selection a generation of its own.
+        DeviceLink::PageLeft();
         StartWorkerPass();
         QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         QCOMPARE(m_recorder->events().first(), QStringLiteral("Param(0)"));

@@ -65,7 +65,8 @@ private slots:
     void cleanup() { Match::setTimeLimitForTests(0); }
 
     // From the settings page of the receiver: start pairs the mouse held in its pairing state.
-    // While it runs the dialog cannot be closed and the device page's flag is taken; the outcome
+    // While it runs the dialog cannot be closed and the pairing holds the device page, which stays
+    // the page shown but takes no work; the outcome
     // shows on the button, later starts are ignored, and afterwards the page has its hot-plug
     // callback and its device server back, so the receiver's events reach the page. The pairing
     // is the receiver's own: it is still there after a restart.
@@ -91,7 +92,8 @@ private slots:
             .then(
                 "pairing, refusing to close",
                 [](Match *d) {
-                    return state().PairActive.load() == 1 && state().OnDevicePage.load() == 0 &&
+                    return state().PairActive.load() == 1 && state().PairPageRestore.load() == 1 &&
+                           state().OnDevicePage.load() == 1 && !state().DevicePageTakesWork() &&
                            buttonText(d).startsWith(text(3));
                 },
                 [](Match *d) {
@@ -120,6 +122,7 @@ private slots:
         QVERIFY2(script.finished(), qPrintable(script.failure()));
 
         QCOMPARE(state().OnDevicePage.load(), 1);
+        QVERIFY(state().DevicePageTakesWork());
         QCOMPARE(state().PairActive.load(), quint8(0));
         QCOMPARE(calls("UsbServer_EnterDonglePairOnlyCid"), 1);
         QCOMPARE(lastCall("UsbServer_EnterDonglePairOnlyCid"), QStringLiteral("12"));
@@ -135,8 +138,8 @@ private slots:
         QCOMPARE(midBehind(receiverPath()), 10);
     }
 
-    // The receiver reports failure: the button says so and stays enabled, the page flag comes
-    // back; a second start runs the server and the request again and pairs.
+    // The receiver reports failure: the button says so and stays enabled, the pairing lets go of
+    // the device page; a second start runs the server and the request again and pairs.
     void failureThenRetry()
     {
         SettingsBench bench(PairingSet);
@@ -144,7 +147,7 @@ private slots:
         SimulationControl::failPairingAtNextRead();
         Match dialog;
         dialog.PrepareMatch();
-        int onDevicePageAtFailure = -1;
+        bool pageTakesWorkAtFailure = false;
         int startsAtFailure = -1;
         PairingScript script;
         script.then("ready", buttonEnabled, clickStart)
@@ -156,7 +159,7 @@ private slots:
                            state().PairActive.load() == 0;
                 },
                 [&](Match *d) {
-                    onDevicePageAtFailure = state().OnDevicePage.load();
+                    pageTakesWorkAtFailure = state().DevicePageTakesWork();
                     startsAtFailure = calls("UsbServerC_Start");
                     clickStart(d);
                 })
@@ -166,13 +169,13 @@ private slots:
             });
         dialog.exec();
         QVERIFY2(script.finished(), qPrintable(script.failure()));
-        QCOMPARE(onDevicePageAtFailure, 1);
+        QVERIFY(pageTakesWorkAtFailure);
         QCOMPARE(startsAtFailure, 1);
         QCOMPARE(midBehind(receiverPath()), 10);
     }
 
     // The receiver goes away while it pairs, or keeps answering "pairing" past the time limit:
-    // the dialog ends the pairing as failed by itself and gives the page flag back.
+    // the dialog ends the pairing as failed by itself and lets go of the device page.
     void pairingEndsWithoutAnOutcome_data()
     {
         QTest::addColumn<bool>("unplug");
@@ -200,7 +203,7 @@ private slots:
                 return buttonText(d) == text(4) && buttonShows(d, "PairFail.png") &&
                        state().PairActive.load() == 0 &&
                        state().PairResult.load() == PairEvent::Failed &&
-                       state().OnDevicePage.load() == 1;
+                       state().DevicePageTakesWork();
             });
         dialog.exec();
         QVERIFY2(script.finished(), qPrintable(script.failure()));

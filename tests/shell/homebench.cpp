@@ -18,7 +18,9 @@
 #include "shell/dialogmain.h"
 #include "shell/dialogs/updataparam.h"
 #include "shell/mytoolbuttonenter.h"
+#include "shell/widgets/myconmbobox.h"
 #include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/waitlimit.h"
 
@@ -179,6 +181,18 @@ Dialog *openTileSettled(DialogMain &window, int number)
                          WaitLimit::ExpectedMs))
         return nullptr;
     return page;
+}
+
+bool changeLiftOff(Dialog *page, const QString &mouse)
+{
+    child<QToolButton>(page, QStringLiteral("SensorButton"))->click();
+    auto *distances = child<MyConmboBox>(page, QStringLiteral("LOD"));
+    const quint8 before = mouseRecord(mouse).Lod;
+    const int other = distances->currentIndex() == 0 ? 1 : 0;
+    distances->setCurrentIndex(other);
+    emit distances->activated(other);
+    ZR35_TRY_VERIFY(mouseRecord(mouse).Lod != before);
+    return true;
 }
 
 bool followUpReadsHandled(int timeoutMs)

@@ -81,6 +81,10 @@ Dialog *openDevicePageSettled(DialogMain &window);
 // The same from tile `number` of the home page shown, one of several.
 Dialog *openTileSettled(DialogMain &window, int number);
 
+// The lift-off distance chosen on the sensor tab of `page`, as the user does: the other of the
+// first two distances. True once the mouse `mouse` of the device set holds it.
+[[nodiscard]] bool changeLiftOff(Dialog *page, const QString &mouse);
+
 // The reads that follow a whole record of the device page (DPI light, battery, version, profile)
 // have been asked and their answers handled: the last of them asked, then no library callback left
 // to run. False on time-out.

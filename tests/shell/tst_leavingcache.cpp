@@ -4,7 +4,6 @@
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
-#include "shell/widgets/myconmbobox.h"
 #include "tests/shell/homebench.h"
 #include "tests/shell/wayoff.h"
 #include "tests/support/child.h"
@@ -44,20 +43,6 @@ QByteArray cacheFile(const QString &mouse)
 {
     QFile file(cachePath(mouse));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The lift-off distance chosen on the sensor tab, as the user does: the other of the first two
-// distances. True once the mouse holds it.
-[[nodiscard]] bool changeLiftOff(Dialog *page)
-{
-    child<QToolButton>(page, QStringLiteral("SensorButton"))->click();
-    auto *distances = child<MyConmboBox>(page, QStringLiteral("LOD"));
-    const quint8 before = mouseRecord(Mouse).Lod;
-    const int other = distances->currentIndex() == 0 ? 1 : 0;
-    distances->setCurrentIndex(other);
-    emit distances->activated(other);
-    ZR35_TRY_VERIFY(mouseRecord(Mouse).Lod != before);
-    return true;
 }
 
 } // namespace
@@ -100,7 +85,7 @@ private slots:
         QVERIFY(page);
         // The first read cached the mouse as it was.
         QTRY_VERIFY_EXPECTED(QFile::exists(cachePath(Mouse)));
-        QVERIFY(changeLiftOff(page));
+        QVERIFY(changeLiftOff(page, Mouse));
         const FlashDataMap held = state().CurrentFlashData.get();
         QCOMPARE(held.Lod, mouseRecord(Mouse).Lod);
 
