@@ -38,7 +38,8 @@ QToolButton *addButton(QFrame *panel, const QString &name, const QPoint &at);
 
 // Window flags (a frameless top-level window that the window manager leaves alone) and the
 // styles of label, confirm buttons, close button and panel, in that order. The confirm buttons'
-// pictures are Confirm.png / ConfirmClick.png unless given.
+// pictures are Confirm.png / ConfirmClick.png unless given. A word-wrapped `label` is the
+// notice's message: it is fitted (fitMessage) each time the notice shows.
 void applyLook(QDialog *dialog, QFrame *panel, QLabel *label, QToolButton *close,
                const QList<QToolButton *> &confirms,
                const QString &confirmPicture = QStringLiteral("Confirm.png"),
@@ -59,6 +60,14 @@ void followLanguage(Dialog *dialog, Slot apply)
 
 // Scales the dialog's fonts for the screen; the last step of every notice's constructor.
 void finish(QDialog *dialog);
+
+// Every word of the message `label` shows, however long the text (a file's path) and in every
+// language: a word wider than a line is broken where the line ends, and when the lines need more
+// room than the form gives them the message, its panel and the window grow downwards by what is
+// missing, what stands under the message moving down with it, the panel's picture stretched over
+// it, and the window keeping the centre its caller placed it at. A message that fits gives the
+// form its own size back. Nothing happens to a label that applyLook was not given as the message.
+void fitMessage(QLabel *label);
 
 // Sets `widget`'s text to entry `entry` of `table` for `language`; a missing row or entry keeps
 // the text it has.

@@ -58,4 +58,6 @@ void UpDateWarning::SlotAllLanguage(int language)
 void UpDateWarning::SetText(const QString &text)
 {
     ui->label->setText(text);
+    // The settings page's warning may show as its text changes.
+    NoticeFrame::fitMessage(ui->label);
 }
