@@ -7,14 +7,17 @@
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -260,4 +263,77 @@ void NoticeFrame::fitMessage(QLabel *label)
                                      : Theme::PanelStyle(panel->objectName(), folder);
     if ((growth > 0 || grown > 0) && panel->styleSheet() != sheet)
         panel->setStyleSheet(sheet);
+}
+
+namespace {
+
+class KeyboardOnShow : public QObject
+{
+public:
+    KeyboardOnShow(QDialog *dialog, QWidget *field) : QObject(dialog), dialog(dialog), field(field)
+    {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == dialog && event->type() == QEvent::Show) {
+            // After the show is done: the window must be mapped before it can take the keyboard.
+            QTimer::singleShot(0, this, [this] {
+                if (!dialog || !dialog->isVisible())
+                    return;
+                dialog->activateWindow();
+                if (field && field->isEnabled())
+                    field->setFocus(Qt::ActiveWindowFocusReason);
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDialog> dialog;
+    QPointer<QWidget> field;
+};
+
+// Return and Enter reach the dialog from the widget that has the focus when it does not take them
+// (a button, a spin box once it has taken what was typed).
+class ReturnAnswers : public QObject
+{
+public:
+    ReturnAnswers(QDialog *dialog, QAbstractButton *answer) : QObject(dialog), answer(answer) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress || !answer)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            modifiers != Qt::NoModifier)
+            return false;
+        QAbstractButton *pressed = answer;
+        auto *focused =
+            qobject_cast<QAbstractButton *>(static_cast<QWidget *>(watched)->focusWidget());
+        if (focused && !focused->isCheckable())
+            pressed = focused;
+        if (pressed->isVisible() && pressed->isEnabled())
+            pressed->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> answer;
+};
+
+} // namespace
+
+void NoticeFrame::answerOnReturn(QDialog *dialog, QAbstractButton *answer, QWidget *focus)
+{
+    if (auto *close = dialog->findChild<QAbstractButton *>(QStringLiteral("CloseButton")))
+        close->setFocusPolicy(Qt::NoFocus);
+    dialog->installEventFilter(new ReturnAnswers(dialog, answer));
+    takeKeyboardWhenShown(dialog, focus ? focus : answer);
+}
+
+void NoticeFrame::takeKeyboardWhenShown(QDialog *dialog, QWidget *field)
+{
+    dialog->installEventFilter(new KeyboardOnShow(dialog, field));
 }

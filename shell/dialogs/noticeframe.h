@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractButton;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -68,6 +69,16 @@ void finish(QDialog *dialog);
 // it, and the window keeping the centre its caller placed it at. A message that fits gives the
 // form its own size back. Nothing happens to a label that applyLook was not given as the message.
 void fitMessage(QLabel *label);
+
+// Return and Enter give `answer`, the dialog's default answer, wherever the keyboard is in it: a
+// field takes what was typed first. A button that has the focus answers for itself. The close
+// button takes no focus. Once shown, the dialog takes the keyboard and puts it in `focus`, or on
+// `answer` when none is given.
+void answerOnReturn(QDialog *dialog, QAbstractButton *answer, QWidget *focus = nullptr);
+
+// The dialogs bypass the window manager, which therefore never gives them the keyboard: once
+// `dialog` is shown it takes the keyboard itself and puts it in `field`.
+void takeKeyboardWhenShown(QDialog *dialog, QWidget *field);
 
 // Sets `widget`'s text to entry `entry` of `table` for `language`; a missing row or entry keeps
 // the text it has.

@@ -15,6 +15,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -457,6 +458,37 @@ private slots:
         QCOMPARE(currentPage(page, "stackedWidget"),
                  accept ? QStringLiteral("page") : QStringLiteral("page_2"));
         QVERIFY(toolButton(page, "DPI_6")->isChecked());
+    }
+
+    // Values typed into the dialog's boxes, then Return: the dialog takes them as OK does, and
+    // they are written.
+    void fireKeyDialogTakesTypedValuesOnReturn()
+    {
+        Buttoninterface page;
+        QVERIFY(selectMouse());
+        page.SlotUpDataButtonUIB(state().CurrentFlashData.get());
+        toolButton(page, "TopMusic")->click();
+        ModalDriver dialog(
+            [](QWidget *modal) {
+                // Once it has the keyboard, in its first box.
+                auto *count = child<QSpinBox>(modal, QStringLiteral("Count"));
+                if (!modal->inherits("FireKey") || QApplication::activeWindow() != modal ||
+                    modal->focusWidget() != count)
+                    return false;
+                count->selectAll();
+                QTest::keyClicks(count, QStringLiteral("1"));
+                auto *time = child<QSpinBox>(modal, QStringLiteral("Time"));
+                time->setFocus();
+                time->selectAll();
+                QTest::keyClicks(time, QStringLiteral("120"));
+                return true;
+            },
+            Qt::Key_Return, WaitLimit::ExpectedMs);
+        sendMouse(toolButton(page, "DPI_6"), QEvent::MouseButtonPress);
+        QVERIFY2(dialog.fired(), qPrintable(dialog.failure()));
+        QCOMPARE(storedTriple(3), triple(4, 120, 1));
+        QCOMPARE(text(page, "TopMusic"), text(page, "DPI_6"));
+        QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
     }
 
     // An accepted combination is written to the selected row, which shows its text; the category

@@ -16,6 +16,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -206,8 +207,15 @@ private slots:
                                        << "NewHong" << 0 << false;
         QTest::newRow("LessThree close") << "LessThree"
                                          << "CloseButton" << 0 << false;
+        // A notice that only tells takes Return as its answer.
+        QTest::newRow("InportFail return") << "InportFail"
+                                           << "" << int(Qt::Key_Return) << false;
+        QTest::newRow("LessThree return") << "LessThree"
+                                          << "" << int(Qt::Key_Return) << false;
         QTest::newRow("UpDateWarning return") << "UpDateWarning"
                                               << "" << int(Qt::Key_Return) << false;
+        QTest::newRow("UpDateWarning enter") << "UpDateWarning"
+                                             << "" << int(Qt::Key_Enter) << false;
         QTest::newRow("UpDateWarning ok") << "UpDateWarning"
                                           << "NewHong" << 0 << false;
     }
@@ -222,16 +230,24 @@ private slots:
         auto notice = makeNotice(dialog);
         QVERIFY(notice);
         const auto named = ModalDriver::named(dialog);
-        // A key reaches a shortcut only once the window is active.
-        const ModalDriver::Match active = [named](QWidget *modal) {
-            return named(modal) && QApplication::activeWindow() == modal;
+        // The key goes where the keyboard is once the notice has taken it.
+        QString focused;
+        const ModalDriver::Match active = [named, &focused](QWidget *modal) {
+            if (!named(modal) || QApplication::activeWindow() != modal || !modal->focusWidget())
+                return false;
+            focused = modal->focusWidget()->objectName();
+            return true;
         };
-        std::unique_ptr<ModalDriver> driver(key ? new ModalDriver(active, key)
-                                                : new ModalDriver(named, button));
+        std::unique_ptr<ModalDriver> driver(
+            key ? new ModalDriver(active, key, WaitLimit::ExpectedMs)
+                : new ModalDriver(named, button));
         QCOMPARE(notice->exec(), int(QDialog::Rejected));
         QVERIFY2(driver->fired(), qPrintable(driver->failure()));
         QVERIFY(!notice->isVisible());
         QCOMPARE(confirmedOf(notice.get()), confirmed);
+        // Never on the close button, where Return and Enter do nothing.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            QCOMPARE(focused, QStringLiteral("NewHong"));
     }
 
     void texts_data()
