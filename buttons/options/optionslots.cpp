@@ -5,8 +5,8 @@
 #include "buttons/options/optionassignment.h"
 #include "buttons/page/buttoninterface.h"
 #include "buttons/page/ui_buttoninterface.h"
-#include "core/deviceanswers.h"
 #include "core/devicestate.h"
+#include "core/devicewrite.h"
 #include "macro/firekey.h"
 #include "macro/groupkey.h"
 #include "macro/makemacro.h"
@@ -70,9 +70,9 @@ void Buttoninterface::AssignOption(const char *name, bool checked)
 
 void Buttoninterface::on_DPI_6_clicked()
 {
-    // Asked silently: the chooser just closes for a mouse that does not answer, unless a filling
-    // is under way (the answer may then be a moment late).
-    if (!SelectedDeviceAnswers() && DeviceState::instance()->ButtonFilling.load() == 0) {
+    // A mouse that does not answer gets no dialog, and the user is told why, as every other pick
+    // does; unless a filling is under way (the answer may then be a moment late).
+    if (DeviceState::instance()->ButtonFilling.load() == 0 && !CheckDeviceOnline()) {
         ui->stackedWidget->setCurrentWidget(ui->page);
         ui->stackedWidget_2->setCurrentWidget(ui->page_9);
         return;

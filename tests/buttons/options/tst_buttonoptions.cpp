@@ -491,6 +491,27 @@ private slots:
         QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
     }
 
+    // Asleep, the mouse gets no fire key: no dialog asks for values it cannot take, the offline
+    // notice says why, as for every other pick, and the chooser closes on the row as it was.
+    void fireKeyWhileAsleepSaysSo()
+    {
+        Buttoninterface page;
+        QVERIFY(selectMouse());
+        page.SlotUpDataButtonUIB(state().CurrentFlashData.get());
+        toolButton(page, "TopMusic")->click();
+        const QString label = text(page, "TopMusic");
+        const QByteArray before = SimulationControl::storedRecord(Mouse);
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        sendMouse(toolButton(page, "DPI_6"), QEvent::MouseButtonPress);
+        QCOMPARE(offline.size(), 1);
+        QCOMPARE(offline.at(0).at(0).toInt(), 0);
+        QCOMPARE(text(page, "TopMusic"), label);
+        QCOMPARE(SimulationControl::storedRecord(Mouse), before);
+        QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
+        QCOMPARE(currentPage(page, "stackedWidget_2"), QStringLiteral("page_9"));
+    }
+
     // An accepted combination is written to the selected row, which shows its text; the category
     // list stays open. With no row selected nothing is written, and OK on an empty dialog is a
     // cancel: no dead key is written and the row keeps its label.
