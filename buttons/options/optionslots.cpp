@@ -117,9 +117,11 @@ void Buttoninterface::on_DPI_8_clicked()
 void Buttoninterface::on_DPI_10_clicked()
 {
     // The folder as it is now: a macro copied in or deleted outside the program since the list was
-    // made is offered, or no longer, and a checked macro stays checked.
+    // made is offered, or no longer; of its macros, the selected row's own shows checked.
     SlotAddMacroButton();
     if (!MacroButtons.isEmpty()) {
+        OptionPage rows(*this);
+        CheckRowMacro(SelectedRow(rows));
         ui->stackedWidget_2->setCurrentWidget(ui->page_5);
         return;
     }

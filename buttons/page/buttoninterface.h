@@ -234,6 +234,9 @@ private:
     };
     // The chooser on row `row`'s stored function: its pages, checks and list positions.
     void ShowStoredFunction(int row, MacroListing listing);
+    // The macro panel checks row `row`'s own macro alone (none for a row bound to no macro, or for
+    // no row), and scrolls to it.
+    void CheckRowMacro(int row);
     // After a write the device refused: the chooser shows row `row`'s stored function again, as
     // when the row was opened, and nothing of what was picked stays checked.
     void ShowStoredChoice(int row);

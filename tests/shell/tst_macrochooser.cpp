@@ -19,6 +19,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -94,6 +95,31 @@ QToolButton *chooserMacro(const Dialog *page, const QString &name)
             return macro;
     }
     return nullptr;
+}
+
+// The macros the chooser shows checked.
+QStringList checkedMacros(const Dialog *page)
+{
+    QStringList checked;
+    for (const QString &name : chooserMacros(page)) {
+        if (chooserMacro(page, name)->isChecked())
+            checked << name;
+    }
+    return checked;
+}
+
+// The row `row` bound to the macro `name` through the chooser, as the user binds it.
+[[nodiscard]] bool bindRow(const Dialog *page, const char *row, const QString &name)
+{
+    QWidget *buttons = buttonPage(page);
+    button(buttons, row)->click();
+    button(buttons, "DPI_10")->click();
+    QToolButton *macro = chooserMacro(page, name);
+    ZR35_VERIFY(macro);
+    macro->click();
+    ZR35_VERIFY(QTest::qWaitFor([&] { return button(buttons, row)->text().endsWith(name); },
+                                WaitLimit::ExpectedMs));
+    return true;
 }
 
 // The chooser opened as the user opens it, on the fifth row and its macro category: the macros
@@ -374,6 +400,42 @@ private slots:
         QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
         QVERIFY(chooserMacro(page, QStringLiteral("Spare"))->isChecked());
         QVERIFY(!chooserMacro(page, QStringLiteral("hello"))->isChecked());
+    }
+
+    // The macro panel checks the macro of the row it shows, and no other: not the one of a row
+    // opened before, for a row of another function opened on the macro option, nor for a row
+    // bound to another macro.
+    void onlyTheRowsOwnMacroIsChecked_data()
+    {
+        QTest::addColumn<bool>("secondBound"); // the fifth row is bound to "Spare"
+        QTest::addColumn<QStringList>("checked");
+        QTest::newRow("a row of a mouse button") << false << QStringList();
+        QTest::newRow("a row bound to another macro") << true << QStringList{"Spare"};
+    }
+    void onlyTheRowsOwnMacroIsChecked()
+    {
+        QFETCH(bool, secondBound);
+        QFETCH(QStringList, checked);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        QWidget *buttons = buttonPage(page);
+        QVERIFY(bindRow(page, "StartPause", QStringLiteral("Kept")));
+        if (secondBound)
+            QVERIFY(bindRow(page, "TopMusic", QStringLiteral("Spare")));
+        button(buttons, "StartPause")->click();
+        QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
+        QCOMPARE(checkedMacros(page), QStringList{QStringLiteral("Kept")});
+
+        button(buttons, "TopMusic")->click();
+        if (secondBound)
+            QCOMPARE(checkedMacros(page), checked);
+        button(buttons, "DPI_10")->click();
+        QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
+        ZR35_SAVE_SCREEN(page, QStringLiteral("chooser-macro-of-the-row-%1").arg(int(secondBound)));
+        QCOMPARE(checkedMacros(page), checked);
     }
 
     // The user picks a macro whose file was removed outside the program since the chooser was
