@@ -16,6 +16,7 @@ class QToolButton;
 class QVBoxLayout;
 class Ui_Buttoninterface;
 class WorkerThreadOwner;
+enum class MacroFileFault;
 namespace MacroImportMarkFile {
 struct Mark;
 }
@@ -251,6 +252,9 @@ private:
     // A macro picked in the chooser has no file any more: the user is told, and the list is made
     // again from the folder.
     void TellMacroGone();
+    // A macro picked in the chooser whose file the program cannot use (far too large to be a
+    // macro's, or unreadable): the user is told why.
+    void TellMacroUnusable(MacroFileFault fault);
     // The device slots of the rows labelled `label` (NULs left out), in row order.
     QVector<int> SlotsLabelled(const QString &label) const;
     // After a record read from the mouse: what the user did to macros since the mouse last took

@@ -14,6 +14,7 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/shell/keptmacro.h"
+#include "tests/shell/macrochooser.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
@@ -32,10 +33,9 @@
 
 #include <memory>
 
-namespace {
+using namespace MacroChooser;
 
-// The button page's text that the macro picked is no longer in the macro folder.
-constexpr int MacroGoneText = 52;
+namespace {
 
 // What the user does to the macros on the macro tab.
 enum class MacroAction
@@ -48,55 +48,6 @@ enum class MacroAction
     SavedAgain
 };
 
-QAbstractButton *button(const QWidget *parent, const char *name)
-{
-    return child<QAbstractButton>(parent, QLatin1String(name));
-}
-
-QWidget *buttonPage(const Dialog *page)
-{
-    return child<QWidget>(page, QStringLiteral("Buttoninterface"));
-}
-
-int shownTab(const Dialog *page)
-{
-    return child<QStackedWidget>(page, QStringLiteral("stackedWidgetDialog"))->currentIndex();
-}
-
-QString shownPart(const QWidget *page, const char *stack)
-{
-    return child<QStackedWidget>(page, QLatin1String(stack))->currentWidget()->objectName();
-}
-
-QString macroPath(const QString &name)
-{
-    return QDir(MacroFolder()).filePath(name + QStringLiteral(".ini"));
-}
-
-// The macros the chooser offers, in its order (the placeholders are disabled).
-QStringList chooserMacros(const Dialog *page)
-{
-    const auto *panel = child<QWidget>(buttonPage(page), QStringLiteral("MacroButtonPanel"));
-    QStringList names;
-    for (const QToolButton *macro :
-         panel->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (macro->isEnabled())
-            names << macro->text();
-    }
-    return names;
-}
-
-QToolButton *chooserMacro(const Dialog *page, const QString &name)
-{
-    const auto *panel = child<QWidget>(buttonPage(page), QStringLiteral("MacroButtonPanel"));
-    for (QToolButton *macro :
-         panel->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (macro->isEnabled() && macro->text() == name)
-            return macro;
-    }
-    return nullptr;
-}
-
 // The macros the chooser shows checked.
 QStringList checkedMacros(const Dialog *page)
 {
@@ -108,7 +59,8 @@ QStringList checkedMacros(const Dialog *page)
     return checked;
 }
 
-// The row `row` bound to the macro `name` through the chooser, as the user binds it.
+// The row `row` bound to the macro `name` through the chooser, as the user
+// binds it.
 [[nodiscard]] bool bindRow(const Dialog *page, const char *row, const QString &name)
 {
     QWidget *buttons = buttonPage(page);
@@ -122,40 +74,8 @@ QStringList checkedMacros(const Dialog *page)
     return true;
 }
 
-// The chooser opened as the user opens it, on the fifth row and its macro category: the macros
-// it lists.
-QStringList openChooser(const Dialog *page)
-{
-    QWidget *buttons = buttonPage(page);
-    button(buttons, "TopMusic")->click();
-    button(buttons, "DPI_10")->click();
-    if (shownPart(buttons, "stackedWidget_2") != QLatin1String("page_5"))
-        return {QStringLiteral("<no macro list>")};
-    return chooserMacros(page);
-}
-
-// The macros the macro tab lists, by name as the folder orders them (it adds a new one at the
-// end).
-QStringList macroTabList(const Dialog *page)
-{
-    const auto *list = child<QListWidget>(child<Macro>(page, QString()), "listWidgetHong");
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names << list->item(row)->text();
-    names.sort(Qt::CaseInsensitive);
-    return names;
-}
-
-[[nodiscard]] bool chooseOnMacroTab(const Dialog *page, const QString &name)
-{
-    auto *list = child<QListWidget>(child<Macro>(page, QString()), "listWidgetHong");
-    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-    ZR35_COMPARE(found.size(), 1);
-    list->setCurrentItem(found.first());
-    return true;
-}
-
-// The back arrow, then the device page opened again from its tile, as a user does.
+// The back arrow, then the device page opened again from its tile, as a user
+// does.
 [[nodiscard]] Dialog *backAndOpenAgain(DialogMain &window)
 {
     button(window.devicePage(), "UpArrow")->click();
@@ -177,8 +97,8 @@ std::unique_ptr<ModalDriver> nameAnswer(const QString &name)
         QStringLiteral("NewHong"));
 }
 
-// Does `action` on the macro tab as the user does it. The macro tab shows, and "Kept" and
-// "Spare" are the folder's macros.
+// Does `action` on the macro tab as the user does it. The macro tab shows, and
+// "Kept" and "Spare" are the folder's macros.
 [[nodiscard]] bool actOnMacroTab(Dialog *page, MacroAction action, const QString &folder)
 {
     Macro *macros = child<Macro>(page, QString());
@@ -214,8 +134,9 @@ std::unique_ptr<ModalDriver> nameAnswer(const QString &name)
         break;
     }
     case MacroAction::SavedAgain:
-        // Its file goes, while it is being edited, and while the chooser lists it: the chooser
-        // is made again without it, and the macro tab keeps the edit for its Save.
+        // Its file goes, while it is being edited, and while the chooser lists it:
+        // the chooser is made again without it, and the macro tab keeps the edit
+        // for its Save.
         ZR35_VERIFY(chooseOnMacroTab(page, QStringLiteral("Kept")));
         {
             auto *events = child<QListWidget>(macros, QStringLiteral("listWidgetKey"));
@@ -240,32 +161,19 @@ std::unique_ptr<ModalDriver> nameAnswer(const QString &name)
 
 Q_DECLARE_METATYPE(MacroAction)
 
-// The button chooser's macro list, whatever the user did to the macro folder and on whichever tab:
-// it lists what the folder holds whenever it shows, and a macro that went from the folder behind
-// its back is said to be gone.
+// The button chooser's macro list, whatever the user did to the macro folder
+// and on whichever tab: it lists what the folder holds whenever it shows, and
+// checks the macro of the row it shows alone. What becomes of a macro that went
+// from the folder behind its back, or that cannot be read, is
+// tst_macrosoutofreach's.
 class TestMacroChooser : public QObject
 {
     Q_OBJECT
 
-    static void setLanguage(int language)
-    {
-        State().CurrentLanguage = language;
-        emit PostMsg::GetInstance()->SigAllLanguage(language);
-    }
-
 private slots:
     void initTestCase() { shortenFixedDelays(); }
 
-    void init()
-    {
-        PrepareUserFolder();
-        QVERIFY(writeKeptMacro());
-        QFile spare(macroPath(QStringLiteral("Spare")));
-        QVERIFY(spare.open(QIODevice::WriteOnly));
-        QVERIFY(spare.write(KeptMacro) == KeptMacro.size());
-        MacroSync::Clear();
-        FileDialogs::setHandler({});
-    }
+    void init() { QVERIFY(prepareFolder()); }
 
     void cleanup()
     {
@@ -273,8 +181,9 @@ private slots:
         setLanguage(0);
     }
 
-    // What the user does on the macro tab is in the chooser at once, before the buttons tab is
-    // clicked, and the page opened again shows it too, on its buttons tab.
+    // What the user does on the macro tab is in the chooser at once, before the
+    // buttons tab is clicked, and the page opened again shows it too, on its
+    // buttons tab.
     void macroTabActionsReachTheChooser_data()
     {
         QTest::addColumn<MacroAction>("action");
@@ -309,9 +218,10 @@ private slots:
         QCOMPARE(openChooser(page), listed);
     }
 
-    // Macros added and removed outside the program while the home page shows: the device page
-    // opened again lists the folder as it is now, on the buttons tab and on the macro tab, which
-    // was the one shown when the page was left, showing a removed macro no more.
+    // Macros added and removed outside the program while the home page shows: the
+    // device page opened again lists the folder as it is now, on the buttons tab
+    // and on the macro tab, which was the one shown when the page was left,
+    // showing a removed macro no more.
     void theFolderIsReadAgainAsThePageOpens()
     {
         HomeBench bench(OneReceiverSet);
@@ -337,10 +247,10 @@ private slots:
         QCOMPARE(events->count(), 0);
     }
 
-    // A macro copied into the folder and one removed from it outside the program while the
-    // buttons tab shows: the macro panel lists the folder as it is now as it shows, opened by the
-    // macro option on a row of another function or by a row bound to a macro, whose macro is
-    // checked.
+    // A macro copied into the folder and one removed from it outside the program
+    // while the buttons tab shows: the macro panel lists the folder as it is now
+    // as it shows, opened by the macro option on a row of another function or by
+    // a row bound to a macro, whose macro is checked.
     void theFolderIsReadAgainAsThePanelShows_data()
     {
         QTest::addColumn<QString>("row");
@@ -375,8 +285,8 @@ private slots:
             QVERIFY(chooserMacro(page, QStringLiteral("Spare"))->isChecked());
     }
 
-    // The chooser open on a row bound to a macro keeps that macro checked while the list is made
-    // again for a macro made on the macro tab.
+    // The chooser open on a row bound to a macro keeps that macro checked while
+    // the list is made again for a macro made on the macro tab.
     void anOpenChooserKeepsItsMacroChecked()
     {
         HomeBench bench(OneReceiverSet);
@@ -402,9 +312,9 @@ private slots:
         QVERIFY(!chooserMacro(page, QStringLiteral("hello"))->isChecked());
     }
 
-    // The macro panel checks the macro of the row it shows, and no other: not the one of a row
-    // opened before, for a row of another function opened on the macro option, nor for a row
-    // bound to another macro.
+    // The macro panel checks the macro of the row it shows, and no other: not the
+    // one of a row opened before, for a row of another function opened on the
+    // macro option, nor for a row bound to another macro.
     void onlyTheRowsOwnMacroIsChecked_data()
     {
         QTest::addColumn<bool>("secondBound"); // the fifth row is bound to "Spare"
@@ -436,56 +346,6 @@ private slots:
         QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
         ZR35_SAVE_SCREEN(page, QStringLiteral("chooser-macro-of-the-row-%1").arg(int(secondBound)));
         QCOMPARE(checkedMacros(page), checked);
-    }
-
-    // The user picks a macro whose file was removed outside the program since the chooser was
-    // opened: a notice says it is gone, the row keeps its function, nothing is sent, and the list
-    // no longer offers it.
-    void pickOfAMacroGoneSaysSo_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::newRow("English") << 0;
-        QTest::newRow("Ukrainian") << 1;
-    }
-    void pickOfAMacroGoneSaysSo()
-    {
-        QFETCH(int, language);
-        HomeBench bench(OneReceiverSet);
-        QVERIFY(bench.ok());
-        DialogMain window;
-        Dialog *page = openDevicePageSettled(window);
-        QVERIFY(page);
-        setLanguage(language);
-        QWidget *buttons = buttonPage(page);
-        const QString label = button(buttons, "TopMusic")->text();
-        QCOMPARE(openChooser(page), (QStringList{"Kept", "Spare"}));
-        QToolButton *spare = chooserMacro(page, QStringLiteral("Spare"));
-        QVERIFY(spare);
-        QVERIFY(QFile::remove(macroPath(QStringLiteral("Spare"))));
-        SimulationControl::clearLog();
-
-        QString told;
-        QString screen;
-        ModalDriver notice(
-            [&](QWidget *modal) {
-                if (!ModalDriver::named(QStringLiteral("UpDateWarning"))(modal))
-                    return false;
-                told = child<QLabel>(modal, QStringLiteral("label"))->text();
-                screen = saveScreen(modal, QStringLiteral("macro-gone-%1").arg(language));
-                return true;
-            },
-            QStringLiteral("NewHong"));
-        spare->click();
-        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
-        QVERIFY2(screen.isEmpty(), qPrintable(screen));
-        QCOMPARE(told, ButtoninterfaceTexts.text(language, MacroGoneText, QStringLiteral("?")));
-        QCOMPARE(button(buttons, "TopMusic")->text(), label);
-        QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
-        QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
-        QTRY_COMPARE(chooserMacros(page), QStringList{QStringLiteral("Kept")});
-        // Nor does the macro tab offer it any more.
-        button(page, "MacroButton")->click();
-        QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
     }
 };
 

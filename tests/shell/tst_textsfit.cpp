@@ -61,9 +61,11 @@ constexpr int ButtonSpare = 5;
 constexpr int NotMacroFileText = 25;
 constexpr int EditLostText = 30;
 // The button page's texts that its notices show: the settings file not written, the macro picked
-// gone from the folder.
+// gone from the folder, its file too large for a macro, its file unreadable.
 constexpr int ExportFailedText = 0;
 constexpr int MacroGoneText = 52;
+constexpr int MacroTooLargeText = 53;
+constexpr int MacroUnreadableText = 54;
 // The home page's text of the language-file notice, %1 the files.
 constexpr int LanguageFileDamagedText = 11;
 // The macro page's text that the button page shows for an import whose macro files are not
@@ -429,12 +431,17 @@ private slots:
                                  QStringLiteral("texts-LanguageFileNotice-both-%1").arg(tag));
             }
             // The button page's notices, named by their text's entry: the settings file not
-            // written, the macro picked gone, an import's macro files not written yet.
+            // written, the macro picked gone, too large or unreadable, an import's macro files not
+            // written yet.
             const QVector<QPair<QString, QString>> buttonNotices{
                 {QString::number(ExportFailedText),
                  ButtoninterfaceTexts.text(language, ExportFailedText, QString())},
                 {QString::number(MacroGoneText),
                  ButtoninterfaceTexts.text(language, MacroGoneText, QString())},
+                {QString::number(MacroTooLargeText),
+                 ButtoninterfaceTexts.text(language, MacroTooLargeText, QString())},
+                {QString::number(MacroUnreadableText),
+                 ButtoninterfaceTexts.text(language, MacroUnreadableText, QString())},
                 {QStringLiteral("import"),
                  MacroTexts.text(language, ImportNotWrittenText, QString())}};
             for (const QPair<QString, QString> &notice : buttonNotices) {
