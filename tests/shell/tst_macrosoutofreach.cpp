@@ -1,4 +1,5 @@
 #include "core/languagetables.h"
+#include "macro/macro.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "platform/wholefile.h"
 #include "shell/dialog.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QToolButton>
 
 #include <memory>
@@ -35,8 +37,8 @@ enum Fault
 } // namespace
 
 // A macro that went from the folder outside the program, or whose file the program cannot use,
-// picked in the button chooser: a notice says why, and nothing of it reaches the mouse or the
-// page.
+// picked in the button chooser or chosen on the macro tab: a notice says why, and nothing of it
+// reaches the mouse or the page.
 class TestMacrosOutOfReach : public QObject
 {
     Q_OBJECT
@@ -122,6 +124,74 @@ private slots:
         // Nor does the macro tab offer it any more.
         button(page, "MacroButton")->click();
         QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
+    }
+
+    // A macro removed from the folder outside the program while the macro tab shows: clicked in
+    // the list, whether another macro showed or it did (chosen by a click or by the keyboard), it
+    // shows no events; a notice says it is gone, in the chooser's words, and the lists, the macro
+    // tab's and the chooser's, no longer offer it.
+    void aMacroGoneFromTheMacroTabSaysSo_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("shown"); // the macro shown as its file goes
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("another macro shown, English") << 0 << "Kept" << false;
+        QTest::newRow("another macro shown, Ukrainian") << 1 << "Kept" << false;
+        QTest::newRow("shown after a click") << 0 << "Spare" << false;
+        QTest::newRow("shown after the keyboard") << 0 << "Spare" << true;
+    }
+    void aMacroGoneFromTheMacroTabSaysSo()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, shown);
+        QFETCH(bool, byKeyboard);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        setLanguage(language);
+        button(page, "MacroButton")->click();
+        Macro *macros = child<Macro>(page, QString());
+        auto *list = child<QListWidget>(macros, "listWidgetHong");
+        auto *events = child<QListWidget>(macros, "listWidgetKey");
+        const auto clickOn = [list](const QString &name) {
+            const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+            ZR35_COMPARE(found.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(found.first()).center());
+            return true;
+        };
+        if (byKeyboard)
+            QVERIFY(chooseOnMacroTab(page, shown));
+        else
+            QVERIFY(clickOn(shown));
+        QCOMPARE(list->currentItem()->text(), shown);
+        QVERIFY(events->count() > 0);
+        QVERIFY(QFile::remove(macroPath(QStringLiteral("Spare"))));
+
+        QString told;
+        QString screen;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!ModalDriver::named(QStringLiteral("SameMacro"))(modal))
+                    return false;
+                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                screen = saveScreen(modal, QStringLiteral("macro-tab-gone-%1").arg(language));
+                return true;
+            },
+            QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
+        QVERIFY(clickOn(QStringLiteral("Spare")));
+        // Told once the list has handled the click.
+        QVERIFY2(QTest::qWaitFor([&] { return notice.fired(); }, WaitLimit::ExpectedMs),
+                 qPrintable(notice.failure()));
+        QVERIFY2(screen.isEmpty(), qPrintable(screen));
+        QCOMPARE(told.remove(BreakHere),
+                 ButtoninterfaceTexts.text(language, MacroGoneText, QStringLiteral("?")));
+        QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
+        QCOMPARE(events->count(), 0);
+        QVERIFY(!button(macros, "Save")->isEnabled());
+        QCOMPARE(chooserMacros(page), QStringList{QStringLiteral("Kept")});
     }
 };
 
