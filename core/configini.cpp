@@ -190,6 +190,12 @@ QString ConfigIni::path() const
     return file.file().path();
 }
 
+WholeFile::Found ConfigIni::found() const
+{
+    QReadLocker locker(&lock);
+    return file.file().found();
+}
+
 QString ConfigIni::problem() const
 {
     QReadLocker locker(&lock);

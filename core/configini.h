@@ -49,6 +49,9 @@ public:
     // Why no device can be recognised with the file ("missing", "empty", ...); empty when the
     // file recognises some.
     QString problem() const;
+    // What the reading found at path(): a file, nothing, a file far larger than a model file, one
+    // that cannot be read or something other than a file.
+    WholeFile::Found found() const;
     // The model sections that are missing or incomplete while others recognise their mice
     // ("Drive2", "Drive2, Drive3", "Drive3 to Drive9"): mice of those models may not be recognised
     // or set up as the model asks. Empty when every section is whole, and while problem() is not.

@@ -72,8 +72,10 @@ QStringList DeviceCacheNames()
 
 bool SaveDeviceCache(const QString &name, FlashDataMap record)
 {
-    // No device is selected: it has no file, and the folder itself is none.
-    if (name.isEmpty())
+    // No device is selected: it has no file, and the folder itself is none. A cache that could
+    // not be read, or one far larger than any cache, was named as it was found and stays as it
+    // is: it is none this program wrote.
+    if (name.isEmpty() || WholeFile::keeps(DeviceCachePath(name), LargestCacheFile))
         return false;
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);

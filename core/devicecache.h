@@ -31,13 +31,15 @@ QStringList DeviceCacheNames();
 
 // Writes `record` to cache file `name`, replacing any earlier file as a whole: an interrupted save
 // leaves the previous file. Returns false when the file could not be written or `name` is empty
-// (the folder is made at start-up; a missing one is not recreated here). May run on the device
-// service thread.
+// (the folder is made at start-up; a missing one is not recreated here), and leaves as it is a
+// cache that cannot be read, one far larger than a cache and anything other than a file, each
+// named once on standard error (WholeFile::keeps). May run on the device service thread.
 bool SaveDeviceCache(const QString &name, FlashDataMap record);
 
 // Reads cache file `name` into *destination. Only a whole record counts: no name (no device
-// selected), a missing or unreadable file, something other than a regular file (left as it is,
-// WholeFile::read), a file far larger than a cache (over 1 MiB, left as it is and named once on
-// standard error), an empty, short or truncated block gives false and leaves *destination
-// untouched; a longer block gives its first 10428 bytes. May run on the device service thread.
+// selected), a missing file, a file that cannot be read or something other than a regular file
+// (left as it is and named once on standard error, WholeFile::read), a file far larger than a
+// cache (over 1 MiB, likewise), an empty, short or truncated block gives false and leaves
+// *destination untouched; a longer block gives its first 10428 bytes. May run on the device
+// service thread.
 bool LoadDeviceCache(const QString &name, FlashDataMap *destination);

@@ -4,9 +4,9 @@
 #include "core/connectionkind.h"
 #include "core/devicestate.h"
 #include "platform/appdir.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -65,13 +65,13 @@ bool runSearch(int target, const QString &deviceVersion, const QString &modelNam
         if (info.size() <= qint64(FirmwareHeader::Size) ||
             info.size() > qint64(FirmwareHeader::MaxImageSize))
             continue;
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            continue; // one bad file must not hide the images after it
-        // The file may have grown since its size was asked.
-        const QByteArray content = file.read(qint64(FirmwareHeader::MaxImageSize) + 1);
-        if (content.size() <= int(FirmwareHeader::Size) ||
-            content.size() > int(FirmwareHeader::MaxImageSize))
+        // Opened without blocking: a named pipe put in its place since it was listed is never
+        // waited on. One that cannot be read is named once; one bad file must not hide the
+        // images after it. The file may have grown since its size was asked.
+        QByteArray content;
+        if (WholeFile::read(info.filePath(), &content, qint64(FirmwareHeader::MaxImageSize)) !=
+                WholeFile::Found::File ||
+            content.size() <= int(FirmwareHeader::Size))
             continue;
         FirmwareHeader header;
         if (!ReadFirmwareHeader(content, &header))

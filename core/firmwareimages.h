@@ -37,8 +37,9 @@ bool ParseFirmwareVersion(const QString &text, quint32 *version);
 // Looks through <appdir>/bin for an image of the given target, customer, model and model name
 // whose version differs from deviceVersion (an empty deviceVersion matches every version). Files
 // over FirmwareHeader::MaxImageSize and files that hold a header alone are no images and are
-// skipped unread, as are files that cannot be read. The last such image in name order is taken:
-// FirmwareImageList() then holds its content. Returns whether an image was taken. Any thread.
+// skipped unread, as are files that cannot be read (named once on standard error). The last such
+// image in name order is taken: FirmwareImageList() then holds its content. Returns whether an
+// image was taken. Any thread.
 bool FindFirmwareFile(int target, const QString &deviceVersion, const QString &modelName, int cid,
                       int mid);
 

@@ -56,7 +56,8 @@ const QVector<LanguageSection> &LanguageCatalogue()
          &DialogChangeTexts,
          {"label_2", "label_3", "OfflineTips1", "OfflineTips2", "RepairDevice", "label", "NewHong",
           "NoApear", "MouseIsNewTips", "NotStored", "DamagedInstallation", "LanguageFileDamaged",
-          "DamagedModels"}},
+          "DamagedModels", "NotStoredTooLarge", "NotStoredUnreadable",
+          "DamagedInstallationTooLarge", "DamagedInstallationUnreadable"}},
         {"DialogMain", &DialogMainTexts, {"MainForm", "Exit"}},
         {"English", &NetTexts, {"CompanyName", "CompanyNameCn", "CompanyWebcn", "CompanyWeben"}},
         {"FireKey", &FireKeyTexts, {"label", "label_2", "label_3"}},
@@ -69,7 +70,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
                      "Error",      "MultiMouse",   "MultiDongle"} +
              sleepTimeKeys +
              QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode",
-                         "NotStored", "LinkNotOpened"}},
+                         "NotStored", "LinkNotOpened", "NotStoredTooLarge", "NotStoredUnreadable"}},
         {"groupKey", &GroupKeyTexts, {"label"}},
         {"InportFail", &InportFailTexts, {"label", "label_1"}},
         {"LessThree", &LessThreeTexts, {"label"}},

@@ -6,7 +6,6 @@
 #include "platform/wholefile.h"
 
 #include <QDataStream>
-#include <QFile>
 
 #include <cstring>
 
@@ -96,10 +95,13 @@ bool SettingsFile::Write(const QString &path, const FlashDataMap &record, const 
 SettingsFile::Result SettingsFile::Read(const QString &path, const QString &sensorName,
                                         int dpiMaxGrade, int keyNumber, FlashDataMap *record)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The user picks the file: a named pipe, a folder or a device typed in the dialog is refused
+    // at once, never waited on, and so is a file far larger than any settings file.
+    QByteArray bytes;
+    if (WholeFile::read(path, &bytes, WholeFile::LargestOwnFile, WholeFile::Told::ByCaller) !=
+        WholeFile::Found::File)
         return Unreadable;
-    QDataStream in(&file);
+    QDataStream in(bytes);
     QByteArray tag, sensor, data;
     if (!readBlock(in, TextBlockSize, &tag) || !readBlock(in, TextBlockSize, &sensor) ||
         !readBlock(in, int(FlashDataMap::Size), &data))

@@ -22,8 +22,9 @@ constexpr int FileSize = 3 * 4 + 2 * TextBlockSize + int(FlashDataMap::Size);
 enum Result
 {
     Accepted = 0,
-    // cannot be opened, wrong framing or block sizes, not this program's tag, or a record holding
-    // a value no page can set (core/recordlimits.h)
+    // cannot be read (or is no regular file, or one far larger than any settings file), wrong
+    // framing or block sizes, not this program's tag, or a record holding a value no page can set
+    // (core/recordlimits.h)
     Unreadable = 1,
     OtherModel = 2 // another sensor, or more DPI stages than the model has
 };

@@ -3,6 +3,7 @@
 #include "core/devicecache.h"
 #include "macro/macrosync.h"
 #include "macro/model/boundmacros.h"
+#include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
 #include "platform/appdir.h"
 #include "platform/wholefile.h"
@@ -29,7 +30,7 @@ std::optional<QByteArray> fileBytes(const QString &name, bool *tooLarge = nullpt
     if (!path)
         return std::nullopt;
     QByteArray bytes;
-    const WholeFile::Found found = WholeFile::readOwn(*path, &bytes);
+    const WholeFile::Found found = ReadMacroFileBytes(*path, &bytes);
     if (tooLarge)
         *tooLarge = found == WholeFile::Found::TooLarge;
     if (found != WholeFile::Found::File)
@@ -69,7 +70,9 @@ bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> 
     const QString path = markPath(device);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
-    if (WholeFile::write(path, MacroImportMarkFile::Format(mark), &error)) {
+    // A mark that could not be read may still owe the mouse its files: it stays, named as found.
+    if (!WholeFile::keeps(path, LargestFile) &&
+        WholeFile::write(path, MacroImportMarkFile::Format(mark), &error)) {
         unwrittenMarks().remove(device);
         return true;
     }
@@ -103,7 +106,8 @@ bool Waits(const QString &device)
 void Drop(const QString &device)
 {
     unwrittenMarks().remove(device);
-    WholeFile::remove(markPath(device));
+    if (!WholeFile::keeps(markPath(device), LargestFile))
+        WholeFile::remove(markPath(device));
 }
 
 bool FileAsMarked(const Mark &mark, const QString &name)

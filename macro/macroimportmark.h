@@ -31,7 +31,8 @@ bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> 
 constexpr qint64 LargestFile = (MacroRowSlots + 1) * WholeFile::LargestOwnFile;
 
 // The mark waiting for `device`. A damaged mark is dropped, with a warning; one over LargestFile
-// is not read, and is named on standard error and left as it is.
+// or one that cannot be read is not read, and is named on standard error and left as it is: Keep
+// and Drop neither replace nor remove it.
 std::optional<Mark> Read(const QString &device);
 bool Waits(const QString &device);
 void Drop(const QString &device);

@@ -98,9 +98,9 @@ struct Held
     Pending pending;
     // The file holds less than the run: a later change writes it all again.
     bool unwritten = false;
-    // The file is far larger than any list of waits: replacing it with what the run holds would
-    // drop whatever it keeps for the mice, so it is left as it is.
-    bool tooLarge = false;
+    // The file could not be read (far larger than any list of waits, or unreadable): replacing it
+    // with what the run holds would drop whatever it keeps for the mice, so it is left as it is.
+    bool kept = false;
 };
 
 Held &held()
@@ -114,15 +114,20 @@ bool writeFile()
 {
     Held &h = held();
     // Standard error named it as it was found.
-    if (h.tooLarge) {
+    if (h.kept) {
         h.unwritten = true;
         return false;
     }
     const QString path = waitingPath();
     // The user folder is made at start-up; one removed since is made again.
     QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray list = MacroWaitingFile::Format(h.pending);
     QString error;
-    h.unwritten = !WholeFile::write(path, MacroWaitingFile::Format(h.pending), &error);
+    // Never a list that its reader refuses at the next start: the run keeps what it holds.
+    if (list.size() > MacroWaitingFile::LargestFile)
+        error = QStringLiteral("the list would be larger than %1 bytes, more than is read back")
+                    .arg(MacroWaitingFile::LargestFile);
+    h.unwritten = !error.isEmpty() || !WholeFile::write(path, list, &error);
     if (h.unwritten)
         qWarning() << "cannot keep the macros waiting for the mouse in" << path << error;
     return !h.unwritten;
@@ -166,16 +171,24 @@ Pending &pending()
         const QString path = waitingPath();
         QByteArray bytes;
         QStringList strangeMice;
-        switch (WholeFile::read(path, &bytes, MacroWaitingFile::LargestFile)) {
+        // Something other than a file, and a file that cannot be read, are named by the reading.
+        switch (WholeFile::read(path, &bytes, MacroWaitingFile::LargestFile, WholeFile::Told::Here,
+                                QStringLiteral("the mice may not get what is done to macros after "
+                                               "a restart"))) {
         case WholeFile::Found::File:
             h.pending = MacroWaitingFile::Parse(bytes, &strangeMice);
             break;
         case WholeFile::Found::TooLarge:
-            h.tooLarge = true;
+            h.kept = true;
             h.unwritten = true;
             tellTooLarge(path);
             break;
-        default:
+        case WholeFile::Found::Unreadable:
+            h.kept = true;
+            h.unwritten = true;
+            break;
+        case WholeFile::Found::Missing:
+        case WholeFile::Found::NotAFile:
             break;
         }
         for (const QString &device : qAsConst(strangeMice))

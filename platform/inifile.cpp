@@ -393,8 +393,9 @@ bool IniFile::write(const QString &path, const QSettings::SettingsMap &values)
 bool IniFile::update(const QString &path,
                      const std::function<void(QSettings::SettingsMap &values)> &change)
 {
+    // Only a file read whole, or none: what could not be read keeps every value it holds.
     const IniFile file(path);
-    if (!file.isReadable() && QFileInfo::exists(path))
+    if (!file.isReadable() && file.found() != WholeFile::Found::Missing)
         return false;
     QSettings::SettingsMap values = file.values();
     change(values);

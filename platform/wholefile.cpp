@@ -46,16 +46,32 @@ void tellNotAFile(const QString &path, mode_t mode)
                  QDir::toNativeSeparators(path).toLocal8Bit().constData(), kind);
 }
 
+// What a line on standard error says becomes of a file it names: left as it is, then what else
+// its reader has to say (what may still replace it when the user asks for that, what it costs).
+QByteArray keptAsItIs(const QString &then)
+{
+    return "left as it is" + (then.isEmpty() ? QByteArray() : "; " + then.toLocal8Bit());
+}
+
 // One line per path in a run: a store reads its file again at every access.
-void tellTooLarge(const QString &path, qint64 limit)
+void tellTooLarge(const QString &path, qint64 limit, const QString &then)
 {
     if (!ToldOnce::First(QStringLiteral("too large\n") + path))
         return;
     std::fprintf(stderr,
-                 "%s: larger than %lld bytes, far more than such a file holds: not read, and left "
-                 "as it is\n",
+                 "%s: larger than %lld bytes, far more than such a file holds: not read, and %s\n",
                  QDir::toNativeSeparators(path).toLocal8Bit().constData(),
-                 static_cast<long long>(limit));
+                 static_cast<long long>(limit), keptAsItIs(then).constData());
+}
+
+// A file without read permission, or one whose reading fails: one line per path in a run.
+void tellUnreadable(const QString &path, int error, const QString &then)
+{
+    if (!ToldOnce::First(QStringLiteral("cannot be read\n") + path))
+        return;
+    std::fprintf(stderr, "%s: cannot be read (%s): skipped and %s\n",
+                 QDir::toNativeSeparators(path).toLocal8Bit().constData(),
+                 qt_error_string(error).toLocal8Bit().constData(), keptAsItIs(then).constData());
 }
 
 // What stands at `path`, looked at without opening it: stat() follows a link and never waits for
@@ -70,6 +86,88 @@ Found look(const QString &path, Told told)
     if (told == Told::Here)
         tellNotAFile(path, info.st_mode);
     return Found::NotAFile;
+}
+
+// What stands at a path, opened when it is a regular file.
+struct Opened
+{
+    Found found = Found::Missing;
+    int fd = -1;     // open only while found is File
+    qint64 size = 0; // of the file
+    mode_t mode = 0; // of what is no file
+    int error = 0;   // why it could not be read
+};
+
+// The regular file at `path` opened for reading, without blocking and only once stat() found a
+// regular file there: a pipe's writer is never waited for, and no device is opened. A file of more
+// than `limit` bytes (when `limit` is not negative) is not kept open.
+Opened openRegular(const QString &path, qint64 limit)
+{
+    Opened opened;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0) {
+        opened.error = errno;
+        opened.found = errno == ENOENT || errno == ENOTDIR ? Found::Missing : Found::Unreadable;
+        return opened;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        opened.found = Found::NotAFile;
+        opened.mode = info.st_mode;
+        return opened;
+    }
+    opened.fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened.fd < 0) {
+        opened.error = errno;
+        opened.found = errno == ENOENT ? Found::Missing : Found::Unreadable;
+        return opened;
+    }
+    // What was opened counts: the name may have been given to something else since the look.
+    if (::fstat(opened.fd, &info) != 0) {
+        opened.error = errno;
+        opened.found = Found::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        opened.found = Found::NotAFile;
+        opened.mode = info.st_mode;
+    } else if (limit >= 0 && info.st_size > limit) {
+        opened.found = Found::TooLarge;
+    } else {
+        opened.found = Found::File;
+        opened.size = info.st_size;
+    }
+    if (opened.found != Found::File) {
+        ::close(opened.fd);
+        opened.fd = -1;
+    }
+    return opened;
+}
+
+// read() names a file over its limit only for readOwn(); keeps() names it itself.
+enum class TooLargeNamed
+{
+    ByReadOwn,
+    Here,
+};
+
+// Names what `opened` found at `path` when it is not a file the program can read.
+void tell(const QString &path, const Opened &opened, qint64 limit, TooLargeNamed tooLarge,
+          const QString &then)
+{
+    switch (opened.found) {
+    case Found::NotAFile:
+        tellNotAFile(path, opened.mode);
+        break;
+    case Found::TooLarge:
+        if (tooLarge == TooLargeNamed::Here)
+            tellTooLarge(path, limit, then);
+        break;
+    case Found::Unreadable:
+        tellUnreadable(path, opened.error, then);
+        break;
+    case Found::File:
+    case Found::Missing:
+        break;
+    }
 }
 
 // Only a regular file is replaced, and a path where nothing is gets one; what cannot be looked at
@@ -246,7 +344,8 @@ bool WholeFile::sync(const QString &path, QString *error)
     return synced;
 }
 
-WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 limit, Told told)
+WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 limit, Told told,
+                                 const QString &then)
 {
     bytes->clear();
     if (path.startsWith(QLatin1Char(':'))) {
@@ -259,42 +358,48 @@ WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 
         *bytes = resource.readAll();
         return Found::File;
     }
-    const Found found = look(path, told);
-    if (found != Found::File)
-        return found;
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Found::Missing : Found::Unreadable;
-    // What was opened counts: the name may have been given to something else since the look.
-    struct stat info;
-    Found result = Found::File;
-    if (::fstat(fd, &info) != 0) {
-        result = Found::Unreadable;
-    } else if (!S_ISREG(info.st_mode)) {
-        if (told == Told::Here)
-            tellNotAFile(path, info.st_mode);
-        result = Found::NotAFile;
-    } else if (limit >= 0 && info.st_size > limit) {
-        result = Found::TooLarge;
-    } else if (!readAll(fd, info.st_size, limit, bytes)) {
-        result = Found::Unreadable;
-    } else if (limit >= 0 && bytes->size() > limit) {
-        // It grew while it was read.
-        result = Found::TooLarge;
+    Opened opened = openRegular(path, limit);
+    if (opened.found == Found::File) {
+        if (!readAll(opened.fd, opened.size, limit, bytes)) {
+            opened.found = Found::Unreadable;
+            opened.error = errno;
+        } else if (limit >= 0 && bytes->size() > limit) {
+            // It grew while it was read.
+            opened.found = Found::TooLarge;
+        }
+        ::close(opened.fd);
     }
-    ::close(fd);
-    if (result != Found::File)
+    if (opened.found != Found::File)
         bytes->clear();
-    return result;
+    if (told == Told::Here)
+        tell(path, opened, limit, TooLargeNamed::ByReadOwn, then);
+    return opened.found;
 }
 
-WholeFile::Found WholeFile::readOwn(const QString &path, QByteArray *bytes, qint64 limit, Told told)
+WholeFile::Found WholeFile::readOwn(const QString &path, QByteArray *bytes, qint64 limit, Told told,
+                                    const QString &then)
 {
-    const Found found = read(path, bytes, limit, told);
+    const Found found = read(path, bytes, limit, told, then);
     if (found == Found::TooLarge && told == Told::Here)
-        tellTooLarge(path, limit);
+        tellTooLarge(path, limit, then);
     return found;
+}
+
+WholeFile::Found WholeFile::probe(const QString &path, qint64 limit)
+{
+    const Opened opened = openRegular(path, limit);
+    if (opened.fd >= 0)
+        ::close(opened.fd);
+    return opened.found;
+}
+
+bool WholeFile::keeps(const QString &path, qint64 limit, const QString &then)
+{
+    const Opened opened = openRegular(path, limit);
+    if (opened.fd >= 0)
+        ::close(opened.fd);
+    tell(path, opened, limit, TooLargeNamed::Here, then);
+    return opened.found != Found::File && opened.found != Found::Missing;
 }
 
 bool WholeFile::isFile(const QString &path)

@@ -17,7 +17,9 @@
 // and one line on standard error names it (once per path and kind of thing in a run). A symbolic
 // link counts as what it leads to: a link to a regular file is read and replaced as that file,
 // and removing it removes the link, never its target. A file far larger than any of its kind is
-// not read either (readOwn()), and stays as it is. Safe from any thread.
+// not read either (readOwn()), and neither is a file the program may not read (no read
+// permission) or whose reading fails: each is named once, and a store that honours keeps() never
+// replaces or removes what it could not read. Safe from any thread.
 namespace WholeFile {
 
 // Writes `bytes` as the whole of the file at `path` (its folder must exist). False when they could
@@ -58,8 +60,11 @@ enum class Told
 
 // Reads the regular file at `path` whole into *bytes (emptied first), opened without blocking;
 // a file of more than `limit` bytes, when `limit` is not negative, is not read. A resource of
-// the program (":/...") is read as the toolkit reads it.
-Found read(const QString &path, QByteArray *bytes, qint64 limit = -1, Told told = Told::Here);
+// the program (":/...") is read as the toolkit reads it. Told::Here names something other than a
+// file, and a file that cannot be read, on standard error: the line says it is left as it is,
+// then `then` when given (what may still replace it when the user asks for that, what it costs).
+Found read(const QString &path, QByteArray *bytes, qint64 limit = -1, Told told = Told::Here,
+           const QString &then = QString());
 
 // Hundreds of times what the largest of the small files the program keeps or reads beside it
 // holds (a model file, a sensor header, a macro: a few KiB each). A file over it is none the
@@ -69,7 +74,15 @@ constexpr qint64 LargestOwnFile = 1 << 20;
 // As read(), for such a file: one over `limit` is not read, and is named once on standard error
 // (as something other than a file is) unless the caller names it.
 Found readOwn(const QString &path, QByteArray *bytes, qint64 limit = LargestOwnFile,
-              Told told = Told::Here);
+              Told told = Told::Here, const QString &then = QString());
+// What readOwn() would find at `path`, looked at and opened without reading it or naming anything:
+// for a caller that says in its own words why it left the file as it is.
+Found probe(const QString &path, qint64 limit = LargestOwnFile);
+// True when the program keeps what stands at `path` as it is rather than replace or remove it: a
+// regular file over `limit` bytes or one it cannot read (what it could not read is never replaced
+// behind the user's back), or something other than a file. Each is named once on standard error,
+// as readOwn() names it (with `then`). False for a file it can read and for nothing there.
+bool keeps(const QString &path, qint64 limit = LargestOwnFile, const QString &then = QString());
 // A regular file is at `path`; something else there is named as read() names it.
 bool isFile(const QString &path);
 // What stands at `path` when it is no regular file, in the words read() names it with ("a folder",

@@ -172,7 +172,8 @@ private:
     void ShowLongRangeAgain(bool before);
     void ShowLedModeAgain(int before);
     void ShowUpdateWarning(const QString &text);
-    // A choice the user made could not be stored (a full disk, a read-only folder).
+    // A choice the user made could not be stored: a full disk or a read-only folder, or a Macro.ini
+    // the program could not read, which the notice names.
     void ShowNotStored();
     // The update check's message in the update dialog's notice layout.
     void ShowCheckMessage(const QString &text);

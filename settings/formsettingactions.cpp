@@ -4,6 +4,7 @@
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "core/languagetables.h"
+#include "core/notstorednotice.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "core/settingsstore.h"
@@ -33,6 +34,10 @@ constexpr QPoint PairingOffset{-70, -30};
 constexpr int NoMouseSettingsEntry = 8;
 constexpr int NotStoredEntry = 44;
 constexpr int LinkNotOpenedEntry = 45;
+// The notices when the choice could not be stored because Macro.ini (%1) is far too large or
+// cannot be read.
+constexpr int NotStoredTooLargeEntry = 46;
+constexpr int NotStoredUnreadableEntry = 47;
 
 } // namespace
 
@@ -191,8 +196,9 @@ void FormSetting::on_pushButton_clicked()
 
 void FormSetting::ShowNotStored()
 {
-    ShowUpdateWarning(FormSettingTexts.text(State().CurrentLanguage.load(), NotStoredEntry,
-                                            QStringLiteral("This change could not be saved.")));
+    ShowUpdateWarning(NotStoredNotice{FormSettingTexts, NotStoredEntry, NotStoredTooLargeEntry,
+                                      NotStoredUnreadableEntry}
+                          .text(State().CurrentLanguage.load()));
 }
 
 // Shown without waiting for it: the page's own notice, modal over the program.

@@ -18,8 +18,8 @@
 #include "settings/formsetting.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/updataparam.h"
+#include "shell/leftpageinput.h"
 #include "shell/pagebackground.h"
-#include "shell/widgets/controlpress.h"
 #include "shell/widgets/formparts.h"
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
@@ -360,7 +360,7 @@ bool Dialog::LeavePage(DevicePageExit way)
     State().DevicePageLeft = 1;
     // A slider or a marker still held, the pointer now over the home page, would otherwise take
     // its value at the release and write it, or tell that nobody answers.
-    ControlPress::EndWithPage(this);
+    LeftPageInput::DropUntilShown(this);
     CloseWhatThePageOpened();
     buttonPage->PageLeft();
     // What the mouse holds as the program last had it, whatever the device's state now (gone,

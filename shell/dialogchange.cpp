@@ -5,10 +5,12 @@
 #include "core/hotplug.h"
 #include "core/languageloader.h"
 #include "core/languagetables.h"
+#include "core/notstorednotice.h"
 #include "core/postmsg.h"
 #include "core/settingsstore.h"
 #include "core/updatefailinfo.h"
 #include "platform/devicelib/devicelib.h"
+#include "platform/wholefile.h"
 #include "settings/updaterepair.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/updatewarning.h"
@@ -32,19 +34,50 @@ DialogChange *DialogChange::HomePageObject = nullptr;
 
 namespace {
 
-// The page's text table: the notice when a choice could not be stored.
+// The page's text table: the notices when a choice could not be stored, because the write failed
+// or because Macro.ini (%1) is far too large or cannot be read.
 constexpr int NotStoredEntry = 9;
+constexpr int NotStoredTooLargeEntry = 13;
+constexpr int NotStoredUnreadableEntry = 14;
 // The page's text table: the line that names a damaged Config.ini (%1, the file).
 constexpr int DamagedInstallationEntry = 10;
 const char DamagedInstallationDefault[] =
     "The installation is damaged: %1 beside the program is missing or incomplete, so no device "
     "can be recognised. Please install the program again.";
+// The same line when the file is far larger than a model file, or cannot be read.
+constexpr int InstallationTooLargeEntry = 15;
+const char InstallationTooLargeDefault[] =
+    "The installation is damaged: %1 beside the program is far larger than a model file, so it "
+    "was not read and no device can be recognised. Please install the program again.";
+constexpr int InstallationUnreadableEntry = 16;
+const char InstallationUnreadableDefault[] =
+    "The installation is damaged: %1 beside the program cannot be read, so no device can be "
+    "recognised. Please install the program again.";
 // The line that names the model sections (%2) of Config.ini (%1) that are damaged while others
 // recognise their mice.
 constexpr int DamagedModelsEntry = 12;
 const char DamagedModelsDefault[] =
     "The installation is damaged: %1 lacks some model settings (%2), so some mice may not work "
     "fully. Please install the program again.";
+
+// The line for a Config.ini that recognises no device, naming what the program found there.
+QString damagedInstallationText(const TextTable &texts, int language, WholeFile::Found found)
+{
+    switch (found) {
+    case WholeFile::Found::TooLarge:
+        return texts.text(language, InstallationTooLargeEntry,
+                          QLatin1String(InstallationTooLargeDefault));
+    case WholeFile::Found::Unreadable:
+    case WholeFile::Found::NotAFile:
+        return texts.text(language, InstallationUnreadableEntry,
+                          QLatin1String(InstallationUnreadableDefault));
+    case WholeFile::Found::File:
+    case WholeFile::Found::Missing:
+        break;
+    }
+    return texts.text(language, DamagedInstallationEntry,
+                      QLatin1String(DamagedInstallationDefault));
+}
 
 QToolButton *addToolButton(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -276,8 +309,9 @@ void DialogChange::on_comboBox_activated(int index)
         const int shown = DeviceState::instance()->CurrentLanguage.load();
         SlotSameLanguageA(shown);
         UpDateWarning notice;
-        notice.SetText(DialogChangeTexts.text(shown, NotStoredEntry,
-                                              QStringLiteral("This change could not be saved.")));
+        notice.SetText(NotStoredNotice{DialogChangeTexts, NotStoredEntry, NotStoredTooLargeEntry,
+                                       NotStoredUnreadableEntry}
+                           .text(shown));
         NoticeFrame::place(&notice, this, NoticeOffset::UpDateWarning);
         notice.exec();
         return;
@@ -360,8 +394,7 @@ void DialogChange::SlotAllLanguage(int language)
     DamagedInstallationText.clear();
     if (!config->problem().isEmpty()) {
         DamagedInstallationText =
-            t.text(language, DamagedInstallationEntry, QLatin1String(DamagedInstallationDefault))
-                .arg(configFile);
+            damagedInstallationText(t, language, config->found()).arg(configFile);
     } else if (!config->damagedSections().isEmpty()) {
         DamagedInstallationText =
             t.text(language, DamagedModelsEntry, QLatin1String(DamagedModelsDefault))

@@ -1,6 +1,7 @@
 #include "shell/offlinenoticegate.h"
 
 #include "shell/dialogs/mouseoffline.h"
+#include "shell/userinput.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,18 +12,7 @@ namespace {
 // none of the user's.
 bool isUserInput(const QEvent *event)
 {
-    if (!event->spontaneous())
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-        return true;
-    default:
-        return false;
-    }
+    return event->spontaneous() && UserInput::BeginsAnAction(event->type());
 }
 
 } // namespace

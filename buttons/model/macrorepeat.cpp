@@ -46,7 +46,7 @@ MacroFileFault MacroFileFaultOf(const QString &name)
     if (!path)
         return MacroFileFault::Gone;
     QByteArray bytes;
-    switch (WholeFile::readOwn(*path, &bytes)) {
+    switch (ReadMacroFileBytes(*path, &bytes)) {
     case WholeFile::Found::File:
         return MacroFileFault::None;
     case WholeFile::Found::Missing:

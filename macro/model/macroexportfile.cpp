@@ -3,6 +3,7 @@
 #include "macro/model/keyvocabulary.h"
 #include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
+#include "platform/wholefile.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -292,11 +293,10 @@ std::optional<MacroExport> ReadMacroExport(const QByteArray &bytes,
 
 bool ReadExportFile(const QString &path, QByteArray *bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = file.read(qint64(MaxExportFileBytes) + 1);
-    return file.error() == QFileDevice::NoError && bytes->size() <= MaxExportFileBytes;
+    // The user picks the file: a named pipe, a folder or a device typed in the dialog is refused
+    // at once, never waited on.
+    return WholeFile::read(path, bytes, MaxExportFileBytes, WholeFile::Told::ByCaller) ==
+           WholeFile::Found::File;
 }
 
 ImportResult ImportMacroExport(const QByteArray &bytes,

@@ -56,7 +56,8 @@ QByteArray WriteMacroExport(const MacroExport &macro, const EventIcons &icons);
 std::optional<MacroExport> ReadMacroExport(const QByteArray &bytes,
                                            const QVector<QStringList> &otherMouseButtonNames);
 
-// The whole file at `path`, at most MaxExportFileBytes; false when it cannot be read or is larger.
+// The whole file at `path`, at most MaxExportFileBytes; false when it cannot be read, is larger or
+// is no regular file (opened without blocking: a named pipe is never waited on).
 bool ReadExportFile(const QString &path, QByteArray *bytes);
 
 // An import into the macro folder: the file read, then the name checked against `nameTaken`, then

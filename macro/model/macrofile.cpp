@@ -126,11 +126,22 @@ int RepeatValueOf(const QString &repeatLine)
     return ok ? value : 0;
 }
 
-bool ReadMacroFile(const QString &path, MacroFileContent *content)
+WholeFile::Found ReadMacroFileBytes(const QString &path, QByteArray *bytes)
+{
+    // Whichever reader comes to the file first names it: all of them say what may replace it.
+    return WholeFile::readOwn(
+        path, bytes, WholeFile::LargestOwnFile, WholeFile::Told::Here,
+        QStringLiteral("saving this macro or importing settings that hold it replaces it"));
+}
+
+bool ReadMacroFile(const QString &path, MacroFileContent *content, WholeFile::Found *found)
 {
     *content = MacroFileContent();
     QByteArray bytes;
-    if (WholeFile::readOwn(path, &bytes) != WholeFile::Found::File)
+    const WholeFile::Found read = ReadMacroFileBytes(path, &bytes);
+    if (found)
+        *found = read;
+    if (read != WholeFile::Found::File)
         return false;
     *content = ParseMacroFile(bytes);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "macro/model/macroevents.h"
+#include "platform/wholefile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,9 +33,14 @@ QByteArray FormatMacroFile(const QString &repeat, const MacroEvents &events);
 // a number (an empty file included).
 int RepeatValueOf(const QString &repeatLine);
 
-// Reads the file at `path`; false (and `content` left empty) when it is missing, unreadable, no
-// regular file or far larger than any macro (WholeFile::readOwn).
-bool ReadMacroFile(const QString &path, MacroFileContent *content);
+// Reads the file at `path`; false (and `content` left empty) when it is missing, cannot be read,
+// is no regular file or is far larger than any macro (WholeFile::readOwn), *found (when given)
+// saying which. Such a file is named once on standard error and left as it is, until the user
+// saves the macro or imports settings that hold it: those replace a file that could not be read.
+bool ReadMacroFile(const QString &path, MacroFileContent *content,
+                   WholeFile::Found *found = nullptr);
+// The bytes of the file at `path` as ReadMacroFile reads them, *bytes empty unless it found a file.
+WholeFile::Found ReadMacroFileBytes(const QString &path, QByteArray *bytes);
 // Writes the whole file at once: readers see the old file or the new, never a part of it. The
 // macro folder is made again when it has gone, as at start-up.
 bool WriteMacroFile(const QString &path, const QString &repeat, const MacroEvents &events);

@@ -1,8 +1,10 @@
 #include "macro/model/macroname.h"
 
 #include "platform/appdir.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QByteArray MacroNameBytes(const QString &name)
 {
@@ -70,11 +72,21 @@ std::optional<QString> MacroNameOfFile(const QString &fileName)
 QStringList MacroNamesInFolder(const QString &folder)
 {
     QStringList names;
-    const QStringList files =
-        QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
-    for (const QString &file : files) {
-        if (const std::optional<QString> name = MacroNameOfFile(file))
-            names.append(*name);
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                          QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        const std::optional<QString> name = MacroNameOfFile(entry.fileName());
+        if (!name)
+            continue;
+        // A folder or a named pipe under a macro's name is no macro: it stays as it is, and the
+        // user is told once what stands there.
+        if (!entry.isFile()) {
+            WholeFile::keeps(entry.filePath());
+            continue;
+        }
+        names.append(*name);
     }
     return names;
 }

@@ -35,6 +35,8 @@ bool IsMacroNameAllowed(const QString &name);
 // a macro the user makes is always listed again.
 std::optional<QString> MacroNameOfFile(const QString &fileName);
 // The macros of `folder` by this rule, by name ignoring letter case; empty without the folder.
+// Anything else under a macro's file name (a folder, a named pipe; not a link) is named once on
+// standard error and left as it is.
 QStringList MacroNamesInFolder(const QString &folder);
 
 // <user folder>/usersetting/MacroPage, where macro files live.

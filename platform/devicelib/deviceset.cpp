@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -224,15 +223,26 @@ void complain(const QString &file, const QString &problem)
 bool DeviceSetFile::read(const QString &file, DeviceSet *set, QString *error, NoDevice noDevice)
 {
     QString problem;
-    if (!QFileInfo(file).isFile()) {
+    const IniFile ini(file, WholeFile::Told::ByCaller);
+    switch (ini.found()) {
+    case WholeFile::Found::Missing:
         *error = QStringLiteral("no such file");
         return false;
+    case WholeFile::Found::NotAFile: {
+        const QString kind = WholeFile::kindAt(file);
+        *error =
+            kind.isEmpty() ? QStringLiteral("not a file") : kind + QStringLiteral(", not a file");
+        return false;
     }
-    const IniFile ini(file, WholeFile::Told::ByCaller);
-    if (ini.found() == WholeFile::Found::TooLarge) {
+    case WholeFile::Found::TooLarge:
         *error = QStringLiteral("larger than %1 bytes, far more than a device set holds")
                      .arg(WholeFile::LargestOwnFile);
         return false;
+    case WholeFile::Found::Unreadable:
+        *error = QStringLiteral("cannot be read");
+        return false;
+    case WholeFile::Found::File:
+        break;
     }
     if (!ini.isReadable() || ini.status() != QSettings::NoError) {
         *error = QStringLiteral("not a readable INI file");

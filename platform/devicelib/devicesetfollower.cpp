@@ -102,7 +102,8 @@ private:
     // file): only a change of this file's content is a change of the set.
     void readAgain()
     {
-        const bool present = QFileInfo(m_file).isFile();
+        // Anything under the name is there: the set's reader says what it is when it is no file.
+        const bool present = QFileInfo::exists(m_file);
         const QByteArray content = contentOf(m_file);
         if (present && content == m_seen)
             return;

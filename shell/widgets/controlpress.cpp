@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
-#include <QApplication>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWidget>
@@ -38,64 +36,6 @@ void endNow(QWidget *control)
     }
 }
 
-// The user's input to a page that has been left. The toolkit sends a press's moves and its
-// release to the widget that took the press, hidden or not, and while a close or the back arrow
-// waits for the device the page still shows and takes clicks and keys: each would start the page's
-// work again (a question, a file dialog, a write). Dropped here until the page shows again.
-class LeftPage : public QObject
-{
-public:
-    static constexpr const char *Name = "LeftPageWatch";
-
-    explicit LeftPage(QWidget *page) : QObject(page), Page(page)
-    {
-        setObjectName(QLatin1String(Name));
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == Page && event->type() == QEvent::Show) {
-            over();
-            return false;
-        }
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            // The window gets each event before the widget it goes to; only the page's own
-            // widgets lose it, not the windows (dialogs) above them.
-            return onPage(qobject_cast<QWidget *>(watched));
-        default:
-            return false;
-        }
-    }
-
-private:
-    bool onPage(const QWidget *widget) const
-    {
-        return Page && widget && (widget == Page || Page->isAncestorOf(widget));
-    }
-
-    void over()
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-        deleteLater();
-    }
-
-    QPointer<QWidget> Page;
-};
-
 } // namespace
 
 void ControlPress::End(QWidget *control)
@@ -104,12 +44,4 @@ void ControlPress::End(QWidget *control)
         return;
     endNow(control);
     QTimer::singleShot(0, control, [control] { endNow(control); });
-}
-
-void ControlPress::EndWithPage(QWidget *page)
-{
-    End(page);
-    // One watch for the page however often it is left before it shows again.
-    if (!page->findChild<QObject *>(QLatin1String(LeftPage::Name), Qt::FindDirectChildrenOnly))
-        new LeftPage(page);
 }

@@ -25,11 +25,4 @@ public:
 // event loop runs. GUI thread.
 void End(QWidget *control);
 
-// The page goes while the user may still hold a press begun on one of its controls: the press ends
-// (End), and what remains of it, the moves and the release, reaches none of the page's widgets,
-// which would otherwise still get them wherever the pointer is. Nor does any other input of the
-// user's (a click, a key, the wheel) until the page shows again: the page may still show while
-// its leaving waits for the device. GUI thread.
-void EndWithPage(QWidget *page);
-
 } // namespace ControlPress

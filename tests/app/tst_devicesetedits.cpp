@@ -5,6 +5,7 @@
 #include "tests/support/screenpicture.h"
 #include "tests/support/testmain.h"
 #include "tests/support/traydesktop.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/windowpoints.h"
 
 #include <QDir>
@@ -16,8 +17,6 @@ namespace {
 
 using Window = TrayDesktop::Window;
 using namespace WindowPoints;
-
-constexpr int StateTimeoutMs = TrayDesktop::StateTimeoutMs;
 
 // Nothing drawn yet: one colour all over.
 bool blank(const QImage &picture)
@@ -76,7 +75,7 @@ class TestDeviceSetEdits : public QObject
                 last = now;
                 return same;
             },
-            StateTimeoutMs);
+            WaitLimit::ExpectedMs);
         return still ? last : QImage();
     }
 
@@ -116,9 +115,9 @@ private slots:
         QVERIFY(save(set, "; The mouse and its receiver are unplugged.\n"));
 
         QVERIFY(QTest::qWaitFor([&] { return desktop.shown(main, TitleBand) == homeTitle; },
-                                StateTimeoutMs));
+                                WaitLimit::ExpectedMs));
         QVERIFY(QTest::qWaitFor([&] { return desktop.shown(main, TileArea) != onlineTile; },
-                                StateTimeoutMs));
+                                WaitLimit::ExpectedMs));
         const QImage noTile = settled(main, TileArea);
         QCOMPARE(settled(main, TitleBand), homeTitle);
         ZR35_SAVE_PICTURE(settled(main, main.geometry.translated(-main.geometry.topLeft())),
@@ -127,7 +126,7 @@ private slots:
         // Put back asleep: its tile is back, offline.
         QVERIFY(save(set, builtInSet().replace("Online=true", "Online=false")));
         QVERIFY(QTest::qWaitFor([&] { return desktop.shown(main, TileArea) != noTile; },
-                                StateTimeoutMs));
+                                WaitLimit::ExpectedMs));
         const QImage offlineTile = settled(main, TileArea);
         QVERIFY(offlineTile != onlineTile);
         ZR35_SAVE_PICTURE(settled(main, main.geometry.translated(-main.geometry.topLeft())),
@@ -138,7 +137,7 @@ private slots:
         QVERIFY(desktop.clickIn(main, AsideOfTile));
         QVERIFY(desktop.clickIn(main, OneTile));
         QVERIFY(QTest::qWaitFor([&] { return desktop.shown(main, TitleBand) == deviceTitle; },
-                                StateTimeoutMs));
+                                WaitLimit::ExpectedMs));
         QVERIFY(desktop.clickIn(main, SensorTab));
         QVERIFY(desktop.clickIn(main, Rate250));
         Window notice;
@@ -150,7 +149,7 @@ private slots:
         QVERIFY2(desktop.waitUntilNoWindow(isNotice),
                  program.standardError().right(4000).constData());
         QVERIFY(QTest::qWaitFor([&] { return desktop.shown(main, TitleBand) == deviceTitle; },
-                                StateTimeoutMs));
+                                WaitLimit::ExpectedMs));
         QVERIFY(program.stop());
     }
 

@@ -78,7 +78,7 @@ private slots:
         // Well within the window's own wait: a start held by the pipe is let go before it.
         const PipeWatch watch({pipe}, 4000);
         QVERIFY(second.start());
-        QVERIFY2(second.waitForWindow(12000), second.standardError().right(4000).constData());
+        QVERIFY2(second.waitForWindow(), second.standardError().right(4000).constData());
         QVERIFY2(!watch.released(), "the notice waited for the pipe's writer");
         QVERIFY(second.stop());
     }

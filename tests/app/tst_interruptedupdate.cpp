@@ -5,6 +5,7 @@
 #include "tests/support/programwindows.h"
 #include "tests/support/testmain.h"
 #include "tests/support/traydesktop.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/windowpoints.h"
 
 #include <QDir>
@@ -16,9 +17,7 @@ namespace {
 
 using Window = TrayDesktop::Window;
 
-constexpr int StateTimeoutMs = 30000;
 constexpr int RetryStartAfterMs = 6000;
-constexpr int TileOpensWithinMs = 10000;
 
 // The receiver and the mouse on its cable, both one version older than the shipped images.
 const QString OlderFirmware =
@@ -73,7 +72,7 @@ class TestInterruptedUpdate : public QObject
 
     bool waitForWindow(const TrayDesktop::Which &which, Window *found)
     {
-        return desktop.waitForWindow(which, found, StateTimeoutMs);
+        return desktop.waitForWindow(which, found, WaitLimit::ExpectedMs);
     }
 
     // Both starts see the test's own HOME: the registry and the devices' stored state carry over.
@@ -92,8 +91,8 @@ class TestInterruptedUpdate : public QObject
         const QString before = receiverKeeps(QStringLiteral("Upgrades"));
         return desktop.clickUntil(
             dialog.geometry.topLeft() + WindowPoints::StartUpdate, 1,
-            [&] { return receiverKeeps(QStringLiteral("Upgrades")) != before; }, StateTimeoutMs,
-            RetryStartAfterMs);
+            [&] { return receiverKeeps(QStringLiteral("Upgrades")) != before; },
+            WaitLimit::ExpectedMs, RetryStartAfterMs);
     }
 
 private slots:
@@ -109,7 +108,7 @@ private slots:
             QVERIFY(failureRecord().isEmpty());
             // The mouse's device page offers the update of both devices at once. (The mouse on
             // its cable stands for its receiver too.)
-            QVERIFY(desktop.openTile(main, isDialog, nullptr, TileOpensWithinMs));
+            QVERIFY(desktop.openTile(main, isDialog, nullptr, WaitLimit::ExpectedMs));
             Window dialog;
             QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
                      program.standardError().right(4000).constData());
@@ -117,8 +116,8 @@ private slots:
 
             // The receiver goes first: once it waits in boot mode its transfer runs, and the
             // record that lets a repair find it is there already.
-            QVERIFY(
-                QTest::qWaitFor([] { return receiverKeeps("BootMode") == "1"; }, StateTimeoutMs));
+            QVERIFY(QTest::qWaitFor([] { return receiverKeeps("BootMode") == "1"; },
+                                    WaitLimit::ExpectedMs));
             QCOMPARE(failureRecord(), QStringLiteral("211,4,12,10"));
             QVERIFY(program.kill());
         }
@@ -145,7 +144,7 @@ private slots:
                                 receiverKeeps("Version") == "0x0102" &&
                                 mouseKeeps("Version") == "0x0105" && failureRecord().isEmpty();
                      },
-                     StateTimeoutMs),
+                     WaitLimit::ExpectedMs),
                  qPrintable(QStringLiteral("receiver boot mode %1, receiver %2, mouse %3, record "
                                            "\"%4\"\n")
                                 .arg(receiverKeeps("BootMode"), receiverKeeps("Version"),
@@ -172,15 +171,16 @@ private slots:
         QVERIFY(start(program));
         Window main;
         QVERIFY(waitForWindow(isMainWindow, &main));
-        QVERIFY(desktop.openTile(main, isDialog, nullptr, TileOpensWithinMs));
+        QVERIFY(desktop.openTile(main, isDialog, nullptr, WaitLimit::ExpectedMs));
         Window dialog;
         QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
                  program.standardError().right(4000).constData());
         QVERIFY(startTheRun(dialog));
-        QVERIFY(QTest::qWaitFor([] { return receiverKeeps("BootMode") == "1"; }, StateTimeoutMs));
+        QVERIFY(QTest::qWaitFor([] { return receiverKeeps("BootMode") == "1"; },
+                                WaitLimit::ExpectedMs));
 
         QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
-        QVERIFY(program.waitForExit(2 * StateTimeoutMs));
+        QVERIFY(program.waitForExit(2 * WaitLimit::ExpectedMs));
         QVERIFY(!program.crashed());
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(receiverKeeps("BootMode"), QStringLiteral("0"));

@@ -3,6 +3,7 @@
 #include "tests/support/programwindows.h"
 #include "tests/support/testmain.h"
 #include "tests/support/traydesktop.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/windowpoints.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@ namespace {
 
 using Window = TrayDesktop::Window;
 using namespace WindowPoints;
-
-constexpr int StateTimeoutMs = TrayDesktop::StateTimeoutMs;
 
 QByteArray macroFile(const QString &home, const QString &name)
 {
@@ -58,16 +57,14 @@ private slots:
         QVERIFY(desktop.typeKeys({"q", "w"}));
         QVERIFY(desktop.clickIn(dialog, NameOk));
         QVERIFY(desktop.waitUntilNoWindow(isNotice));
-        QTRY_COMPARE_WITH_TIMEOUT(macroFile(program.home(), QStringLiteral("qw")), QByteArray(),
-                                  StateTimeoutMs);
+        QTRY_COMPARE_EXPECTED(macroFile(program.home(), QStringLiteral("qw")), QByteArray());
 
         // Recording Q and W, then back to the home page without Stop or Save.
         QVERIFY(desktop.clickIn(main, RecordButton));
         QVERIFY(desktop.typeKeys({"q", "w"}));
         QVERIFY(desktop.clickIn(main, BackArrow));
         const QByteArray recorded = "0x14 1 0\n";
-        QTRY_VERIFY_WITH_TIMEOUT(macroFile(program.home(), QStringLiteral("qw")).contains(recorded),
-                                 StateTimeoutMs);
+        QTRY_VERIFY_EXPECTED(macroFile(program.home(), QStringLiteral("qw")).contains(recorded));
         const QByteArray saved = macroFile(program.home(), QStringLiteral("qw"));
         QVERIFY2(saved.contains("0x1A 1 1\n"), saved.constData());
         QVERIFY(program.stop());

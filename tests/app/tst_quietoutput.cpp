@@ -3,6 +3,7 @@
 #include "tests/support/programwindows.h"
 #include "tests/support/testmain.h"
 #include "tests/support/traydesktop.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/windowpoints.h"
 
 #include <QDir>
@@ -67,8 +68,7 @@ private slots:
         QVERIFY(desktop.clickIn(main, SaveMacro));
 
         // The keys were recorded: the saved macro holds the presses of P, Shift, W and 4.
-        QTRY_VERIFY_WITH_TIMEOUT(macroFile(program).contains("0x13 1 0"),
-                                 TrayDesktop::StateTimeoutMs);
+        QTRY_VERIFY_EXPECTED(macroFile(program).contains("0x13 1 0"));
         const QByteArray saved = macroFile(program);
         for (const char *press : {"0x02 0 0", "0x1A 1 0", "0x21 1 0"})
             QVERIFY2(saved.contains(press), saved.constData());
@@ -93,7 +93,7 @@ private slots:
         environment.insert(QStringLiteral("DISPLAY"), desktop.display());
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(ZR35_VANISHED_WINDOW_PROBE), {QStringLiteral("quiet")});
-        QVERIFY(probe.waitForFinished(2 * TrayDesktop::StateTimeoutMs));
+        QVERIFY(probe.waitForFinished(2 * WaitLimit::ExpectedMs));
         const QByteArray errors = probe.readAllStandardError();
         // The refusal did come: the quiet output is not a query that never failed.
         QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,

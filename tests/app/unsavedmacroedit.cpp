@@ -5,6 +5,7 @@
 #include "tests/support/helperchecks.h"
 #include "tests/support/programwindows.h"
 #include "tests/support/traydesktop.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/windowpoints.h"
 
 #include <QDir>
@@ -54,7 +55,7 @@ bool startWithAnUnsavedEdit(const TrayDesktop &desktop, AppProcess &program)
     ZR35_VERIFY(desktop.waitUntilNoWindow(isNotice));
     const QString file = macroFile(program);
     static_cast<void>(
-        QTest::qWaitFor([&] { return fileBytes(file).isEmpty(); }, TrayDesktop::StateTimeoutMs));
+        QTest::qWaitFor([&] { return fileBytes(file).isEmpty(); }, WaitLimit::ExpectedMs));
     ZR35_COMPARE(fileBytes(file), QByteArray());
     ZR35_VERIFY(desktop.clickIn(main, RecordButton));
     ZR35_VERIFY(desktop.typeKeys({"q", "w"}));

@@ -1,6 +1,7 @@
 #include "core/devicecache.h"
 #include "core/record/flashdatamap.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -104,14 +105,14 @@ private slots:
             QElapsedTimer waited;
             waited.start();
             QByteArray said;
-            while (!said.contains("saved\n") && waited.elapsed() < 20000) {
+            while (!said.contains("saved\n") && waited.elapsed() < WaitLimit::ExpectedMs) {
                 saver.waitForReadyRead(1000);
                 said += saver.readAllStandardOutput();
             }
-            QVERIFY2(waited.elapsed() < 20000, "the saving process saved nothing");
+            QVERIFY2(waited.elapsed() < WaitLimit::ExpectedMs, "the saving process saved nothing");
             QThread::usleep(QRandomGenerator::global()->bounded(1000u, 20000u));
             QCOMPARE(::kill(pid_t(saver.processId()), SIGKILL), 0);
-            QVERIFY(saver.waitForFinished(10000));
+            QVERIFY(saver.waitForFinished(WaitLimit::ExpectedMs));
 
             FlashDataMap loaded = uniformRecord(0);
             QVERIFY2(LoadDeviceCache(CacheName, &loaded), qPrintable(QString::number(i)));

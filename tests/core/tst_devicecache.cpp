@@ -142,7 +142,7 @@ private slots:
 
     // A file far larger than any cache, though it starts with a whole one, is none the program
     // wrote: it is not read, standard error names it once however often it is asked for, and it
-    // stays as it is.
+    // stays as it is, also when a record is saved for its device.
     void oversizedFileIsNamedAndLeft()
     {
         const QString name = DeviceCacheFileName(0x0C, 0x0C);
@@ -151,10 +151,13 @@ private slots:
         const QString before = sizeAndHead(DeviceCachePath(name));
         FlashDataMap destination = patternRecord(9);
         bool loaded = true;
+        bool saved = true;
         const QByteArray told = standardError([&] {
             loaded = LoadDeviceCache(name, &destination) || LoadDeviceCache(name, &destination);
+            saved = SaveDeviceCache(name, patternRecord(10));
         });
         QVERIFY(!loaded);
+        QVERIFY(!saved);
         COMPARE_RECORDS(destination, patternRecord(9));
         QCOMPARE(linesNaming(told, DeviceCachePath(name)).size(), 1);
         QCOMPARE(sizeAndHead(DeviceCachePath(name)), before);

@@ -13,6 +13,7 @@
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
 
 #include <QDir>
@@ -128,7 +129,7 @@ private slots:
         state().ReadAllPending.request();
 
         QVERIFY(UsbServer_ReadAllFlashData());
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
 
         COMPARE_RECORDS(state().CurrentFlashData.get(), device);
         QCOMPARE(state().OnlineCacheName.get(), QStringLiteral("Device_CID0C_MID0A.bin"));
@@ -154,10 +155,10 @@ private slots:
         QCOMPARE(int(state().SensorUiUpdated.load()), 0);
 
         // The answers to the follow-up reads come as events of their own.
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Setver(0)") == 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->events().contains("ConfigUI(4,0,true)"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->events().contains("Battery(false,80,true)"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("DpiLed") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Setver(0)") == 1);
+        QTRY_VERIFY_EXPECTED(m_recorder->events().contains("ConfigUI(4,0,true)"));
+        QTRY_VERIFY_EXPECTED(m_recorder->events().contains("Battery(false,80,true)"));
+        QTRY_VERIFY_EXPECTED(m_recorder->count("DpiLed") == 1);
         QCOMPARE(state().CurrentDeviceInfo.get().MouseVersion, QStringLiteral("v1.05"));
         QCOMPARE(RegistryValues::MouseVer(QStringLiteral("MouseVer1210")), QStringLiteral("v1.05"));
     }
@@ -279,7 +280,7 @@ private slots:
 
         // The device answers the full read: that record consumes both reset flags and does not
         // read back the receiver settings just written.
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         QCOMPARE(state().ResetClearPending.load(), quint64(0));
         QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
         QVERIFY(LinkFixture::operations(receiverReads).isEmpty());
@@ -290,7 +291,7 @@ private slots:
             const QStringList events = m_recorder->events();
             return events.mid(events.indexOf("Form"), 2);
         };
-        QTRY_COMPARE_WITH_TIMEOUT(afterForm(), QStringList({"Form", "Rgb(2)"}), 5000);
+        QTRY_COMPARE_EXPECTED(afterForm(), QStringList({"Form", "Rgb(2)"}));
     }
 
     void clearDoneWithoutDefaultsSetsNothing()
@@ -436,7 +437,7 @@ private slots:
         state().Selection.select(secondMouse());
         QVERIFY(DeviceLink::StartServerForSelection());
         QVERIFY(DeviceLink::RequestFullRead());
-        QTRY_VERIFY_WITH_TIMEOUT(left, 5000);
+        QTRY_VERIFY_EXPECTED(left);
         QVERIFY(waitForLibraryCallbacks());
         DeviceLink::SetWholeReplyTakenProbeForTests(nullptr);
 
@@ -503,7 +504,7 @@ private slots:
         QVERIFY(deliver(eventHeader(18), QByteArray()));
         QCOMPARE(state().CurrentDeviceInfo.get().MouseVersion, QStringLiteral("v1.05"));
         QCOMPARE(RegistryValues::MouseVer(QStringLiteral("MouseVer1210")), QStringLiteral("v1.05"));
-        QTRY_COMPARE(m_recorder->events(), QStringList({"Setver(0)"}));
+        QTRY_COMPARE_EXPECTED(m_recorder->events(), QStringList({"Setver(0)"}));
     }
 
     void statusChangeReadsInOrder()
@@ -590,7 +591,7 @@ private slots:
         QVERIFY(SimulationControl::injectEvent(eventHeader(8, 4, 2), QByteArray(2, 1)));
         QVERIFY(SimulationControl::injectEvent(eventHeader(13), QByteArray(1, 1)));
         QVERIFY(SimulationControl::injectEvent(eventHeader(8, 0, 1), QByteArray(1, 4)));
-        QTRY_COMPARE_WITH_TIMEOUT(m_recorder->events(), QStringList({"ReportRate(4)"}), 5000);
+        QTRY_COMPARE_EXPECTED(m_recorder->events(), QStringList({"ReportRate(4)"}));
         QCOMPARE(int(state().CurrentFlashData.get().ReportRate), 4);
     }
 
@@ -635,7 +636,8 @@ private:
         SimulationControl::clearLog();
         m_recorder->clear();
         return DeviceLink::RequestFullRead() &&
-               QTest::qWaitFor([this] { return m_recorder->count("Form") == 1; }, 5000);
+               QTest::qWaitFor([this] { return m_recorder->count("Form") == 1; },
+                               WaitLimit::ExpectedMs);
     }
 
     QScopedPointer<HubRecorder> m_recorder;

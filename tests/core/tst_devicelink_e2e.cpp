@@ -12,6 +12,7 @@
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDeadlineTimer>
 
@@ -57,7 +58,7 @@ private slots:
     {
         // Home page: the library reports the receiver once the callback is registered.
         StartUsbChanged(HomeUsbChanged, 600);
-        QTRY_COMPARE_WITH_TIMEOUT(DeviceLists::instance()->HomeDeviceList.get().size(), 1, 5000);
+        QTRY_COMPARE_EXPECTED(DeviceLists::instance()->HomeDeviceList.get().size(), 1);
         const DeviceAllInfo tile = DeviceLists::instance()->HomeDeviceList.get().first();
         QCOMPARE(tile.Path, path(LinkFixture::receiverPath()));
         QCOMPARE(int(tile.Online), 1);
@@ -99,11 +100,10 @@ private slots:
         QVERIFY(SimulationControl::pressDpiButton(QStringLiteral("M1")));
         QVERIFY(waitForEvent(QStringLiteral("Dpi(%1)").arg((stageBefore + 1) %
                                                            qMax(1, int(written.DpiStageCount)))));
-        QTRY_VERIFY2_WITH_TIMEOUT(
+        QTRY_VERIFY2_EXPECTED(
             sameRecord(LinkFixture::storedRecord(), state().CurrentFlashData.get()),
             qPrintable(
-                recordDifference(LinkFixture::storedRecord(), state().CurrentFlashData.get())),
-            5000);
+                recordDifference(LinkFixture::storedRecord(), state().CurrentFlashData.get())));
 
         // The next full read returns what was written.
         m_recorder->clear();
@@ -168,13 +168,13 @@ private slots:
         emit PostMsg::GetInstance()->SigMainPageChange();
         DeviceLink::StopServer();
         StartUsbChanged(HomeUsbChanged, 600);
-        QTRY_COMPARE_WITH_TIMEOUT(DeviceLists::instance()->HomeDeviceList.get().size(), 1, 5000);
+        QTRY_COMPARE_EXPECTED(DeviceLists::instance()->HomeDeviceList.get().size(), 1);
     }
 
 private:
     bool waitFor(const QString &event, int count)
     {
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(WaitLimit::ExpectedMs);
         while (m_recorder->count(event) < count && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return m_recorder->count(event) >= count;

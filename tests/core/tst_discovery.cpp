@@ -11,6 +11,7 @@
 #include "tests/linksupport/linkfixture.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -338,7 +339,7 @@ private slots:
         QCOMPARE(int(now.Wired), 1);
         QCOMPARE(state().DevicePath.get(), LinkFixture::cablePath());
         // The new pass starts the server on the cable and reads everything.
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         const QVector<CallLog::Call> starts = SimulationControl::calls("UsbServerC_Start");
         QCOMPARE(starts.size(), 1);
         QVERIFY(starts.first().arguments.contains(path(LinkFixture::cablePath())));
@@ -363,7 +364,7 @@ private slots:
         // Nothing changes, but a pass is asked for all the same (and finds the receiver).
         QCOMPARE(state().CurrentDeviceInfo.get().Path, receiver.Path);
         QCOMPARE(state().DevicePath.get(), LinkFixture::receiverPath());
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         const QVector<CallLog::Call> starts = SimulationControl::calls("UsbServerC_Start");
         QCOMPARE(starts.size(), 1);
         QVERIFY(starts.first().arguments.contains(receiver.Path));
@@ -467,9 +468,9 @@ private slots:
         };
         StartUsbChanged(HomeUsbChanged, 600);
         // Registration with a device present calls once; plugging the cable calls again.
-        QTRY_VERIFY_WITH_TIMEOUT(onGuiThread.size() >= 1, 5000);
+        QTRY_VERIFY_EXPECTED(onGuiThread.size() >= 1);
         QVERIFY(SimulationControl::plugCable(QStringLiteral("M1"), true));
-        QTRY_VERIFY_WITH_TIMEOUT(lists().HomeDeviceList.get().size() == 2, 5000);
+        QTRY_VERIFY_EXPECTED(lists().HomeDeviceList.get().size() == 2);
         StopUsbChanged();
         QVERIFY(!onGuiThread.contains(false));
     }

@@ -3,6 +3,7 @@
 
 #include "tests/support/ownprocess.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -118,7 +119,7 @@ private slots:
             filledWhenEmitReturned = pages[0].filled + pages[1].filled + pages[2].filled;
             done = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+        QTRY_VERIFY_EXPECTED(done.load());
         callback.join();
 
         QCOMPARE(filledWhenEmitReturned.load(), 3);
@@ -142,7 +143,7 @@ private slots:
             emit PostMsg::GetInstance()->SigRGBValue(state->CurrentDongleRGB.get());
             modeAfterEmit = state->CurrentDongleRGB.get().Mode;
         });
-        QTRY_COMPARE_WITH_TIMEOUT(modeAfterEmit.load(), 1, 10000);
+        QTRY_COMPARE_EXPECTED(modeAfterEmit.load(), 1);
         callback.join();
         QCOMPARE(settingsPage.modeSeen.load(), 1);
     }

@@ -16,6 +16,7 @@
 #include "tests/support/ownprocess.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
 
 #include <QDeadlineTimer>
@@ -44,7 +45,7 @@ FlashDataMap cachedRecord()
 bool passEnded()
 {
     QThread *worker = state().WorkerThread.load();
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(WaitLimit::ExpectedMs);
     while (worker->isRunning() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return !worker->isRunning();
@@ -166,7 +167,7 @@ private slots:
     void passReadsTheWholeConfiguration()
     {
         StartWorkerPass();
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         QVERIFY(followUpsArrived());
         QVERIFY(passEnded());
 
@@ -203,7 +204,7 @@ private slots:
         // Back from the home page, the same device counts as changed.
         emit PostMsg::GetInstance()->SigMainPageChange();
         StartWorkerPass();
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         QCOMPARE(m_recorder->events().first(), QStringLiteral("Param(0)"));
     }
 
@@ -226,7 +227,7 @@ private slots:
         m_recorder->slotDelayMs = 30; // the pages are slow to fill
         StartWorkerPass();
         // The pass is under way: it waits for the pages, one record after the other.
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Button") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Button") == 1);
         QVERIFY(state().WorkerThread.load()->isRunning());
         state().RereadRequested = state().Selection.generation();
         StartWorkerPass();
@@ -326,8 +327,7 @@ private slots:
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
         StartWorkerPass();
         QVERIFY(passEnded());
-        QTRY_COMPARE_WITH_TIMEOUT(m_recorder->events(), QStringList({"FormReset", "OffLine(0)"}),
-                                  5000);
+        QTRY_COMPARE_EXPECTED(m_recorder->events(), QStringList({"FormReset", "OffLine(0)"}));
         // The pass that found the mouse asleep asked for the read itself.
         QCOMPARE(state().RereadWhenOnline.load(), state().Selection.generation());
         Worker *worker = state().WorkerThread.load();
@@ -341,7 +341,7 @@ private slots:
         worker->SlotCheckOnline();
         QCOMPARE(state().RecheckOnline.load(), quint64(0));
         QCOMPARE(state().RereadWhenOnline.load(), quint64(0));
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         QCOMPARE(m_recorder->events().mid(0, 2), QStringList({"CloseOffOnline", "Param(0)"}));
     }
 
@@ -413,7 +413,7 @@ private slots:
         SelectOnlineDevice(LinkFixture::deviceInfo(LinkFixture::cablePath(), 2));
         QVERIFY(state().Selection.generation() != onReceiver);
         QCOMPARE(state().DevicePath.get(), LinkFixture::cablePath());
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         QVERIFY(passEnded());
         QCOMPARE(m_recorder->events().first(), QStringLiteral("Param(1)"));
         QCOMPARE(state().RereadRequested.load(), quint64(0));
@@ -452,13 +452,13 @@ private slots:
     void configurationChangeForcesAnnouncedRefresh()
     {
         StartWorkerPass();
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         QVERIFY(followUpsArrived());
         QVERIFY(passEnded());
         m_recorder->clear();
         state().RereadRequested = state().Selection.generation();
         StartWorkerPass();
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->count("Form") == 1, 5000);
+        QTRY_VERIFY_EXPECTED(m_recorder->count("Form") == 1);
         QCOMPARE(m_recorder->events().first(), QStringLiteral("Param(1)"));
         QCOMPARE(state().RereadRequested.load(), quint64(0));
     }
@@ -501,7 +501,7 @@ private slots:
             QSKIP("runs in the child process of stoppingWhileThePassWaitsInAnyBlockingSignal");
         LateBlockingPage page;
         StartWorkerPass();
-        QVERIFY(page.waiting.tryAcquire(1, 5000));
+        QVERIFY(page.waiting.tryAcquire(1, WaitLimit::ExpectedMs));
         QElapsedTimer elapsed;
         elapsed.start();
         page.stopping = true;
@@ -517,7 +517,7 @@ private:
     // and the receiver's LED reply after the LED mode announced with the record.
     bool followUpsArrived()
     {
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(WaitLimit::ExpectedMs);
         const auto arrived = [this] {
             const QStringList events = m_recorder->events();
             return events.contains("Setver(0)") && events.contains("ConfigUI(4,0,true)") &&

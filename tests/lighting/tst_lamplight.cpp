@@ -10,6 +10,7 @@
 #include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
 
 #include <QComboBox>
@@ -360,7 +361,7 @@ private slots:
         QVERIFY(bench.ok() && LightBench::selectMouse());
         LampLight page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, WaitLimit::ExpectedMs));
         const QPoint onBoard = child<QLabel>(&page, "label_7")->geometry().center();
         QPoint grabbedAt;
         ScreenColour::setGrabForTest([&](const QPoint &at) {
@@ -393,10 +394,10 @@ private slots:
         auto *board = child<QLabel>(&page, "label_7");
         board->setStyleSheet(QStringLiteral("#label_7{background-color: rgb(10,200,30);}"));
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, WaitLimit::ExpectedMs));
         const QPoint onBoard = board->geometry().center();
-        QTRY_VERIFY((QTest::mousePress(&page, Qt::LeftButton, {}, onBoard),
-                     boxes(page) == QColor(10, 200, 30)));
+        QTRY_VERIFY_EXPECTED((QTest::mousePress(&page, Qt::LeftButton, {}, onBoard),
+                              boxes(page) == QColor(10, 200, 30)));
         // On X the colour came from the screen's own pixels, not from the page's drawing.
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             QCOMPARE(ScreenColour::screenPixel(page.mapToGlobal(onBoard)), QColor(10, 200, 30));
@@ -426,12 +427,12 @@ private slots:
         QVERIFY(bench.ok() && LightBench::selectMouse());
         LampLight page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, WaitLimit::ExpectedMs));
         page.activateWindow();
         modeList(page)->setCurrentIndex(2);
         QSpinBox *red = box(page, "RSpinBox");
         red->setFocus();
-        QTRY_VERIFY(red->hasFocus());
+        QTRY_VERIFY_EXPECTED(red->hasFocus());
         red->selectAll();
         QTest::keyClicks(red, "7");
         QTest::mousePress(&page, Qt::LeftButton, {}, QPoint(20, 600));

@@ -2,6 +2,7 @@
 
 #include "core/devicestate.h"
 #include "core/record/flashdatamap.h"
+#include "tests/support/waitlimit.h"
 
 #include <QList>
 #include <QMutex>
@@ -34,7 +35,7 @@ public:
     // returns true once a blocking emission to this recorder has begun on another thread, which
     // from then on waits for the GUI thread. Only what begins after arming counts.
     void armEmissionProbe();
-    bool waitForBlockingEmission(int timeoutMs = 5000);
+    bool waitForBlockingEmission(int timeoutMs = WaitLimit::ExpectedMs);
 
 private slots:
     // Connected directly, ahead of each blocking slot: runs on the emitting thread.

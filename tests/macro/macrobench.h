@@ -3,6 +3,7 @@
 #include "core/record/flashdatamap.h"
 
 #include "tests/support/child.h"
+#include "tests/support/waitlimit.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +42,7 @@ class ModalAction : public QObject
     Q_OBJECT
 public:
     ModalAction(const QString &objectName, std::function<void(QWidget *dialog)> action,
-                int timeoutMs = 5000);
+                int timeoutMs = WaitLimit::ExpectedMs);
     bool done() const { return m_done; }
 
 private:

@@ -12,6 +12,7 @@
 #include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -231,18 +232,18 @@ private slots:
         QWidget front;
         front.show();
         front.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&front));
+        QVERIFY(QTest::qWaitForWindowActive(&front, WaitLimit::ExpectedMs));
         addKey key;
         key.show();
-        QTRY_VERIFY(key.isActiveWindow());
-        QTRY_VERIFY(child<QLineEdit>(&key, "lineEdit")->hasFocus());
+        QTRY_VERIFY_EXPECTED(key.isActiveWindow());
+        QTRY_VERIFY_EXPECTED(child<QLineEdit>(&key, "lineEdit")->hasFocus());
         key.close();
         front.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&front));
+        QVERIFY(QTest::qWaitForWindowActive(&front, WaitLimit::ExpectedMs));
         AddDelayTime delay;
         delay.show();
-        QTRY_VERIFY(delay.isActiveWindow());
-        QTRY_VERIFY(child<QSpinBox>(&delay, "spinBox")->hasFocus());
+        QTRY_VERIFY_EXPECTED(delay.isActiveWindow());
+        QTRY_VERIFY_EXPECTED(child<QSpinBox>(&delay, "spinBox")->hasFocus());
     }
 
     void fontsAt120Dpi()

@@ -9,6 +9,7 @@
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -232,15 +233,16 @@ private slots:
         QVERIFY(clickMacro(page, QStringLiteral("m")));
         fill(page, keyItems(keys), -1);
         const int before = eventList(page)->count();
+        // Each short where its dialog is not to come.
         ModalDriver notice(ModalDriver::named(QStringLiteral("KeyNumberLimit")),
-                           QStringLiteral("NewHong"), inserted ? 300 : 5000);
+                           QStringLiteral("NewHong"), inserted ? 300 : WaitLimit::ExpectedMs);
         ModalAction key(
             QStringLiteral("addKey"),
             [](QWidget *dialog) {
                 typeKey(VkB);
                 child<QToolButton>(dialog, "NewHong")->click();
             },
-            inserted ? 5000 : 300);
+            inserted ? WaitLimit::ExpectedMs : 300);
         emit child<QComboBox>(&page, "ChooseEvent")->activated(choice);
         QCOMPARE(notice.fired(), !inserted);
         QCOMPARE(key.done(), inserted && choice == 1);
@@ -429,7 +431,7 @@ private slots:
         Macro page;
         page.show();
         page.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(QTest::qWaitForWindowActive(&page, WaitLimit::ExpectedMs));
         auto *count = child<QSpinBox>(&page, "NumberEdit");
         count->setFocus();
         QVERIFY(count->hasFocus());

@@ -16,6 +16,7 @@
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -428,7 +429,7 @@ private slots:
             child<QToolButton>(dialog, "NewHong")->click();
         });
         QVERIFY(clickMacro(page, QStringLiteral("m")));
-        QTRY_VERIFY(notice.done());
+        QTRY_VERIFY_EXPECTED(notice.done());
         QCOMPARE(told, fixtureText(0, "Macro", 25));
         QCOMPARE(::events(page), QStringLiteral("+A -A"));
         QCOMPARE(macroFile(QStringLiteral("m.ini")), file);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -177,9 +178,12 @@ private slots:
     }
 
     // A mark far larger than any (a record and a dozen macro files) is not read, named once on
-    // standard error however often it is asked for, and left as it is.
+    // standard error however often it is asked for, and left as it is: a later import neither
+    // replaces nor drops it (it may still owe the mouse its files), and keeps its own mark for the
+    // run.
     void oversizedMarkIsNamedAndLeft()
     {
+        const auto cleanup = qScopeGuard([] { QFile::remove(markPath()); });
         QVERIFY(MacroImportMark::Keep(Device, importedRecord(), {0, 3}));
         QFile mark(markPath());
         QVERIFY(mark.open(QIODevice::ReadOnly));
@@ -188,12 +192,21 @@ private slots:
         QVERIFY(makeOversizedFile(markPath(), MacroImportMark::LargestFile + 1, good));
         const QString before = sizeAndHead(markPath());
         bool read = true;
-        const QByteArray told = standardError(
-            [&] { read = MacroImportMark::Read(Device) || MacroImportMark::Read(Device); });
+        bool kept = true;
+        const QByteArray told = standardError([&] {
+            read = MacroImportMark::Read(Device) || MacroImportMark::Read(Device);
+            MacroImportMark::Drop(Device);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot mark the import"));
+            kept = MacroImportMark::Keep(Device, importedRecord(), {3});
+        });
         QVERIFY(!read);
+        QVERIFY(!kept);
         QCOMPARE(linesNaming(told, markPath()).size(), 1);
         QVERIFY(MacroImportMark::Waits(Device));
         QCOMPARE(sizeAndHead(markPath()), before);
+        const std::optional<MacroImportMark::Mark> forTheRun = MacroImportMark::Read(Device);
+        QVERIFY(forTheRun);
+        QCOMPARE(forTheRun->filesBefore.keys(), QStringList{QStringLiteral("New")});
     }
 };
 

@@ -8,6 +8,7 @@
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -38,7 +39,7 @@ public:
         page.SetDelayClock([this] { return now; });
         page.show();
         page.activateWindow();
-        active = QTest::qWaitForWindowActive(&page);
+        active = QTest::qWaitForWindowActive(&page, WaitLimit::ExpectedMs);
         selectNewMacro(page);
     }
     void start() { button(page, "StartRecord")->click(); }
@@ -468,10 +469,10 @@ private slots:
             QWidget other;
             other.show();
             other.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(QTest::qWaitForWindowActive(&other, WaitLimit::ExpectedMs));
         }
         r.page.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&r.page));
+        QVERIFY(QTest::qWaitForWindowActive(&r.page, WaitLimit::ExpectedMs));
         r.now += 100;
         r.press(Qt::Key_Alt);
         r.now += 100;

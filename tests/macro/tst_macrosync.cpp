@@ -355,6 +355,32 @@ private slots:
                  errors.constData());
     }
 
+    // The list is never written longer than its reader takes at the next start: a change that
+    // would make it so is not kept for a restart, and says so as a failed write does, while the
+    // run holds it and the file keeps what it held.
+    void listOverTheLimitIsNotWritten()
+    {
+        // One macro waiting for many mice: renamed to a long name, every waits line grows.
+        QByteArray bytes = "changed\tA\n";
+        for (int mouse = 0; mouse < 16000; ++mouse)
+            bytes += "waits\tchanged\t" + DeviceCacheFileName(0x1000 + mouse, 1).toUtf8() + "\tA\n";
+        QVERIFY(bytes.size() < MacroWaitingFile::LargestFile);
+        QVERIFY(writeWaiting(bytes));
+        MacroSync::Reload();
+        const QString longName = QString(30, QLatin1Char('L'));
+        QVERIFY(MacroWaitingFile::Format(MacroWaitingFile::Parse(bytes)).size() +
+                    16000 * (longName.size() - 1) >
+                MacroWaitingFile::LargestFile);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
+        QVERIFY(!MacroSync::Renamed(QStringLiteral("A"), longName));
+        QCOMPARE(pendingFor(longName, DeviceCacheFileName(0x1000, 1)), QStringLiteral("changed"));
+        QVERIFY2(waitingBytes() == bytes, "the file was replaced");
+        MacroSync::Reload();
+        QCOMPARE(pendingFor(QStringLiteral("A"), DeviceCacheFileName(0x1000, 1)),
+                 QStringLiteral("changed"));
+    }
+
     // A waits line whose mouse no device cache can be named after is dropped, with a line on
     // standard error, and leaves the file: no mouse could ever take it. Its entry is this
     // version's all the same: one that waited only for such mice ends, even where a mouse's cache

@@ -11,14 +11,17 @@
 #include "tests/macro/macrobuildercases.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -193,6 +196,48 @@ private slots:
         FileAnswer answer(exportPath());
         QMetaObject::invokeMethod(&page, "InPortMacro");
         QVERIFY(notice.done());
+        QCOMPARE(told, fixtureText(0, "Macro", 25));
+        QCOMPARE(macroNames(page), QStringList{"keep"});
+        QCOMPARE(macroFiles(), QStringList{"keep.ini"});
+    }
+
+    // Something other than a file picked for the import, as a user may type it in the dialog (a
+    // named pipe that nobody writes into, a folder, a device), is refused as a damaged file is,
+    // at once.
+    void pickedThingThatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::newRow("named pipe") << "named pipe";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("device") << "device";
+    }
+    void pickedThingThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, thing);
+        QVERIFY(writeMacro(QStringLiteral("keep.ini"), "1\n"));
+        const QString path =
+            thing == QLatin1String("device") ? QStringLiteral("/dev/zero") : exportPath();
+        const auto cleanup = qScopeGuard([&] {
+            if (thing == QLatin1String("folder"))
+                QDir(path).removeRecursively();
+        });
+        QVERIFY(thing != QLatin1String("named pipe") || makeNamedPipe(path));
+        QVERIFY(thing != QLatin1String("folder") || QDir().mkpath(path));
+        const PipeWatch watch({path});
+        Macro page;
+        page.show();
+        QString told;
+        ModalAction notice(
+            QStringLiteral("SameMacro"),
+            [&](QWidget *dialog) {
+                told = child<QLabel>(dialog, "label")->text();
+                child<QToolButton>(dialog, "NewHong")->click();
+            },
+            WaitLimit::ExpectedMs);
+        FileAnswer answer(path);
+        QMetaObject::invokeMethod(&page, "InPortMacro");
+        QVERIFY(notice.done());
+        QVERIFY2(!watch.released(), "the import waited for the pipe's writer");
         QCOMPARE(told, fixtureText(0, "Macro", 25));
         QCOMPARE(macroNames(page), QStringList{"keep"});
         QCOMPARE(macroFiles(), QStringList{"keep.ini"});

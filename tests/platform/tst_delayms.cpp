@@ -1,6 +1,7 @@
 #include "platform/delayms.h"
 #include "platform/sleep.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -68,7 +69,7 @@ private slots:
         Sleep(100);
         QVERIFY(clock.elapsed() >= 100);
         QVERIFY(!fired);
-        QTRY_VERIFY(fired);
+        QTRY_VERIFY_EXPECTED(fired);
     }
 
     // A wait that runs when the program is told to end (say, in a dialog's work as the user

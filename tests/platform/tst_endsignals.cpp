@@ -1,5 +1,6 @@
 #include "platform/endsignals.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QObject>
 
@@ -53,7 +54,7 @@ private slots:
         raise(SIGTERM);
         // The handler only wrote to the pipe: nothing is told before the loop runs.
         QCOMPARE(told, QList<int>());
-        QTRY_COMPARE(told, (QList<int>{SIGTERM, SIGHUP, SIGINT, SIGTERM}));
+        QTRY_COMPARE_EXPECTED(told, (QList<int>{SIGTERM, SIGHUP, SIGINT, SIGTERM}));
 
         context.reset();
         for (int i = 0; i < watched.size(); ++i)
@@ -81,7 +82,7 @@ private slots:
         QVERIFY(disposition(ignored) == SIG_IGN);
         raise(ignored);
         raise(SIGTERM);
-        QTRY_COMPARE(told, QList<int>{SIGTERM});
+        QTRY_COMPARE_EXPECTED(told, QList<int>{SIGTERM});
         context.reset();
         QVERIFY(disposition(ignored) == SIG_IGN);
         QVERIFY(disposition(SIGTERM) == termBefore);

@@ -4,6 +4,7 @@
 #include "tests/support/oversizedfile.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,7 +185,7 @@ private slots:
             threads.back()->start();
         }
         for (auto &thread : threads)
-            QVERIFY(thread->wait(60000));
+            QVERIFY(thread->wait(WaitLimit::ExpectedMs));
 
         QSettings other(Registry::filePath(), QSettings::IniFormat);
         other.beginGroup(QStringLiteral(

@@ -3,6 +3,7 @@
 #include "tests/support/namedpipe.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unreadablefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,10 @@
 #include <unistd.h>
 
 namespace {
+
+// Before any thread of the program starts: a file without read permission is unreadable to this
+// program as to a user's, also under root.
+const bool PermissionsBind = PermissionsBindThisProcess();
 
 QByteArray readFile(const QString &path)
 {
@@ -266,6 +271,80 @@ private slots:
         QCOMPARE(bytes, QByteArray());
         QCOMPARE(WholeFile::read(path, &bytes, 1000), WholeFile::Found::File);
         QCOMPARE(bytes, pattern(1000));
+    }
+
+    // A file without read permission is read as nothing, named once however often it is read,
+    // with what its reader adds, and kept (keeps()).
+    void aFileThatCannotBeReadIsNamedOnceAndKept()
+    {
+        QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file"));
+        QVERIFY(WholeFile::write(path, "content"));
+        QVERIFY(makeUnreadable(path));
+        QByteArray bytes = "stale";
+        WholeFile::Found read = WholeFile::Found::File;
+        WholeFile::Found readOwn = WholeFile::Found::File;
+        bool kept = false;
+        const QByteArray told = standardError([&] {
+            read = WholeFile::read(path, &bytes, -1, WholeFile::Told::Here, "a save replaces it");
+            readOwn = WholeFile::readOwn(path, &bytes);
+            kept = WholeFile::keeps(path);
+        });
+        QCOMPARE(read, WholeFile::Found::Unreadable);
+        QCOMPARE(readOwn, WholeFile::Found::Unreadable);
+        QCOMPARE(bytes, QByteArray());
+        QVERIFY(kept);
+        QCOMPARE(WholeFile::probe(path), WholeFile::Found::Unreadable);
+        // The system's reason is in the language of the user's locale.
+        QVERIFY2(told.startsWith(QFile::encodeName(path) + ": cannot be read ("), told.constData());
+        QVERIFY2(told.endsWith("): skipped and left as it is; a save replaces it\n"),
+                 told.constData());
+        QCOMPARE(told.count('\n'), 1);
+    }
+
+    // What keeps() keeps, and names once as a reading does: what could not be read. A file it can
+    // read, and nothing at all, are the writer's.
+    void keepsWhatCouldNotBeRead_data()
+    {
+        QTest::addColumn<Thing>("thing");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<QByteArray>("told"); // after the path
+        QTest::newRow("file") << Thing::File << qint64(7) << int(WholeFile::Found::File)
+                              << QByteArray();
+        QTest::newRow("nothing") << Thing::Nothing << qint64(7) << int(WholeFile::Found::Missing)
+                                 << QByteArray();
+        QTest::newRow("file over the limit")
+            << Thing::File << qint64(6) << int(WholeFile::Found::TooLarge)
+            << QByteArray(": larger than 6 bytes, far more than such a file holds: not read, and "
+                          "left as it is; then this\n");
+        QTest::newRow("folder") << Thing::Folder << qint64(7) << int(WholeFile::Found::NotAFile)
+                                << QByteArray(
+                                       ": a folder, not a file: skipped and left as it is\n");
+        QTest::newRow("named pipe")
+            << Thing::NamedPipe << qint64(7) << int(WholeFile::Found::NotAFile)
+            << QByteArray(": a named pipe, not a file: skipped and left as it is\n");
+    }
+    void keepsWhatCouldNotBeRead()
+    {
+        QFETCH(Thing, thing);
+        QFETCH(qint64, limit);
+        QFETCH(int, found);
+        QFETCH(QByteArray, told);
+        QTemporaryDir dir;
+        QVERIFY(make(dir, thing));
+        const QString path = dir.filePath(QStringLiteral("thing"));
+        QCOMPARE(int(WholeFile::probe(path, limit)), found);
+        bool kept = false;
+        const WatchedRun run = runWatched(dir, [&] {
+            kept = WholeFile::keeps(path, limit, "then this") &&
+                   WholeFile::keeps(path, limit, "then this");
+        });
+        QVERIFY(!run.waited);
+        QCOMPARE(kept, !told.isEmpty());
+        QCOMPARE(run.told, told.isEmpty() ? QByteArray() : QFile::encodeName(path) + told);
+        QVERIFY(standsAsMade(dir, thing));
     }
 
     // Neither writer replaces what is no file, nor does a removal take it (a folder keeps what

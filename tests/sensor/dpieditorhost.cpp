@@ -10,6 +10,7 @@
 #include "shell/widgets/myslider.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/support/child.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -120,7 +121,7 @@ std::unique_ptr<SensorDPI> filledEditor()
     std::unique_ptr<SensorDPI> editor(new SensorDPI);
     fillFromDevice(editor.get());
     editor->show();
-    if (!QTest::qWaitForWindowExposed(editor.get()))
+    if (!QTest::qWaitForWindowExposed(editor.get(), WaitLimit::ExpectedMs))
         return nullptr;
     SimulationControl::clearLog();
     return editor;

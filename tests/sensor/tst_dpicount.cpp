@@ -11,6 +11,7 @@
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(box->count() > 5);
         box->showPopup();
         QAbstractItemView *list = box->view();
-        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY_EXPECTED(list->isVisible());
         ZR35_SAVE_SCREEN(list->window(), QStringLiteral("sensordpi-count-open"));
         const int row = list->visualRect(list->model()->index(0, 0)).height();
         QVERIFY(row > 0);

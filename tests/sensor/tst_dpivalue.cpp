@@ -10,6 +10,7 @@
 #include "tests/support/helperchecks.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -138,7 +139,7 @@ private slots:
         QFETCH(int, expected);
         action(editor.get());
         if (expected < 0) {
-            QTRY_COMPARE(sends(), 1);
+            QTRY_COMPARE_EXPECTED(sends(), 1);
             expected = SnapDpi(slider(editor.get())->value(), ranges());
             QVERIFY(expected != 400);
         }
@@ -234,7 +235,7 @@ private slots:
         fresh.SetSliderMaximum(24000);
         fresh.SetSliderValue(1000);
         fresh.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh, WaitLimit::ExpectedMs));
         wheelUp(slider(&fresh));
         QTest::mouseClick(plusButton(&fresh), Qt::LeftButton);
         QCOMPARE(valueBox(&fresh)->value(), 1100);
@@ -256,7 +257,7 @@ private slots:
         QVERIFY(SimulationControl::setOnline(Mouse, false));
         const FlashDataMap before = LinkFixture::storedRecord();
         action(editor.get());
-        QTRY_COMPARE(offline->count(), 1);
+        QTRY_COMPARE_EXPECTED(offline->count(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(offline->count(), 1);
         QCOMPARE(offline->first().at(0).toInt(), 0);

@@ -18,6 +18,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -81,19 +82,20 @@ private slots:
         DebounceTime panel;
         panel.move(900, 500);
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel, WaitLimit::ExpectedMs));
         QVERIFY(missingPictures(&panel).isEmpty());
         // Shown first without writing, so that every entry is a change.
         state().WriteEnabled = 0;
         debounceList(panel)->setCurrentIndex(index == 8 ? 9 : 8);
         state().WriteEnabled = 1;
         QPoint noticeAt;
+        // Short where no notice is to come.
         ModalDriver driver(
             [&noticeAt](QWidget *modal) {
                 noticeAt = modal->pos();
                 return ModalDriver::named(QStringLiteral("LessThree"))(modal);
             },
-            QStringLiteral("NewHong"), notice ? 5000 : 300);
+            QStringLiteral("NewHong"), notice ? WaitLimit::ExpectedMs : 300);
         debounceList(panel)->setCurrentIndex(index);
         QCOMPARE(int(stored().DebounceTime), index);
         QCOMPARE(sends(), 1);
@@ -131,6 +133,7 @@ private slots:
     {
         DebounceTime panel;
         state().ButtonFilling = 1;
+        // Short: no notice is to come.
         ModalDriver driver(ModalDriver::named(QStringLiteral("LessThree")),
                            QStringLiteral("NewHong"), 300);
         panel.SetIndex(3);
@@ -151,6 +154,7 @@ private slots:
         DebounceTime panel;
         state().WriteEnabled = 0;
         {
+            // Short: no notice is to come.
             ModalDriver driver(ModalDriver::named(QStringLiteral("LessThree")),
                                QStringLiteral("NewHong"), 300);
             debounceList(panel)->setCurrentIndex(2);
@@ -164,6 +168,7 @@ private slots:
         const int held = state().CurrentFlashData.get().DebounceTime;
         QVERIFY(held != 5);
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
+        // Short: this notice is not to come.
         ModalDriver wait(ModalDriver::named(QStringLiteral("LessThree")), QStringLiteral("NewHong"),
                          300);
         debounceList(panel)->setCurrentIndex(5);
@@ -225,7 +230,7 @@ private slots:
         MyConmboBox *list = sleepList(panel);
         list->showPopup();
         QAbstractItemView *view = list->view();
-        QTRY_VERIFY(view->isVisible());
+        QTRY_VERIFY_EXPECTED(view->isVisible());
         ZR35_SAVE_SCREEN(view->window(), QStringLiteral("sleeptime-list-open"));
         const QImage rows = view->viewport()->grab().toImage();
         const auto ground = [&](int row) {

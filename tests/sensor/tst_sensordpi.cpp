@@ -12,6 +12,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>
@@ -191,7 +192,7 @@ private slots:
         for (const auto &level :
              {qMakePair(2, QColor(10, 16, 255)), qMakePair(5, QColor(32, 192, 64))}) {
             levelBar(&editor, level.first)->click();
-            QTRY_VERIFY(dialog->isVisible());
+            QTRY_VERIFY_EXPECTED(dialog->isVisible());
             QCOMPARE(dialog->currentColor(), level.second);
             if (level.first == 2)
                 ZR35_SAVE_SCREEN(dialog, QStringLiteral("sensordpi-colordialog"));
@@ -278,7 +279,7 @@ private slots:
         fillFromDevice(editor);
         showReportedStage(editor, 2);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, WaitLimit::ExpectedMs));
         QCOMPARE(marker(editor)->pos(), QPoint(209, 154));
         QVERIFY(levelButton(editor, 2)->isChecked());
         QCOMPARE(child<QLabel>(editor, QStringLiteral("label"))->text(),

@@ -15,6 +15,7 @@
 #include "tests/support/helperchecks.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -83,7 +84,7 @@ FlashDataMap recordWith(const std::function<void(FlashDataMap &)> &change)
     page->setPalette(ground);
     page->setAutoFillBackground(true);
     page->show();
-    ZR35_VERIFY(QTest::qWaitForWindowExposed(page));
+    ZR35_VERIFY(QTest::qWaitForWindowExposed(page, WaitLimit::ExpectedMs));
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QSignalSpy>
 #include <QSlider>
@@ -269,7 +270,7 @@ private slots:
         auto *slider = child<QSlider>(panel.get(), sleepTime ? QStringLiteral("StopClose")
                                                              : QStringLiteral("Debunce"));
         panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get(), WaitLimit::ExpectedMs));
         const int held = slider->value();
         QVERIFY(SimulationControl::setOnline(DpiEditorHost::Mouse, false));
         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier,

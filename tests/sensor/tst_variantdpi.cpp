@@ -16,6 +16,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -251,7 +252,7 @@ private slots:
         const FlashDataMap before = stored();
         const QString heldColour = editor->GetLevelColor(4);
         editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get(), WaitLimit::ExpectedMs));
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
         if (colour) {
             QTest::mouseClick(colourButton(editor.get(), 4), Qt::LeftButton);
@@ -386,7 +387,7 @@ private slots:
     {
         std::unique_ptr<SensorDPIB> editor = filledEditor();
         editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get(), WaitLimit::ExpectedMs));
         QTest::mouseClick(colourButton(editor.get(), 4), Qt::LeftButton);
         auto *dialog = child<QColorDialog>(editor.get(), QString());
         QVERIFY(dialog && dialog->isVisible());

@@ -14,6 +14,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -162,7 +163,7 @@ private slots:
         QVERIFY(missingPictures(&panel).isEmpty());
         panel.AddShortDistance();
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel, WaitLimit::ExpectedMs));
         auto *distance = child<QCheckBox>(&panel, name);
         clickBox(distance);
         QCOMPARE(int(stored().Lod), code);

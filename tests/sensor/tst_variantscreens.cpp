@@ -22,6 +22,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -64,7 +65,7 @@ QString sensorText(int language, int entry)
     panel->move(12, 12);
     host.resize(panel->width() + 24, panel->height() + 24);
     host.show();
-    ZR35_VERIFY(QTest::qWaitForWindowExposed(&host));
+    ZR35_VERIFY(QTest::qWaitForWindowExposed(&host, WaitLimit::ExpectedMs));
     ZR35_VERIFY(missingPictures(&host).isEmpty());
     const QString screenError =
         saveScreen(&host, QStringLiteral("variant-%1-%2").arg(name, suffix(language)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/waitlimit.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -20,7 +22,7 @@ public:
     using Condition = std::function<bool(Match *dialog)>;
     using Action = std::function<void(Match *dialog)>;
 
-    explicit PairingScript(int stepLimitMs = 10000);
+    explicit PairingScript(int stepLimitMs = WaitLimit::ExpectedMs);
 
     // Adds a step; `what` names it in the failure.
     PairingScript &then(const QString &what, Condition ready, Action act);

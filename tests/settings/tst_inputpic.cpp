@@ -12,6 +12,7 @@
 #include "tests/support/helperchecks.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -129,8 +130,8 @@ private slots:
         panel.StartScreenCheck(false);
         QVERIFY(SimulationControl::calls(QStringLiteral("StartUsbChanged")).isEmpty());
         panel.StartScreenCheck(true);
-        QTRY_COMPARE(ScreenClockSender::ScreenDevicePaths(),
-                     QStringList{QString::fromLatin1(SimulationControl::screenPath("S"))});
+        QTRY_COMPARE_EXPECTED(ScreenClockSender::ScreenDevicePaths(),
+                              QStringList{QString::fromLatin1(SimulationControl::screenPath("S"))});
         tick(panel, 49);
         QCOMPARE(SimulationControl::screenExchanges(), 0);
         tick(panel, 1);
@@ -219,7 +220,7 @@ private slots:
     {
         MyThread thread;
         thread.start();
-        QVERIFY(thread.wait(5000));
+        QVERIFY(thread.wait(WaitLimit::ExpectedMs));
     }
 
     // No screen found: a due tick opens nothing and sends nothing.

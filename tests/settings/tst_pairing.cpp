@@ -12,6 +12,7 @@
 #include "tests/support/child.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -128,7 +129,7 @@ private slots:
         // The receiver's events reach the page again: its LED report shows the LED section.
         QVERIFY(child<QCheckBox>(&page, "ReUntil")->isHidden());
         QVERIFY(SimulationControl::setReceiverLed(QStringLiteral("R"), 2));
-        QTRY_VERIFY(!child<QCheckBox>(&page, "ReUntil")->isHidden());
+        QTRY_VERIFY_EXPECTED(!child<QCheckBox>(&page, "ReUntil")->isHidden());
 
         SimulationControl::restartBus();
         QCOMPARE(midBehind(receiverPath()), 10);

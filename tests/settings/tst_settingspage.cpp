@@ -11,6 +11,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
 
 #include <QAbstractItemView>
@@ -347,7 +348,7 @@ private slots:
         SettingsBench::select(receiverPath(), 1);
         FormSetting page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, WaitLimit::ExpectedMs));
         auto *box = child<QComboBox>(&page, "StopClose");
         emit hub()->SigLightToFrom(2400);
         QVERIFY(opensAtItsEnd(box));

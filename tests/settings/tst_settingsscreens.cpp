@@ -8,6 +8,7 @@
 #include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
 
 #include <QPushButton>
@@ -109,14 +110,12 @@ private slots:
             ZR35_SAVE_SCREEN(&dialog, name.arg(QStringLiteral("idle")));
             auto *start = child<QPushButton>(dialog, QStringLiteral("MatchButton"));
             start->click();
-            QTRY_VERIFY(matchButtonText(dialog).endsWith(QLatin1String("...")));
+            QTRY_VERIFY_EXPECTED(matchButtonText(dialog).endsWith(QLatin1String("...")));
             ZR35_SAVE_SCREEN(&dialog, name.arg(QStringLiteral("running")));
             // The library thread stores the outcome before it tells the dialog, which then shows
             // it on the button.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                state().PairResult.load() == 2 && start->isEnabled() &&
-                    start->styleSheet().contains(QLatin1String("PairSuccess.png")),
-                10000);
+            QTRY_VERIFY_EXPECTED(state().PairResult.load() == 2 && start->isEnabled() &&
+                                 start->styleSheet().contains(QLatin1String("PairSuccess.png")));
             ZR35_SAVE_SCREEN(&dialog, name.arg(QStringLiteral("paired")));
             dialog.WindowClosedSet();
         }
@@ -128,10 +127,8 @@ private slots:
             auto *start = child<QPushButton>(dialog, QStringLiteral("MatchButton"));
             start->click();
             // As above.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                state().PairResult.load() == 3 &&
-                    start->styleSheet().contains(QLatin1String("PairFail.png")),
-                10000);
+            QTRY_VERIFY_EXPECTED(state().PairResult.load() == 3 &&
+                                 start->styleSheet().contains(QLatin1String("PairFail.png")));
             ZR35_SAVE_SCREEN(&dialog, name.arg(QStringLiteral("failed")));
             dialog.WindowClosedSet();
         }

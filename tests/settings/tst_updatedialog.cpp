@@ -13,6 +13,7 @@
 #include "tests/support/helperchecks.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,7 +73,7 @@ QString updateCaption(const FormSetting &page)
 bool openOlderDevices(UpdateBench &b)
 {
     return b.bench.ok() && b.open(mouseCable(), CableKind) &&
-           QTest::qWaitFor([] { return dialog()->isVisible(); }, 5000);
+           QTest::qWaitFor([] { return dialog()->isVisible(); }, WaitLimit::ExpectedMs);
 }
 
 // After the end of a run: OK closes the dialog, the page's update button opens it again ready,
@@ -86,7 +87,8 @@ bool openOlderDevices(UpdateBench &b)
     ZR35_VERIFY(dialog()->isVisible());
     ZR35_COMPARE(message(), dialog()->ReadyText);
     button("NewHong_2")->click();
-    static_cast<void>(QTest::qWaitFor([] { return message() == dialog()->RepairDoneText; }, 40000));
+    static_cast<void>(QTest::qWaitFor([] { return message() == dialog()->RepairDoneText; },
+                                      WaitLimit::ExpectedMs));
     ZR35_COMPARE(message(), dialog()->RepairDoneText);
     return true;
 }
@@ -117,7 +119,7 @@ private slots:
         QVERIFY(older ? b.open(mouseCable(), CableKind)
                       : b.open(SimulationControl::receiverPath(QStringLiteral("Receiver1")), 1));
         // The new-firmware report is the last thing the version reply brings.
-        QTRY_COMPARE(b.hub->frames, QList<bool>{older});
+        QTRY_COMPARE_EXPECTED(b.hub->frames, QList<bool>{older});
         QCOMPARE(dialog()->isVisible(), older);
         if (!older)
             return;
@@ -148,7 +150,7 @@ private slots:
         QCOMPARE(message(), dialog()->RunningText);
         QVERIFY(!button("CloseButton")->isEnabled());
 
-        QTRY_COMPARE_WITH_TIMEOUT(message(), dialog()->RepairDoneText, 40000);
+        QTRY_COMPARE_EXPECTED(message(), dialog()->RepairDoneText);
         QCOMPARE(bar(), 100);
         QCOMPARE(b.hub->labels, (QStringList{"0 v1.02", "1 v1.05"}));
         QCOMPARE(child<QLabel>(b.page.get(), "label_5")->text(), QStringLiteral("v1.02"));
@@ -185,7 +187,7 @@ private slots:
         // What keeps the main window and the notification area's Exit from ending the program.
         QVERIFY(FirmwareRunUnderWay());
 
-        QTRY_COMPARE_WITH_TIMEOUT(state().ReceiverUpdateState.load(), 2, 20000);
+        QTRY_COMPARE_EXPECTED(state().ReceiverUpdateState.load(), 2);
         QVERIFY(state().MouseUpdateState.load() != 1); // only the engine's ticks start it
         tryToClose();
         QVERIFY(dialog()->isVisible());
@@ -193,9 +195,9 @@ private slots:
         QCOMPARE(home.count(), 0);
         QVERIFY(FirmwareRunUnderWay());
 
-        QTRY_COMPARE_WITH_TIMEOUT(message(), dialog()->RepairDoneText, 20000);
+        QTRY_COMPARE_EXPECTED(message(), dialog()->RepairDoneText);
         QTest::keyClick(dialog(), Qt::Key_Escape);
-        QTRY_VERIFY(!dialog()->isVisible());
+        QTRY_VERIFY_EXPECTED(!dialog()->isVisible());
         QCOMPARE(home.count(), 0);
         QVERIFY(b.waitForEnd());
         QVERIFY(!FirmwareRunUnderWay());
@@ -258,11 +260,11 @@ private slots:
         const QString receiverRecord = QStringLiteral("211,4,12,10");
         {
             button("NewHong_2")->click();
-            QTRY_COMPARE_WITH_TIMEOUT(state().ReceiverUpdateState.load(), 1, 10000);
+            QTRY_COMPARE_EXPECTED(state().ReceiverUpdateState.load(), 1);
             const ReadOnlyFolder folder(
                 QFileInfo(RegistryValues::UpdateFailInfoFile()).absolutePath());
             QVERIFY2(folder.failure().isEmpty(), qPrintable(folder.failure()));
-            QTRY_VERIFY_WITH_TIMEOUT(message() != dialog()->RunningText, 20000);
+            QTRY_VERIFY_EXPECTED(message() != dialog()->RunningText);
             QVERIFY(b.waitForEnd());
         }
         QCOMPARE(message(), dialog()->NotStartedText.arg(
@@ -286,7 +288,7 @@ private slots:
         UpdateBench b(exampleSet("failing-upgrade.ini"), true);
         QVERIFY(openOlderDevices(b));
         button("NewHong_2")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(message(), dialog()->RepairFailText, 20000);
+        QTRY_COMPARE_EXPECTED(message(), dialog()->RepairFailText);
         QVERIFY(b.waitForEnd());
         QCOMPARE(RegistryValues::UpdateFailInfo(), QStringLiteral("211,4,12,10"));
         QCOMPARE(b.hub->count(1), 1);
@@ -305,17 +307,17 @@ private slots:
         UpdateBench b(exampleSet("older-firmware.ini"), true);
         QVERIFY(openOlderDevices(b));
         button("NewHong_2")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(state().ReceiverUpdateState.load(), 2, 20000);
+        QTRY_COMPARE_EXPECTED(state().ReceiverUpdateState.load(), 2);
         QVERIFY(SimulationControl::plugCable(QStringLiteral("Mouse1"), false));
 
-        QTRY_COMPARE_WITH_TIMEOUT(message(), dialog()->RepairFailText, 20000);
+        QTRY_COMPARE_EXPECTED(message(), dialog()->RepairFailText);
         QVERIFY(b.waitForEnd());
         QCOMPARE(bar(), 50);
         QVERIFY(button("CloseButton")->isEnabled());
         QCOMPARE(b.hub->count(2), 0);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0104);
         QTest::keyClick(dialog(), Qt::Key_Escape);
-        QTRY_VERIFY(!dialog()->isVisible());
+        QTRY_VERIFY_EXPECTED(!dialog()->isVisible());
     }
 
     // The receiver is gone from the list between the check and the start: its stage finds no
@@ -334,7 +336,7 @@ private slots:
         DeviceLists::instance()->DevicePageList.set(onCable);
 
         button("NewHong_2")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(message(), dialog()->RepairFailText, 10000);
+        QTRY_COMPARE_EXPECTED(message(), dialog()->RepairFailText);
         QVERIFY(b.waitForEnd());
         QCOMPARE(b.hub->count(1), 1);
         QCOMPARE(b.hub->count(2), 0);

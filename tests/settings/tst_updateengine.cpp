@@ -14,6 +14,7 @@
 #include "tests/support/helperchecks.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,7 +105,7 @@ qint64 silenceClock()
 {
     SilenceNowMs = ms;
     SilenceReadings = 0;
-    return QTest::qWaitFor([] { return SilenceReadings.load() >= 2; }, 5000);
+    return QTest::qWaitFor([] { return SilenceReadings.load() >= 2; }, WaitLimit::ExpectedMs);
 }
 
 } // namespace
@@ -163,7 +164,7 @@ private slots:
         QVERIFY(
             UsbFinderC_GetSlaveVersion(SimulationControl::receiverPath("R").constData(), &word));
         QCOMPARE(word, 0x0102);
-        QTRY_COMPARE(UsbFinderC_GetVersion(cable().constData()), 0x0105);
+        QTRY_COMPARE_EXPECTED(UsbFinderC_GetVersion(cable().constData()), 0x0105);
         QCOMPARE(child<QLabel>(b.page.get(), "label_5")->text(), QStringLiteral("v1.02"));
         QCOMPARE(child<QLabel>(b.page.get(), "label_7")->text(), QStringLiteral("v1.05"));
     }
@@ -279,7 +280,7 @@ private slots:
         QCOMPARE(int(state().ReceiverFirmwareNew.load()), 1);
 
         b.page->on_Receive_clicked();
-        QVERIFY(b.waitForEnd(10000));
+        QVERIFY(b.waitForEnd());
         QCOMPARE(state().ReceiverUpdateState.load(), 3);
         QCOMPARE(b.hub->progress, (QList<QPair<int, int>>{{0, 1}}));
         QCOMPARE(RegistryValues::UpdateFailInfo(), before);
@@ -370,7 +371,7 @@ private slots:
             b.page->on_Mouse_clicked();
         else
             b.page->on_Receive_clicked();
-        QVERIFY(b.waitForEnd(10000));
+        QVERIFY(b.waitForEnd());
         QToolButton *marker =
             child<QToolButton>(b.page.get(), mouse ? "toolButton_3" : "toolButton_2");
         QCOMPARE(marker->isVisible(), !automatic);
@@ -413,7 +414,7 @@ private slots:
             qScopeGuard([] { UpdateRun::SetSilenceClockForTests(nullptr); });
 
         b.page->on_Receive_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(state().ReceiverUpdateState.load(), 1, 5000);
+        QTRY_COMPARE_EXPECTED(state().ReceiverUpdateState.load(), 1);
         QVERIFY2(engineLookedAt(begun + UpgradeWatchdog::LimitMs - 1),
                  qPrintable(QStringLiteral("the engine stopped looking at the silence, update "
                                            "state %1")
@@ -422,7 +423,7 @@ private slots:
         QVERIFY(b.hub->progress.isEmpty());
 
         SilenceNowMs = begun + UpgradeWatchdog::LimitMs;
-        QVERIFY(b.waitForEnd(10000));
+        QVERIFY(b.waitForEnd());
         QCOMPARE(state().ReceiverUpdateState.load(), 3);
         QCOMPARE(b.hub->progress, (QList<QPair<int, int>>{{0, 1}}));
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);

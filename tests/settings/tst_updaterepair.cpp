@@ -7,6 +7,7 @@
 #include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -184,7 +185,7 @@ private slots:
         UpDateRepair dialog;
         const Widgets w(dialog);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, WaitLimit::ExpectedMs));
         dialog.activateWindow();
         showLayout(dialog, QStringLiteral("running"));
         if (repair)
@@ -207,13 +208,13 @@ private slots:
         QVERIFY(dialog.isVisible());
         QSignalSpy cancelled(w.cancel, SIGNAL(clicked()));
         QTest::keyClick(&dialog, Qt::Key_Escape);
-        QTRY_COMPARE(cancelled.count(), 1);
+        QTRY_COMPARE_EXPECTED(cancelled.count(), 1);
         QVERIFY(dialog.isVisible());
 
         RepairRun::Shared().with([](RepairRun::State &s) { s.RepairBusy = false; });
         state().ReceiverUpdateState = 3;
         QTest::keyClick(&dialog, Qt::Key_Escape);
-        QTRY_VERIFY(!dialog.isVisible());
+        QTRY_VERIFY_EXPECTED(!dialog.isVisible());
     }
 
     // Closing tells the page how the update ended: at 100 % the firmware is current; short of it
@@ -329,7 +330,7 @@ private slots:
         UpDateRepair dialog;
         const Widgets w(dialog);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, WaitLimit::ExpectedMs));
         QStringList messages = {dialog.NoDeviceText,          dialog.ManyDevicesText,
                                 dialog.MouseRepairDeviceText, dialog.ReceiverRepairDeviceText,
                                 dialog.NoImageText,           dialog.WiredConflictText,
@@ -399,7 +400,7 @@ private slots:
         state().CurrentLanguage = language;
         UpDateRepair dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, WaitLimit::ExpectedMs));
         showLayout(dialog, layout);
         QCOMPARE(dialog.size(), QSize(460, 289));
         ZR35_SAVE_SCREEN(

@@ -1,5 +1,6 @@
 #include "settings/upgradewatchdog.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QThread>
 
@@ -38,13 +39,13 @@ private slots:
         watchdog.setLimitMsForTest(1000);
         watchdog.feed();
         QVERIFY(!watchdog.expired());
-        QTRY_VERIFY_WITH_TIMEOUT(watchdog.expired(), 5000);
+        QTRY_VERIFY_EXPECTED(watchdog.expired());
         QVERIFY(watchdog.silentFor() >= 1000);
 
         // A message on the library's thread: the silence starts over.
         QThread *library = QThread::create([&watchdog] { watchdog.feed(); });
         library->start();
-        QVERIFY(library->wait(5000));
+        QVERIFY(library->wait(WaitLimit::ExpectedMs));
         delete library;
         QVERIFY(watchdog.silentFor() < 1000);
         QVERIFY(!watchdog.expired());

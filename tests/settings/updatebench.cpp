@@ -11,6 +11,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "settings/formsetting.h"
 #include "settings/updatepace.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,12 +74,14 @@ bool UpdateBench::open(const QByteArray &path, int kind)
     SettingsBench::select(path, kind);
     StartUsbChanged(DeviceUsbChanged, 600);
     // The first hot-plug call lists what is plugged in.
-    if (!QTest::qWaitFor([] { return !DeviceLists::instance()->DevicePageList.get().isEmpty(); }))
+    if (!QTest::qWaitFor([] { return !DeviceLists::instance()->DevicePageList.get().isEmpty(); },
+                         WaitLimit::ExpectedMs))
         return false;
     if (!SettingsBench::readDevice() || !UsbServer_ReadVersion())
         return false;
     QLabel *mouseVersion = child<QLabel>(page.get(), "label_7");
-    return QTest::qWaitFor([mouseVersion] { return !mouseVersion->text().isEmpty(); });
+    return QTest::qWaitFor([mouseVersion] { return !mouseVersion->text().isEmpty(); },
+                           WaitLimit::ExpectedMs);
 }
 
 bool UpdateBench::waitForEnd(int timeoutMs)

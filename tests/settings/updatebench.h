@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/settings/settingsbench.h"
+#include "tests/support/waitlimit.h"
 
 #include <QList>
 #include <QObject>
@@ -49,7 +50,7 @@ public:
     // labels; false when they stay empty.
     bool open(const QByteArray &path, int kind);
     // Waits until no update is under way any more (both stages of a two-stage update included).
-    bool waitForEnd(int timeoutMs = 30000);
+    bool waitForEnd(int timeoutMs = WaitLimit::ExpectedMs);
 };
 
 // Example sets of the simulated library (platform/devicelib/examples/), as INI text.

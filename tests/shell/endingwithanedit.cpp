@@ -1,6 +1,5 @@
 #include "tests/shell/endingwithanedit.h"
 
-#include "core/postmsg.h"
 #include "core/startup.h"
 #include "macro/macro.h"
 #include "macro/macrosync.h"
@@ -8,15 +7,10 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/shell/keptmacro.h"
-#include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/macroprinting.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QTimer>
-#include <QToolButton>
-#include <QWindow>
 
 #include <functional>
 
@@ -33,28 +27,12 @@ namespace EndingWithAnEdit {
     return true;
 }
 
-std::function<void()> ending(DialogMain &window, Ending way)
-{
-    switch (way) {
-    case Ending::CloseButton:
-        return [&window] {
-            child<QToolButton>(window.devicePage(), QStringLiteral("CloseButton"))->click();
-        };
-    case Ending::TrayExit:
-        emit PostMsg::GetInstance()->SigChangeSize(0);
-        return [&window] { window.trayMenu()->actions().last()->trigger(); };
-    case Ending::WindowClosedByTheDesktop:
-        break;
-    }
-    return [&window] { window.windowHandle()->close(); };
-}
-
 void addEndingRows()
 {
-    QTest::addColumn<Ending>("way");
-    QTest::newRow("close button") << Ending::CloseButton;
-    QTest::newRow("Exit of the notification area") << Ending::TrayExit;
-    QTest::newRow("the window closed by the desktop") << Ending::WindowClosedByTheDesktop;
+    QTest::addColumn<WayOff>("way");
+    QTest::newRow("close button") << WayOff::CloseButton;
+    QTest::newRow("Exit of the notification area") << WayOff::TrayExit;
+    QTest::newRow("the window closed by the desktop") << WayOff::WindowClosedByTheDesktop;
 }
 
 int runEnding(const std::function<void()> &way)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMetaType>
+#include "tests/shell/wayoff.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,15 +14,6 @@ class DialogMain;
 // tst_endingwithanunwritableedit on an edit whose file cannot be written.
 namespace EndingWithAnEdit {
 
-// The ways the program ends from the device page.
-enum class Ending
-{
-    CloseButton,
-    TrayExit,
-    // As the end of the desktop session does.
-    WindowClosedByTheDesktop
-};
-
 // The macro page's text that the page stays with the edit, as its file could not be written, and
 // how to leave.
 constexpr int EditStaysText = 29;
@@ -31,11 +23,7 @@ constexpr int EditStaysText = 29;
 // the save records that before it writes the file, and the wait sends what the file holds.
 [[nodiscard]] bool editStaysUnwritten(const DialogMain &window, const QString &mouse);
 
-// The way out, as the first event of the program's loop runs it. The notification area's needs
-// the window hidden there: that is done at once.
-std::function<void()> ending(DialogMain &window, Ending way);
-
-// A row for each way out.
+// A row for each way out of the program from the device page but a signal (wayoff.h).
 void addEndingRows();
 
 // Runs the program's event loop with the way out as its first event: 0 when it ended the loop,
@@ -54,5 +42,3 @@ private slots:
 };
 
 } // namespace EndingWithAnEdit
-
-Q_DECLARE_METATYPE(EndingWithAnEdit::Ending)

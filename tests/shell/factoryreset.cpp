@@ -17,6 +17,7 @@
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -37,10 +38,6 @@ constexpr auto &state = State;
 // The button page's text that starts the label of a row bound to a macro.
 constexpr int MacroPrefixText = 48;
 
-// How long a user waits for an offline notice to go by itself once the mouse is back: the online
-// check looks every 1.3 s.
-constexpr int NoticeGoesWithinMs = 10000;
-
 // Holds the thread that shows the first of the receiver's defaults, once that default has shown,
 // until the device link has let the server that runs now go: the clear-done event of that server
 // goes on only after the page has started another one to read the mouse again. While `context`
@@ -52,7 +49,7 @@ void holdFirstDefaultWhileThisServerRuns(QObject *context)
     const auto hold = [done, server] {
         if (done->exchange(true))
             return;
-        QDeadlineTimer deadline(NoticeGoesWithinMs);
+        QDeadlineTimer deadline(WaitLimit::ExpectedMs);
         while (state().Link.get().ServerGeneration == server && !deadline.hasExpired())
             QThread::msleep(5);
     };
@@ -126,16 +123,17 @@ bool openDevice(DialogMain &window, const QString &receiver,
     clickTile(window, tile);
     const auto noPassAsked = [] { return !state().ReadAllPending.pending(); };
     if (whileOpening) {
-        if (!QTest::qWaitFor(noPassAsked, 5000))
+        if (!QTest::qWaitFor(noPassAsked, WaitLimit::ExpectedMs))
             return false;
         whileOpening();
     }
     Dialog *page = window.devicePage();
     // A pass asked for meanwhile has made its read before the fence of the follow-up reads.
     return currentPage(window) == 1 &&
-           QTest::qWaitFor([] { return DeviceLink::RecordIsRead(); }, 5000) &&
-           QTest::qWaitFor(noPassAsked, 5000) && followUpReadsHandled() &&
-           QTest::qWaitFor([page] { return !page->parameterDialog()->isVisible(); }, 10000);
+           QTest::qWaitFor([] { return DeviceLink::RecordIsRead(); }, WaitLimit::ExpectedMs) &&
+           QTest::qWaitFor(noPassAsked, WaitLimit::ExpectedMs) && followUpReadsHandled() &&
+           QTest::qWaitFor([page] { return !page->parameterDialog()->isVisible(); },
+                           WaitLimit::ExpectedMs);
 }
 
 std::unique_ptr<ModalDriver> waitForTheNoticeToGo(const std::function<bool()> &whenShown,
@@ -150,9 +148,9 @@ std::unique_ptr<ModalDriver> waitForTheNoticeToGo(const std::function<bool()> &w
                 shownFor->start();
                 *acted = whenShown();
             }
-            return shownFor->elapsed() > NoticeGoesWithinMs;
+            return shownFor->elapsed() > WaitLimit::ExpectedMs;
         },
-        QStringLiteral("CloseButton"), 2 * NoticeGoesWithinMs);
+        QStringLiteral("CloseButton"), 2 * WaitLimit::ExpectedMs);
 }
 
 QStringList receiverReadsBeforeTheWriteBack()
@@ -283,7 +281,7 @@ QString ResetTest::resetFirstMouseWithoutItsRecord(DialogMain &window, const QSt
     const std::unique_ptr<ModalDriver> notice =
         atTheNotice == AtTheNotice::UserClosesIt
             ? std::make_unique<ModalDriver>(ModalDriver::named(QStringLiteral("MouseOffLine")),
-                                            QStringLiteral("CloseButton"), 10000)
+                                            QStringLiteral("CloseButton"), WaitLimit::ExpectedMs)
             : waitForTheNoticeToGo(
                   [&] {
                       askedToReset = resetAsked();

@@ -20,6 +20,7 @@
 #include "shell/mytoolbuttonenter.h"
 #include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,9 +150,11 @@ bool openDevicePage(DialogMain &window)
     clickTile(window);
     const DeviceState *state = DeviceState::instance();
     return currentPage(window) == 1 &&
-           QTest::qWaitFor([state] { return !state->OnlineCacheName.get().isEmpty(); }, 5000) &&
+           QTest::qWaitFor([state] { return !state->OnlineCacheName.get().isEmpty(); },
+                           WaitLimit::ExpectedMs) &&
            followUpReadsHandled() &&
-           QTest::qWaitFor([state] { return !state->ReadAllPending.pending(); }, 5000);
+           QTest::qWaitFor([state] { return !state->ReadAllPending.pending(); },
+                           WaitLimit::ExpectedMs);
 }
 
 Dialog *openDevicePageSettled(DialogMain &window)
@@ -169,10 +172,11 @@ Dialog *openTileSettled(DialogMain &window, int number)
     const auto battery = [page] {
         return child<QLabel>(page, QStringLiteral("label_2"))->text() == "80%";
     };
-    if (currentPage(window) != 1 || !QTest::qWaitFor(battery, 10000))
+    if (currentPage(window) != 1 || !QTest::qWaitFor(battery, WaitLimit::ExpectedMs))
         return nullptr;
     // The parameter update ran and saw both pages take the device's record.
-    if (!QTest::qWaitFor([page] { return !page->parameterDialog()->isVisible(); }, 15000))
+    if (!QTest::qWaitFor([page] { return !page->parameterDialog()->isVisible(); },
+                         WaitLimit::ExpectedMs))
         return nullptr;
     return page;
 }
@@ -190,6 +194,11 @@ bool followUpReadsHandled(int timeoutMs)
 int currentPage(const DialogMain &window)
 {
     return child<QStackedWidget>(window, QStringLiteral("stackedWidgetMain"))->currentIndex();
+}
+
+bool waitForHome(const DialogMain &window)
+{
+    return QTest::qWaitFor([&] { return currentPage(window) == 0; }, WaitLimit::ExpectedMs);
 }
 
 int runEventLoop(const std::function<void()> &action, int timeoutMs)

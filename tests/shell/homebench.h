@@ -3,6 +3,7 @@
 #include "core/record/flashdatamap.h"
 #include "tests/linksupport/linkbench.h"
 #include "tests/support/records.h"
+#include "tests/support/waitlimit.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -58,9 +59,11 @@ QLabel *offlineIcon(const DialogChange *page, int number);
 QLabel *connectionIcon(const DialogChange *page, int number);
 // The main window's page: 0 the home page, 1 the device page.
 int currentPage(const DialogMain &window);
+// Waits until the window shows the home page; false on time-out.
+[[nodiscard]] bool waitForHome(const DialogMain &window);
 
 // Waits until the home page shows `count` tiles; false on time-out.
-bool waitForTiles(const DialogChange *page, int count, int timeoutMs = 5000);
+bool waitForTiles(const DialogChange *page, int count, int timeoutMs = WaitLimit::ExpectedMs);
 
 // Clicks tile `number` of the home page, as a user does; the tile must be there.
 void clickTile(DialogMain &window, int number = 0);
@@ -81,13 +84,13 @@ Dialog *openTileSettled(DialogMain &window, int number);
 // The reads that follow a whole record of the device page (DPI light, battery, version, profile)
 // have been asked and their answers handled: the last of them asked, then no library callback left
 // to run. False on time-out.
-bool followUpReadsHandled(int timeoutMs = 5000);
+bool followUpReadsHandled(int timeoutMs = WaitLimit::ExpectedMs);
 
 // Runs the application's event loop, as the program does, with `action` as its first event;
 // returns the loop's result, or -7 when the loop was still running after timeoutMs. The default
 // is far beyond what a way off the page takes, so that only a loop that does not end runs into it,
 // not one on a busy machine.
-int runEventLoop(const std::function<void()> &action, int timeoutMs = 20000);
+int runEventLoop(const std::function<void()> &action, int timeoutMs = WaitLimit::ExpectedMs);
 
 // Calls `action` once, on the GUI thread, while the device link (the service pass or the
 // device-event callback) waits in its first blocking emission of a record, the button page's copy,

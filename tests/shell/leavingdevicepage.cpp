@@ -1,7 +1,6 @@
 #include "tests/shell/leavingdevicepage.h"
 
 #include "buttons/model/macrorepeat.h"
-#include "core/postmsg.h"
 #include "core/startup.h"
 #include "macro/macro.h"
 #include "macro/macrosync.h"
@@ -17,6 +16,7 @@
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,19 +91,14 @@ QWidget *buttonPage(const Dialog *page)
     if (!page)
         return nullptr;
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window) ? page : nullptr;
-}
-
-[[nodiscard]] bool waitForHome(const DialogMain &window)
-{
-    ZR35_VERIFY(QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000));
-    return true;
+    return QTest::qWaitForWindowActive(&window, WaitLimit::ExpectedMs) ? page : nullptr;
 }
 
 [[nodiscard]] bool unplugReceiver(const DialogMain &window)
 {
     ZR35_VERIFY(SimulationControl::plugReceiver(Receiver, false));
-    return waitForHome(window);
+    ZR35_VERIFY(waitForHome(window));
+    return true;
 }
 
 [[nodiscard]] Dialog *plugBackAndOpen(DialogMain &window)
@@ -130,14 +125,6 @@ QStringList shownColours(const Dialog *page)
     return shown;
 }
 
-[[nodiscard]] bool leave(const DialogMain &window, Leaving way)
-{
-    if (way == Leaving::Unplugged)
-        return unplugReceiver(window);
-    emit PostMsg::GetInstance()->SigChangeMainDialog(0);
-    return waitForHome(window);
-}
-
 UnplugWatch::UnplugWatch(const DialogMain &window, const QString &unplugUnder)
     : m_window(window), m_dialog(ModalDriver::named(unplugUnder)), m_under(unplugUnder)
 {
@@ -156,7 +143,7 @@ void UnplugWatch::unplug()
 {
     SimulationControl::clearLog();
     m_unplugged = SimulationControl::plugReceiver(Receiver, false);
-    m_limit.start(10000);
+    m_limit.start(WaitLimit::ExpectedMs);
 }
 
 QString UnplugWatch::name(const QWidget *widget)

@@ -48,7 +48,6 @@ QWidget *buttonPage(const Dialog *page);
 // The window shown on the device page as a user finds it, the parameter update over, and active:
 // keys typed go to it.
 [[nodiscard]] Dialog *openAndActivate(DialogMain &window);
-[[nodiscard]] bool waitForHome(const DialogMain &window);
 // Pulls the receiver out: the window goes home.
 [[nodiscard]] bool unplugReceiver(const DialogMain &window);
 // The receiver back and the device page opened again from its tile.
@@ -59,22 +58,11 @@ SensorDPI *dpiEditor(const Dialog *page);
 // What the DPI editor shows of its levels' colours: each level's colour and its bar's style.
 QStringList shownColours(const Dialog *page);
 
-// The ways off the device page that the user does not choose.
-enum class Leaving
-{
-    // The receiver pulled out.
-    Unplugged,
-    // The window sent home, as a firmware update closed unfinished sends it.
-    SentHome
-};
-
-[[nodiscard]] bool leave(const DialogMain &window, Leaving way);
-
 // Watches the modal dialogs while the receiver is pulled out from under one: as soon as the
 // dialog `unplugUnder` shows (a class or object name; empty: at unplug()), the receiver goes.
 // A modal dialog still or newly open once the window shows the home page is noted and rejected,
 // so that the test fails instead of waiting in it; so is one still open on the device page after
-// ten seconds.
+// the limit for what will come (waitlimit.h).
 class UnplugWatch : public QObject
 {
 public:
@@ -119,5 +107,4 @@ private slots:
 
 } // namespace LeavingDevicePage
 
-Q_DECLARE_METATYPE(LeavingDevicePage::Leaving)
 Q_DECLARE_METATYPE(LeavingDevicePage::Opener)

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QtTest>
 
 namespace MacroChooser {
 
@@ -90,8 +91,8 @@ QToolButton *chooserMacro(const Dialog *page, const QString &name)
 QStringList openChooser(const Dialog *page)
 {
     QWidget *buttons = buttonPage(page);
-    button(buttons, "TopMusic")->click();
-    button(buttons, "DPI_10")->click();
+    QTest::mouseClick(button(buttons, "TopMusic"), Qt::LeftButton);
+    QTest::mouseClick(button(buttons, "DPI_10"), Qt::LeftButton);
     if (shownPart(buttons, "stackedWidget_2") != QLatin1String("page_5"))
         return {QStringLiteral("<no macro list>")};
     return chooserMacros(page);

@@ -37,8 +37,8 @@ QString macroPath(const QString &name);
 // The macros the chooser offers, in its order (the placeholders are disabled).
 QStringList chooserMacros(const Dialog *page);
 QToolButton *chooserMacro(const Dialog *page, const QString &name);
-// The chooser opened as the user opens it, on the fifth row and its macro category: the macros
-// it lists.
+// The chooser opened as the user opens it, with clicks of the user's own on the fifth row and its
+// macro category: the macros it lists.
 QStringList openChooser(const Dialog *page);
 
 // The macros the macro tab lists, by name as the folder orders them (it adds a new one at the

@@ -5,6 +5,7 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
+#include "tests/support/waitlimit.h"
 
 #include <QToolButton>
 
@@ -29,7 +30,7 @@ Announcements::Announcements()
 
 bool Announcements::madeAndQueued()
 {
-    return m_made.tryAcquire(1, 10000);
+    return m_made.tryAcquire(1, WaitLimit::ExpectedMs);
 }
 
 void QueuedWorkTest::initTestCase()

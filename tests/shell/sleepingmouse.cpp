@@ -20,6 +20,7 @@
 #include "tests/support/modalsweeper.h"
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -62,9 +63,6 @@ const char *const RateButtons[7] = {"Button125HZ",  "Button250HZ",  "Button500HZ
 const char *const LevelButtons[8] = {"BlueButton",      "BrightRedButton",  "RedButton",
                                      "YellowButton",    "GreenButton",      "PurpleButton",
                                      "LightBlueButton", "LightYellowButton"};
-
-// How long a row waits for a state that follows the user's action at once.
-constexpr int ShortWaitMs = 2000;
 
 int sends()
 {
@@ -211,6 +209,22 @@ QWidget *controlWidget(const Pages &pages, Control control)
     return nullptr;
 }
 
+bool rateDpiOrLight(Control control)
+{
+    switch (control) {
+    case Rate:
+    case Level:
+    case LevelCount:
+    case DpiValue:
+    case DpiColour:
+    case LightMode:
+    case LightBrightness:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FlashDataMap withPerformanceOn(FlashDataMap record)
@@ -297,9 +311,12 @@ void RefusedPicks::refusedPickShowsWhatTheMouseHolds_data()
         {"sleep time: 5 min, holds 10 s", SleepTime, 3, 0},
     };
     const bool fromCache = m_opened == Opened::FromItsCache;
-    for (const auto &row : rows)
+    for (const auto &row : rows) {
+        if (rateDpiOrLight(row.control) != (m_rows == Rows::RateDpiAndLight))
+            continue;
         QTest::addRow("%s, %s", fromCache ? "from its cache" : "read", row.name)
             << fromCache << int(row.control) << row.pick << row.held;
+    }
 }
 
 // The mouse sleeps: the user's pick raises the offline notice, and once it is closed the
@@ -323,12 +340,12 @@ void RefusedPicks::refusedPickShowsWhatTheMouseHolds()
         QVERIFY(waitForTiles(window.homePage(), 1));
         clickTile(window);
         page = window.devicePage();
-        QTRY_VERIFY(child<QCheckBox>(page, QStringLiteral("Performance"))->isChecked());
+        QTRY_VERIFY_EXPECTED(child<QCheckBox>(page, QStringLiteral("Performance"))->isChecked());
     } else {
         page = openDevicePageSettled(window);
         QVERIFY(page);
         child<QCheckBox>(page, QStringLiteral("Performance"))->click();
-        QTRY_COMPARE(int(mouseRecord(Mouse).PerformanceMode), 1);
+        QTRY_COMPARE_EXPECTED(int(mouseRecord(Mouse).PerformanceMode), 1);
         QVERIFY(SimulationControl::setOnline(Mouse, false));
     }
     const Pages pages(page);
@@ -341,15 +358,15 @@ void RefusedPicks::refusedPickShowsWhatTheMouseHolds()
 
     const FlashDataMap before = mouseRecord(Mouse);
     SimulationControl::clearLog();
-    // A notice that comes again is closed, so that the row fails on it instead of waiting;
-    // and each check waits only so long that every row of a fault fails within the test's
-    // time limit: the control shows what the mouse holds as the notice closes.
+    // A notice that comes again is closed, so that the row fails on it instead of waiting; and a
+    // check that fails waits once, not twice: the control shows what the mouse holds as the
+    // notice closes.
     const ModalSweeper again(ModalDriver::named(QStringLiteral("MouseOffLine")), 1);
     ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
-                       QStringLiteral("CloseButton"), ShortWaitMs);
+                       QStringLiteral("CloseButton"), WaitLimit::ExpectedMs);
     pickOn(pages, Control(control), pick);
-    ZR35_WAIT_VERIFY2(notice.fired(), qPrintable(notice.failure()), ShortWaitMs);
-    ZR35_WAIT_COMPARE(shown(pages, Control(control)), held, ShortWaitMs);
+    ZR35_WAIT_VERIFY2(notice.fired(), qPrintable(notice.failure()), WaitLimit::ExpectedMs);
+    ZR35_WAIT_COMPARE(shown(pages, Control(control)), held, WaitLimit::ExpectedMs);
     QCOMPARE(sends(), 0);
     COMPARE_RECORDS(mouseRecord(Mouse), before);
     QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));

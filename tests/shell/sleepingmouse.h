@@ -15,9 +15,10 @@ class SensorDPI;
 
 // What the device page shows of a mouse that sleeps: a setting it did not take goes back to what
 // it holds. The mouse "M" of OneReceiverSet (homebench.h), its page opened after a read, or while
-// it slept from its cache; each way is a test program of its own (tst_sleepingmouse and
-// tst_sleepingmousecache), with this one table. tst_sleepingmousewakes opens the page again
-// before the mouse wakes.
+// it slept from its cache, with this one table, each way in two test programs with a part of the
+// table each: tst_sleepingmousedpi and tst_sleepingmousesettings, tst_sleepingmousecachedpi and
+// tst_sleepingmousecachesettings. tst_sleepingmouse opens the page of a mouse never read, and
+// tst_sleepingmousewakes opens the page again before the mouse wakes.
 namespace SleepingMouse {
 
 extern const QString Mouse;
@@ -75,7 +76,15 @@ public:
         AfterARead,
         FromItsCache,
     };
-    explicit RefusedPicks(Opened opened) : m_opened(opened) {}
+    // The part of the table a test program runs.
+    enum class Rows
+    {
+        // The report rate, the DPI levels and the DPI light.
+        RateDpiAndLight,
+        // The sensor's other settings, the debounce time and the sleep time.
+        OtherSettings,
+    };
+    RefusedPicks(Opened opened, Rows rows) : m_opened(opened), m_rows(rows) {}
 
 private slots:
     void initTestCase();
@@ -88,6 +97,7 @@ private slots:
 
 private:
     Opened m_opened;
+    Rows m_rows;
 };
 
 } // namespace SleepingMouse

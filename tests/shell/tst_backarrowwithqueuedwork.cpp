@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QToolButton>
 
 #include <functional>
@@ -73,7 +74,7 @@ class TestBackArrowWithQueuedWork : public QueuedWorkTest
 private slots:
     // A tile clicked and the back arrow at once: the pass's announcement arrives while the back
     // arrow waits for the device. The home page shows at once, with no please-wait over it or
-    // before it, and the tile opens the device again.
+    // before it, and the tile opens the device again, on a page that takes the user's clicks.
     void backArrowAsThePageOpens()
     {
         HomeBench bench(OneReceiverSet);
@@ -90,7 +91,11 @@ private slots:
             QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
         }
         QVERIFY(waitForTiles(window.homePage(), 1));
-        QVERIFY(openTileSettled(window, 0));
+        Dialog *page = openTileSettled(window, 0);
+        QVERIFY(page);
+        QTest::mouseClick(button(page, "SensorButton"), Qt::LeftButton);
+        QCOMPARE(child<QStackedWidget>(page, QStringLiteral("stackedWidgetDialog"))->currentIndex(),
+                 1);
     }
 
     // A click on Import arrives while the back arrow waits for the device: no file is asked for

@@ -3,18 +3,22 @@
 #include "core/languageloader.h"
 #include "core/postmsg.h"
 #include "platform/appdir.h"
+#include "platform/wholefile.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/namedpipe.h"
+#include "tests/support/oversizedfile.h"
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -97,7 +101,7 @@ private slots:
             // The line that shows: the prompt without tiles, the line under them with tiles.
             auto *shown =
                 child<QLabel>(&page, tiles ? QStringLiteral("label_3") : QStringLiteral("label_2"));
-            QTRY_VERIFY(shown->isVisible());
+            QTRY_VERIFY_EXPECTED(shown->isVisible());
             QVERIFY2(shown->text().contains(QStringLiteral("usersetting/Config.ini")),
                      qPrintable(shown->text()));
             QVERIFY2(shown->text().contains(language ? QStringLiteral("Встановлення пошкоджене")
@@ -108,6 +112,52 @@ private slots:
             QVERIFY(shown->text().contains(QStringLiteral("usersetting/Config.ini")));
             emit PostMsg::GetInstance()->SigAllLanguage(language);
             ZR35_SAVE_SCREEN(&page, QStringLiteral("home-damaged-config-") + screenTag(language));
+        }
+        DeviceState::instance()->CurrentLanguage = 0;
+    }
+
+    // A Config.ini the program did not read is named with what it found there, in each language:
+    // a file far larger than a model file, or something it cannot read (a folder), rather than a
+    // file that is missing or incomplete.
+    void homePageSaysWhatItFound_data()
+    {
+        QTest::addColumn<bool>("tooLarge"); // else a folder
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("ukrainian");
+        QTest::newRow("far too large") << true << "far larger than a model file"
+                                       << "набагато більший за файл моделей";
+        QTest::newRow("folder") << false << "cannot be read"
+                                << "неможливо прочитати";
+    }
+    void homePageSaysWhatItFound()
+    {
+        QFETCH(bool, tooLarge);
+        QFETCH(QString, english);
+        QFETCH(QString, ukrainian);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Config.ini"));
+        QVERIFY(tooLarge ? makeOversizedFile(path, WholeFile::LargestOwnFile + 1, shippedConfig())
+                         : QDir().mkpath(path));
+        standardError([&] { ConfigIni::resetForTests(path); });
+        const auto shipped = qScopeGuard([] { ConfigIni::resetForTests(QString()); });
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+
+        for (int language : {0, 1}) {
+            DeviceState::instance()->CurrentLanguage = language;
+            DialogChange page;
+            page.show();
+            QVERIFY(waitForTiles(&page, 0));
+            auto *shown = child<QLabel>(&page, QStringLiteral("label_2"));
+            QTRY_VERIFY_EXPECTED(shown->isVisible());
+            QVERIFY2(shown->text().contains(QStringLiteral("usersetting/Config.ini")),
+                     qPrintable(shown->text()));
+            QVERIFY2(shown->text().contains(language ? ukrainian : english),
+                     qPrintable(shown->text()));
+            QVERIFY2(!shown->text().contains(language ? QStringLiteral("відсутній")
+                                                      : QStringLiteral("missing")),
+                     qPrintable(shown->text()));
+            ZR35_SAVE_SCREEN(&page, QStringLiteral("home-unread-config-") + screenTag(language));
         }
         DeviceState::instance()->CurrentLanguage = 0;
     }
@@ -141,7 +191,7 @@ private slots:
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
         auto *shown = child<QLabel>(window.homePage(), QStringLiteral("label_3"));
-        QTRY_VERIFY(shown->isVisible());
+        QTRY_VERIFY_EXPECTED(shown->isVisible());
         for (int language : {0, 1}) {
             DeviceState::instance()->CurrentLanguage = language;
             emit PostMsg::GetInstance()->SigAllLanguage(language);
@@ -210,7 +260,7 @@ private slots:
         DialogChange page;
         page.show();
         auto *prompt = child<QLabel>(&page, QStringLiteral("label_2"));
-        QTRY_VERIFY(prompt->isVisible());
+        QTRY_VERIFY_EXPECTED(prompt->isVisible());
         QCOMPARE(prompt->text(), QStringLiteral("Please connect your gaming device"));
     }
 };

@@ -15,6 +15,7 @@
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(notice);
         QVERIFY(!notice->isVisible());
         window->show();
-        QTRY_VERIFY(notice->isVisible());
+        QTRY_VERIFY_EXPECTED(notice->isVisible());
         const QString said = child<QLabel>(notice, QStringLiteral("label"))->text();
         QVERIFY2(said.contains(QStringLiteral("Language/") + file), qPrintable(said));
         ZR35_SAVE_SCREEN(notice, QStringLiteral("language-file-notice-%1")
@@ -210,7 +211,7 @@ private slots:
 
         window->move(at);
         window->show();
-        QTRY_VERIFY(notice->isVisible());
+        QTRY_VERIFY_EXPECTED(notice->isVisible());
         const QPoint origin = window->mapToGlobal(QPoint(0, 0));
         QCOMPARE(origin, at);
         const QRect shown(notice->mapToGlobal(QPoint(0, 0)) - origin, notice->size());

@@ -1,5 +1,6 @@
 #include "shell/deferredpolish.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -53,7 +54,7 @@ private slots:
         QVERIFY(!polished(pages.backLabel));
         QVERIFY(pages.deferred.holding());
         // Painted, then idle: the hidden page is still not polished, nothing of it is decoded.
-        QVERIFY(QTest::qWaitForWindowExposed(&pages.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&pages.window, WaitLimit::ExpectedMs));
         QVERIFY(!pages.window.grab().isNull());
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();

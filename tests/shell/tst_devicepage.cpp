@@ -15,6 +15,7 @@
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
 
 #include <QAbstractButton>
@@ -183,7 +184,7 @@ private slots:
             const int before = runs.size();
             QVERIFY(
                 runOnWorkerThread([mode] { emit PostMsg::GetInstance()->SigUpDataParam(mode); }));
-            QTRY_COMPARE_WITH_TIMEOUT(runs.size(), before + 1, 15000);
+            QTRY_COMPARE_EXPECTED(runs.size(), before + 1);
         }
         QCOMPARE(page.parameterDialog()->WaitMode, quint8(1));
         QCOMPARE(offline.size(), 0);
@@ -206,7 +207,7 @@ private slots:
             // Queued after it: once this has arrived, so has the request.
             emit PostMsg::GetInstance()->SigCloseOffOnline();
         }));
-        QTRY_VERIFY_WITH_TIMEOUT(fenced, 5000);
+        QTRY_VERIFY_EXPECTED(fenced);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(runs.size(), 0);
     }
@@ -229,7 +230,7 @@ private slots:
             },
             QStringLiteral("NewHong"), 15000);
         QVERIFY(runOnWorkerThread([] { emit PostMsg::GetInstance()->SigUpDataParam(0); }));
-        QTRY_VERIFY_WITH_TIMEOUT(notice.fired(), 15000);
+        QTRY_VERIFY_EXPECTED(notice.fired());
         QCOMPARE(shown, MouseOffLineTexts.text(0, 1, QStringLiteral("no time-out text")));
     }
 
@@ -286,7 +287,7 @@ private slots:
         child<QToolButton>(page, "FormSetting")->click();
         auto *settings = child<QScrollArea>(page, "scrollArea");
         auto *ledRadio = child<QCheckBox>(settings, "ReUntil");
-        QTRY_VERIFY(ledRadio->isVisible());
+        QTRY_VERIFY_EXPECTED(ledRadio->isVisible());
         QScrollBar *bar = settings->verticalScrollBar();
         // As the wheel or a drag of the bar does.
         bar->triggerAction(QAbstractSlider::SliderToMaximum);
@@ -299,7 +300,7 @@ private slots:
         child<QPushButton>(settings, "pushButton_2")->click();
         QVERIFY2(driver.fired(), qPrintable(driver.failure()));
         QVERIFY(followUpReadsHandled());
-        QTRY_VERIFY(ledRadio->isVisible());
+        QTRY_VERIFY_EXPECTED(ledRadio->isVisible());
         QCOMPARE(bar->value(), scrolled);
         ZR35_SAVE_SCREEN(&window, QStringLiteral("settings_page_after_pairing"));
     }

@@ -10,6 +10,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QFrame>
 #include <QImage>
@@ -113,7 +114,7 @@ private slots:
 
         window.show();
         QVERIFY(waitForTiles(home, 1));
-        QTRY_VERIFY(homePaints > 0);
+        QTRY_VERIFY_EXPECTED(homePaints > 0);
         QVERIFY(drawsPicture(homeFrame, homeFile));
         for (int round = 0; round < 2; ++round) {
             // Held by the frame's style and the pixmap cache; given up by both once hidden.
@@ -141,7 +142,7 @@ private slots:
             QVERIFY(devicePicture.isDetached());
             QVERIFY(cachedPicture(deviceFile).isNull());
             const int painted = homePaints;
-            QTRY_VERIFY(homePaints > painted);
+            QTRY_VERIFY_EXPECTED(homePaints > painted);
             QVERIFY(waitForTiles(home, 1));
         }
         ZR35_SAVE_SCREEN(&window, QStringLiteral("main_window_home_page_again"));

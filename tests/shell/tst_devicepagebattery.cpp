@@ -8,6 +8,7 @@
 #include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
 
 #include <QLabel>
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(0, 255, 153)")));
 
         QVERIFY(changeDevices(withoutLevel));
-        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QString(), 10000);
+        QTRY_COMPARE_EXPECTED(text->text(), QString());
         QCOMPARE(bar->value(), 100);
         QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(191, 191, 191)")));
         QVERIFY(child<QLabel>(page, "label")->isHidden());
@@ -112,7 +113,7 @@ private slots:
         ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_no_level"));
 
         QVERIFY(changeDevices(OneReceiverSet));
-        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("80%"), 10000);
+        QTRY_COMPARE_EXPECTED(text->text(), QStringLiteral("80%"));
         QCOMPARE(bar->value(), 80);
         QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(0, 255, 153)")));
     }

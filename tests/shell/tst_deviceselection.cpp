@@ -12,6 +12,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -71,10 +72,9 @@ private slots:
 
         const QByteArray stored = SimulationControl::storedRecord(QStringLiteral("M"));
         QCOMPARE(stored.size(), int(FlashDataMap::Size));
-        QTRY_VERIFY2_WITH_TIMEOUT(
+        QTRY_VERIFY2_EXPECTED(
             recordBytes(state().CurrentFlashData.get()) == stored,
-            qPrintable(recordDifference(recordBytes(state().CurrentFlashData.get()), stored)),
-            5000);
+            qPrintable(recordDifference(recordBytes(state().CurrentFlashData.get()), stored)));
         const auto starts = SimulationControl::calls(QStringLiteral("UsbServerC_Start"));
         QVERIFY(!starts.isEmpty());
         QVERIFY(starts.first().arguments.contains(QString::fromLatin1(path)));
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(bench.ok());
         DialogMain window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WaitLimit::ExpectedMs));
         QVERIFY(waitForTiles(window.homePage(), 1));
         QWidget *tile = tileButton(window.homePage(), 0);
         const int y = fromBottom < 0 ? tile->height() / 2 : tile->height() - 1 - fromBottom;
@@ -140,6 +140,7 @@ private slots:
         DialogMain window;
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
+        // Short: no dialog is to come.
         ModalDriver anyDialog([](QWidget *) { return true; }, QStringLiteral("CloseButton"), 500);
         QSignalSpy selected(PostMsg::GetInstance(), SIGNAL(SigSelectMouseInfo(DeviceAllInfo)));
         clickTile(window);
@@ -179,7 +180,7 @@ private slots:
         poll.stop();
         QVERIFY(closed);
         QCOMPARE(window.homePage()->TileButtons.size(), 1);
-        QTRY_VERIFY(clicked.isNull()); // the old tile page goes once the click is over
+        QTRY_VERIFY_EXPECTED(clicked.isNull()); // the old tile page goes once the click is over
     }
 
     void offlineTwinDecides_data()
@@ -244,7 +245,7 @@ private slots:
             dialog.isEmpty() ? 500 : 5000);
         // A confirmed re-pair question leads into pairing.
         ModalDriver pairing(ModalDriver::named(QStringLiteral("Match")),
-                            QStringLiteral("CloseButton"), 5000);
+                            QStringLiteral("CloseButton"));
         clickTile(window);
 
         QCOMPARE(first.fired(), !dialog.isEmpty());

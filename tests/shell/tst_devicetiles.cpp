@@ -13,6 +13,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -180,7 +181,7 @@ private slots:
         for (const char *receiver : {"A", "B", "C", "D"})
             QVERIFY(SimulationControl::plugReceiver(QLatin1String(receiver), false));
         QVERIFY(waitForTiles(&page, 0));
-        QTRY_COMPARE(stack->count(), 0);
+        QTRY_COMPARE_EXPECTED(stack->count(), 0);
         QVERIFY(!right->isVisible());
         QVERIFY(!left->isVisible());
         QVERIFY(child<QLabel>(page, QStringLiteral("label_2"))->isVisible());
@@ -269,7 +270,7 @@ private slots:
                            QStringLiteral("CloseButton"));
         DialogChange page;
         page.show();
-        QTRY_VERIFY(driver.fired());
+        QTRY_VERIFY_EXPECTED(driver.fired());
         QCOMPARE(page.TileButtons.size(), 0);
         QVERIFY(child<QLabel>(page, QStringLiteral("label_2"))->isVisible());
         QVERIFY(!child<QLabel>(page, QStringLiteral("label_3"))->isVisible());
@@ -320,10 +321,11 @@ private slots:
         child<QToolButton>(page, "UpArrow")->click();
         QCOMPARE(currentPage(window), 0);
         // The registration's report has come and been handled.
-        QTRY_VERIFY(!SimulationControl::calls(QStringLiteral("hot-plug callback")).isEmpty());
+        QTRY_VERIFY_EXPECTED(
+            !SimulationControl::calls(QStringLiteral("hot-plug callback")).isEmpty());
         QVERIFY(waitForLibraryCallbacks());
         QCoreApplication::sendPostedEvents();
-        QTRY_COMPARE(warnings, 1);
+        QTRY_COMPARE_EXPECTED(warnings, 1);
         QVERIFY(waitForLibraryCallbacks());
         QCOMPARE(warnings, 1);
         QCOMPARE(builds, 1);
@@ -355,7 +357,7 @@ private slots:
             }
         });
         poll.start();
-        QTRY_VERIFY_WITH_TIMEOUT(closed, 10000);
+        QTRY_VERIFY_EXPECTED(closed);
         poll.stop();
         QCOMPARE(page.TileButtons.size(), 1);
         QVERIFY(child<QLabel>(page, QStringLiteral("label_3"))->isVisible());

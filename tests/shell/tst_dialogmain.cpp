@@ -11,6 +11,7 @@
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <algorithm>
 
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(!firstPage->testAttribute(Qt::WA_WState_Polished));
         window.show();
         QVERIFY(!window.devicePage()->testAttribute(Qt::WA_WState_Polished));
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WaitLimit::ExpectedMs));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -94,7 +95,7 @@ private slots:
         QVERIFY(window.homePage()->testAttribute(Qt::WA_WState_Polished));
         QVERIFY(waitForTiles(window.homePage(), 1));
         clickTile(window);
-        QTRY_COMPARE(currentPage(window), 1);
+        QTRY_COMPARE_EXPECTED(currentPage(window), 1);
         QVERIFY(polished());
     }
 
@@ -169,7 +170,7 @@ private slots:
         window.on_activatedSysTrayIcon(QSystemTrayIcon::Trigger);
         // The icon's click handler is still running: nothing of the icon goes away inside it.
         QVERIFY(window.trayIcon()->isVisible());
-        QTRY_VERIFY(window.isVisible());
+        QTRY_VERIFY_EXPECTED(window.isVisible());
         QVERIFY(!window.trayIcon()->isVisible());
         QCOMPARE(driverStatuses(), QStringList());
     }
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(window.trayMenu()->actions().size(), 3);
         window.trayMenu()->actions().at(0)->trigger();
         QVERIFY(window.trayIcon()->isVisible());
-        QTRY_VERIFY(window.isVisible());
+        QTRY_VERIFY_EXPECTED(window.isVisible());
         QVERIFY(!window.trayIcon()->isVisible());
         QCOMPARE(driverStatuses(), QStringList({"1"}));
     }
@@ -209,7 +210,7 @@ private slots:
         // A double click reports a click first: both together restore the window once.
         window.on_activatedSysTrayIcon(QSystemTrayIcon::Trigger);
         window.on_activatedSysTrayIcon(QSystemTrayIcon::DoubleClick);
-        QTRY_VERIFY(window.isVisible());
+        QTRY_VERIFY_EXPECTED(window.isVisible());
         QVERIFY(!window.trayIcon()->isVisible());
         // Both clicks were queued before the window came back: the second has run by now.
         QCoreApplication::processEvents();
@@ -233,7 +234,7 @@ private slots:
         QCOMPARE(driverStatuses(), QStringList({"0"}));
 
         window.showNormal();
-        QTRY_VERIFY(!window.isMinimized());
+        QTRY_VERIFY_EXPECTED(!window.isMinimized());
         QCOMPARE(driverStatuses(), QStringList({"0", "1"}));
     }
 

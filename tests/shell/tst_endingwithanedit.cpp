@@ -36,14 +36,14 @@ private slots:
     void endingKeepsAnUnsavedMacroEdit_data() { addEndingRows(); }
     void endingKeepsAnUnsavedMacroEdit()
     {
-        QFETCH(Ending, way);
+        QFETCH(WayOff, way);
         HomeBench bench(OneReceiverSet);
         QString mouse;
         {
             DialogMain window;
             QVERIFY(openWithAnEdit(window));
             mouse = SelectedDeviceCacheName();
-            QCOMPARE(runEnding(ending(window, way)), 0);
+            QCOMPARE(runEnding(wayOff(window, way)), 0);
             QCOMPARE(keptMacroFile(), KeptEdit);
             QCOMPARE(SimulationControl::driverStatus(), 0);
         }

@@ -32,7 +32,7 @@ private slots:
     void endingWithAnEditThatCannotBeWrittenStays_data() { addEndingRows(); }
     void endingWithAnEditThatCannotBeWrittenStays()
     {
-        QFETCH(Ending, way);
+        QFETCH(WayOff, way);
         HomeBench bench(OneReceiverSet);
         DialogMain window;
         QVERIFY(openWithAnEdit(window));
@@ -50,7 +50,7 @@ private slots:
         {
             RefusedWrites refused(MacroFolder());
             QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
-            QCOMPARE(runEnding(ending(window, way)), 7);
+            QCOMPARE(runEnding(wayOff(window, way)), 7);
         }
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QCOMPARE(told, MacroTexts.text(0, EditStaysText, QStringLiteral("?")));
@@ -58,7 +58,7 @@ private slots:
         QVERIFY(editStaysUnwritten(window, mouse));
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());
 
-        QCOMPARE(runEnding(ending(window, way)), 0);
+        QCOMPARE(runEnding(wayOff(window, way)), 0);
         QCOMPARE(keptMacroFile(), KeptEdit);
         QVERIFY(MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
     }

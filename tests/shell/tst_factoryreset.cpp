@@ -15,6 +15,7 @@
 #include "tests/support/modalsweeper.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QSignalSpy>
 #include <QToolButton>
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(openDevice(window, QStringLiteral("R1")));
         Dialog *page = window.devicePage();
         QVERIFY(SimulationControl::setOnline(FirstMouse, false));
-        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QString(), 5000);
+        QTRY_COMPARE_EXPECTED(batteryText(page), QString());
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
 
         bool plugged = false;
@@ -139,8 +140,8 @@ private slots:
         QVERIFY2(!notice->fired(), "the offline notice stayed with the mouse read on its cable");
         QCOMPARE(state().CurrentDeviceInfo.get().Path,
                  QString::fromLatin1(LinkFixture::cablePath(FirstMouse)));
-        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QStringLiteral("80%"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->parameterDialog()->isVisible(), 10000);
+        QTRY_COMPARE_EXPECTED(batteryText(page), QStringLiteral("80%"));
+        QTRY_VERIFY_EXPECTED(!page->parameterDialog()->isVisible());
         QCOMPARE(offline.size(), 1);
         QCOMPARE(currentPage(window), 1);
     }
@@ -179,9 +180,9 @@ private slots:
         QVERIFY2(!SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty(),
                  "the OK did not reset the mouse");
         // The first model keeps slot 5 (its key-sequence default, which the mouse has restored).
-        QTRY_VERIFY_WITH_TIMEOUT(resetKeptOnly(mouseRecord(FirstMouse), 5), 15000);
+        QTRY_VERIFY_EXPECTED(resetKeptOnly(mouseRecord(FirstMouse), 5));
         QVERIFY(followUpReadsHandled());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->parameterDialog()->isVisible(), 10000);
+        QTRY_VERIFY_EXPECTED(!page->parameterDialog()->isVisible());
         COMPARE_RECORDS(state().CurrentFlashData.get(), mouseRecord(FirstMouse));
         QCOMPARE(state().CurrentDeviceInfo.get().Path, cable);
         QCOMPARE(offline.size(), 0);

@@ -12,6 +12,7 @@
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QSignalSpy>
 
@@ -59,10 +60,10 @@ private slots:
         if (fault == Asleep && !wakesUnderTheNotice)
             QVERIFY(SimulationControl::setOnline(FirstMouse, true));
         // The first model keeps slot 5 (its key-sequence default, which the mouse has restored).
-        QTRY_VERIFY_WITH_TIMEOUT(resetKeptOnly(mouseRecord(FirstMouse), 5), 15000);
+        QTRY_VERIFY_EXPECTED(resetKeptOnly(mouseRecord(FirstMouse), 5));
         QVERIFY(followUpReadsHandled());
         Dialog *page = window.devicePage();
-        QTRY_VERIFY_WITH_TIMEOUT(!page->parameterDialog()->isVisible(), 10000);
+        QTRY_VERIFY_EXPECTED(!page->parameterDialog()->isVisible());
         COMPARE_RECORDS(state().CurrentFlashData.get(), mouseRecord(FirstMouse));
         // The receiver settings the reset has just set are not read back. Asleep just after the
         // clear, the mouse has a notice over the reset's wait, which asks for a read of its own
@@ -74,7 +75,7 @@ private slots:
         QCOMPARE(state().ResetClearPending.load(), quint64(0));
         QCOMPARE(state().ResetSkipReceiverRead.load(), quint64(0));
         QCOMPARE(currentPage(window), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(batteryText(page), QStringLiteral("80%"), 5000);
+        QTRY_COMPARE_EXPECTED(batteryText(page), QStringLiteral("80%"));
         // The rows show the factory functions the mouse holds now, none of its macros.
         QCOMPARE(rowsReadingAMacro(page), QStringList());
         // One notice in all: the refill that finishes the reset has nothing to tell.

@@ -11,6 +11,7 @@
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,11 +97,6 @@ QByteArray fileContent(const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write(Earlier) == Earlier.size();
 }
 
-[[nodiscard]] bool waitForHome(const DialogMain &window)
-{
-    return QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000);
-}
-
 // The device page of the one device, open, and a file of the export's name in the home folder
 // holding what it held before.
 struct ExportScene
@@ -125,7 +121,7 @@ struct ExportScene
 // The user in the toolkit's own file dialog: asks for `asked` of the file `name`, and pulls the
 // receiver out as soon as the dialog's question shows. Whatever is still open over the home page
 // is noted and answered, a question yes and anything else closed, so that the test fails instead
-// of waiting in it; so is what is still open after ten seconds.
+// of waiting in it; so is what is still open after the limit for what will come (waitlimit.h).
 class FileDialogUser : public QObject
 {
 public:
@@ -146,7 +142,8 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        if (m_limit.hasExpired(10000) || (m_unplugged && currentPage(m_window) == 0)) {
+        if (m_limit.hasExpired(WaitLimit::ExpectedMs) ||
+            (m_unplugged && currentPage(m_window) == 0)) {
             m_failure << QStringLiteral("open over the home page: ") +
                              QLatin1String(modal->metaObject()->className());
             // The user, back from the receiver, answers what is still asked: yes.

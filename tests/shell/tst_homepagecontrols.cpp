@@ -17,6 +17,7 @@
 #include "tests/support/refusedwrites.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -102,8 +103,9 @@ private slots:
                 return modal->inherits(dialog.toLatin1().constData());
             },
             answer);
+        // Short where the repair is not to open.
         ModalDriver repair(ModalDriver::named(QStringLiteral("UpDateRepair")),
-                           QStringLiteral("CloseButton"), repairRuns ? 5000 : 300);
+                           QStringLiteral("CloseButton"), repairRuns ? WaitLimit::ExpectedMs : 300);
         QTest::keyClick(&window, Qt::Key_Space);
 
         QVERIFY2(first.fired(), qPrintable(first.failure()));
@@ -187,6 +189,7 @@ private slots:
         DialogMain window;
         window.show();
         QVERIFY(waitForTiles(window.homePage(), tiles));
+        // Short: no dialog is to come.
         ModalDriver any([](QWidget *) { return true; }, QStringLiteral("CloseButton"), 300);
         QTest::keyClick(&window, Qt::Key_Space);
         QVERIFY(!any.fired());

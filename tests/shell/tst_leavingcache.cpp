@@ -1,24 +1,23 @@
 #include "core/devicecache.h"
 #include "core/devicestate.h"
-#include "core/postmsg.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "shell/widgets/myconmbobox.h"
 #include "tests/shell/homebench.h"
+#include "tests/shell/wayoff.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
-#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
 #include <QToolButton>
 
 namespace {
@@ -47,47 +46,6 @@ QByteArray cacheFile(const QString &mouse)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// The ways off the device page.
-enum class Leaving
-{
-    Unplugged,
-    // As a firmware update closed unfinished sends it.
-    SentHome,
-    BackArrow,
-    TrayExit,
-    // SIGTERM or SIGHUP.
-    Signal
-};
-
-[[nodiscard]] bool waitForHome(const DialogMain &window)
-{
-    ZR35_VERIFY(QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000));
-    return true;
-}
-
-[[nodiscard]] bool leave(DialogMain &window, Leaving way)
-{
-    switch (way) {
-    case Leaving::Unplugged:
-        ZR35_VERIFY(SimulationControl::plugReceiver(Receiver, false));
-        return waitForHome(window);
-    case Leaving::SentHome:
-        emit PostMsg::GetInstance()->SigChangeMainDialog(0);
-        return waitForHome(window);
-    case Leaving::BackArrow:
-        child<QToolButton>(window.devicePage(), QStringLiteral("UpArrow"))->click();
-        return waitForHome(window);
-    case Leaving::TrayExit:
-        emit PostMsg::GetInstance()->SigChangeSize(0);
-        ZR35_COMPARE(runEventLoop([&] { window.trayMenu()->actions().last()->trigger(); }), 0);
-        return true;
-    case Leaving::Signal:
-        ZR35_COMPARE(runEventLoop([&] { window.closeOnSignal(); }), 0);
-        return true;
-    }
-    return false;
-}
-
 // The lift-off distance chosen on the sensor tab, as the user does: the other of the first two
 // distances. True once the mouse holds it.
 [[nodiscard]] bool changeLiftOff(Dialog *page)
@@ -103,8 +61,6 @@ enum class Leaving
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Leaving)
 
 // What the device cache holds once the device page is left: what the program last had of the
 // mouse the page showed, whatever left the page, and nothing for a mouse it never read.
@@ -127,23 +83,23 @@ private slots:
     // gone included: opened asleep, the page shows what the mouse holds.
     void leavingCachesTheChange_data()
     {
-        QTest::addColumn<Leaving>("way");
-        QTest::newRow("receiver pulled out") << Leaving::Unplugged;
-        QTest::newRow("sent home by the program") << Leaving::SentHome;
-        QTest::newRow("back arrow") << Leaving::BackArrow;
-        QTest::newRow("Exit of the notification area") << Leaving::TrayExit;
-        QTest::newRow("ended on a signal") << Leaving::Signal;
+        QTest::addColumn<WayOff>("way");
+        QTest::newRow("receiver pulled out") << WayOff::ReceiverPulled;
+        QTest::newRow("sent home by the program") << WayOff::SentHome;
+        QTest::newRow("back arrow") << WayOff::BackArrow;
+        QTest::newRow("Exit of the notification area") << WayOff::TrayExit;
+        QTest::newRow("ended on a signal") << WayOff::Signal;
     }
     void leavingCachesTheChange()
     {
-        QFETCH(Leaving, way);
+        QFETCH(WayOff, way);
         HomeBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
         DialogMain window;
         Dialog *page = openDevicePageSettled(window);
         QVERIFY(page);
         // The first read cached the mouse as it was.
-        QTRY_VERIFY(QFile::exists(cachePath(Mouse)));
+        QTRY_VERIFY_EXPECTED(QFile::exists(cachePath(Mouse)));
         QVERIFY(changeLiftOff(page));
         const FlashDataMap held = state().CurrentFlashData.get();
         QCOMPARE(held.Lod, mouseRecord(Mouse).Lod);
@@ -177,8 +133,7 @@ private slots:
         if (readEarlier) {
             Dialog *page = openTileSettled(window, tileOf(Receiver));
             QVERIFY(page);
-            child<QToolButton>(page, QStringLiteral("UpArrow"))->click();
-            QVERIFY(waitForHome(window));
+            QVERIFY(leave(window, WayOff::BackArrow));
             QVERIFY(waitForTiles(window.homePage(), 2));
             earlier = cacheFile(Mouse);
             QCOMPARE(earlier.size(), 10432);
@@ -193,7 +148,7 @@ private slots:
             ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                                QStringLiteral("CloseButton"));
             clickTile(window, tileOf(SecondReceiverName));
-            QTRY_VERIFY2(notice.fired(), qPrintable(notice.failure()));
+            QTRY_VERIFY2_EXPECTED(notice.fired(), qPrintable(notice.failure()));
         }
         QCOMPARE(currentPage(window), 1);
         QVERIFY(SimulationControl::plugReceiver(SecondReceiverName, false));

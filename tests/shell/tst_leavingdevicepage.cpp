@@ -14,10 +14,12 @@
 #include "shell/dialog.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/shell/wayoff.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -154,26 +156,23 @@ private slots:
         auto *colours = dpiEditor(page)->findChild<QColorDialog *>();
         QVERIFY(colours && colours->isVisible());
 
-        if (unplug) {
-            QVERIFY(unplugReceiver(window));
-        } else {
-            button(page, "UpArrow")->click();
-            QVERIFY(waitForHome(window));
-        }
+        QVERIFY(leave(window, unplug ? WayOff::ReceiverPulled : WayOff::BackArrow));
         QVERIFY(!colours->isVisible());
         const QString other = QStringLiteral("S");
         if (otherDeviceOpened) {
             QVERIFY(waitForTiles(window.homePage(), unplug ? 1 : 2));
             page = openTileSettled(window, tileOf(QStringLiteral("R2")));
             QVERIFY(page);
-            button(page, "SensorButton")->click();
+            QTest::mouseClick(button(page, "SensorButton"), Qt::LeftButton);
+            QVERIFY(dpiEditor(page)->isVisible());
             QVERIFY(followUpReadsHandled());
         }
         const QStringList shown = shownColours(page);
         const QByteArray held = SimulationControl::storedRecord(other);
         SimulationControl::clearLog();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
-        // Should the answer be taken, the notice it raises must not hold the test.
+        // Should the answer be taken, the notice it raises must not hold the test: short, as it is
+        // not to come.
         ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                            QStringLiteral("CloseButton"), 1000);
         emit colours->colorSelected(QColor(1, 2, 3));
@@ -200,8 +199,8 @@ private slots:
         QVERIFY(colours && colours->isVisible());
         const QString cable = QString::fromLatin1(SimulationControl::cablePath(Mouse));
         QVERIFY(SimulationControl::plugCable(Mouse, true));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            state().CurrentDeviceInfo.get().Path == cable && DeviceLink::RecordIsRead(), 10000);
+        QTRY_VERIFY_EXPECTED(state().CurrentDeviceInfo.get().Path == cable &&
+                             DeviceLink::RecordIsRead());
         QVERIFY(followUpReadsHandled());
         QCOMPARE(currentPage(window), 1);
         QVERIFY(colours->isVisible());
@@ -215,7 +214,7 @@ private slots:
     }
 
     // The button chooser left open on a row: the device page opened again shows no chooser and
-    // no row selected.
+    // no row selected, and the user's click on the row opens it again.
     void chooserClosesWhenTheDeviceGoes()
     {
         HomeBench bench(OneReceiverSet);
@@ -235,6 +234,9 @@ private slots:
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
         QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_9"));
         QVERIFY(!button(buttons, "Button12")->isChecked());
+        QTest::mouseClick(button(buttons, "Button12"), Qt::LeftButton);
+        QVERIFY(button(buttons, "Button12")->isChecked());
+        QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page_2"));
     }
 
     // The import's file is picked once the receiver is gone: nothing is imported, and no import
@@ -253,7 +255,7 @@ private slots:
         bool home = false;
         FileDialogs::setHandler([&](const FileDialogs::Request &) {
             watch.unplug();
-            home = QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000);
+            home = waitForHome(window);
             return path;
         });
         button(buttonPage(page), "ImportData")->click();

@@ -14,11 +14,13 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/shell/keptmacro.h"
+#include "tests/shell/wayoff.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/refusedwrites.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -74,7 +76,7 @@ private slots:
         } tabs[] = {{"SensorButton", 1}, {"MacroButton", 2}, {"FormSetting", 3}, {"ButtonMain", 0}};
         for (const auto &tab : tabs) {
             QVERIFY2(button(page, tab.tab)->isEnabled(), tab.tab);
-            button(page, tab.tab)->click();
+            QTest::mouseClick(button(page, tab.tab), Qt::LeftButton);
             QCOMPARE(shownTab(page), tab.shown);
         }
         QTest::keyClick(window.windowHandle(), Qt::Key_Q);
@@ -86,13 +88,13 @@ private slots:
     // page is opened again.
     void editKeptWhenThePageGoes_data()
     {
-        QTest::addColumn<Leaving>("way");
-        QTest::newRow("receiver pulled out") << Leaving::Unplugged;
-        QTest::newRow("sent home by the program") << Leaving::SentHome;
+        QTest::addColumn<WayOff>("way");
+        QTest::newRow("receiver pulled out") << WayOff::ReceiverPulled;
+        QTest::newRow("sent home by the program") << WayOff::SentHome;
     }
     void editKeptWhenThePageGoes()
     {
-        QFETCH(Leaving, way);
+        QFETCH(WayOff, way);
         HomeBench bench(OneReceiverSet);
         DialogMain window;
         Dialog *page = openAndActivate(window);
@@ -109,10 +111,10 @@ private slots:
         QCOMPARE(macroPage(window)->ShownEvents(), KeptEditEvents);
         QCOMPARE(storedMacro(KeptSlot), before);
 
-        page = way == Leaving::Unplugged ? plugBackAndOpen(window) : openAndActivate(window);
+        page = way == WayOff::ReceiverPulled ? plugBackAndOpen(window) : openAndActivate(window);
         QVERIFY(page);
-        QTRY_COMPARE(storedMacro(KeptSlot), keptRecord());
-        QTRY_VERIFY(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
+        QTRY_COMPARE_EXPECTED(storedMacro(KeptSlot), keptRecord());
+        QTRY_VERIFY_EXPECTED(!MacroSync::IsChanged(QStringLiteral("Kept"), mouse));
     }
 
     // The back arrow with an edit that cannot be written: the page stays with the edit, the user
@@ -192,7 +194,7 @@ private slots:
             RefusedWrites refused(MacroFolder());
             QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
             QVERIFY(unplugReceiver(window));
-            QTRY_VERIFY_WITH_TIMEOUT(notice.fired(), 15000);
+            QTRY_VERIFY_EXPECTED(notice.fired());
         }
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QVERIFY2(screen.isEmpty(), qPrintable(screen));

@@ -14,12 +14,14 @@
 #include "tests/shell/homebench.h"
 #include "tests/shell/keptmacro.h"
 #include "tests/shell/queuedwork.h"
+#include "tests/shell/wayoff.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/modalsweeper.h"
 #include "tests/support/records.h"
 #include "tests/support/refusedwrites.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,31 +43,11 @@ namespace {
 const QString Mouse = QStringLiteral("M");
 
 // The ways the program is closed from the device page.
-enum class Closing
-{
-    Signal,
-    CloseButton
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Closing)
-
-namespace {
-
 void addClosingRows()
 {
-    QTest::addColumn<Closing>("way");
-    QTest::newRow("signal") << Closing::Signal;
-    QTest::newRow("close button") << Closing::CloseButton;
-}
-
-void close(DialogMain &window, Closing way)
-{
-    if (way == Closing::Signal)
-        window.closeOnSignal();
-    else
-        button(window.devicePage(), "CloseButton")->click();
+    QTest::addColumn<WayOff>("way");
+    QTest::newRow("signal") << WayOff::Signal;
+    QTest::newRow("close button") << WayOff::CloseButton;
 }
 
 // Calls `action` once, from the event loop, once a dialog that `dialog` matches has shown.
@@ -125,7 +107,7 @@ private slots:
     // program ends.
     void closeAsThePageOpens()
     {
-        QFETCH(Closing, way);
+        QFETCH(WayOff, way);
         HomeBench bench(OneReceiverSet);
         Announcements announcements;
         DialogMain window;
@@ -137,7 +119,7 @@ private slots:
             clickTile(window);
             announced = announcements.madeAndQueued();
             sweeper = std::make_unique<ModalSweeper>(anyDialog, 0, 0);
-            close(window, way);
+            wayOff(window, way)();
         });
         QVERIFY(announced);
         QCOMPARE(ended, 0);
@@ -151,7 +133,7 @@ private slots:
     // opens inside the close, where it would stay until the user answered, and the program ends.
     void offlineReportArrivingInTheClose()
     {
-        QFETCH(Closing, way);
+        QFETCH(WayOff, way);
         HomeBench bench(OneReceiverSet);
         DialogMain window;
         QVERIFY(openDevicePageSettled(window));
@@ -164,7 +146,7 @@ private slots:
             pass->start();
             pass->wait();
             sweeper = std::make_unique<ModalSweeper>(anyDialog, 0, 0);
-            close(window, way);
+            wayOff(window, way)();
         });
         QCOMPARE(ended, 0);
         QVERIFY2(sweeper->swept().isEmpty(), qPrintable(sweeper->sweptText()));
@@ -250,14 +232,15 @@ private slots:
         const Worker *service = State().WorkerThread.load();
         QVERIFY(service);
         // Each pass of the service waits for the pages to fill themselves: they are served here.
-        QTRY_VERIFY_WITH_TIMEOUT(!State().ReadAllPending.pending() && !service->isRunning(), 10000);
+        QTRY_VERIFY_EXPECTED(!State().ReadAllPending.pending() && !service->isRunning());
         QCOMPARE(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).size(), 0);
         QCOMPARE(SimulationControl::driverStatus(), 0);
     }
 
     // The close button with an edit that cannot be written: while the notice tells the user that
-    // the page stays, a signal asks the program to end. It ends, and standard error names the
-    // file that the edit could not be written to.
+    // the page stays, a signal asks the program to end. The close goes on as a close on a signal
+    // does: the page is left, the device let go and the window closed, the edit's file as it was,
+    // and standard error names the file that the edit could not be written to.
     void signalWhileACloseWaitsForTheUser()
     {
         PrepareUserFolder();
@@ -277,19 +260,21 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("the program ends without the unsaved edit of the "
                                                 "macro \"Kept\": .*Kept.* could not be written"));
+        QVERIFY(window.isVisible());
         int ended = -1;
         {
             RefusedWrites refused(MacroFolder());
             QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
-            ended = runEventLoop([&] {
-                button(window.devicePage(), "CloseButton")->click();
-                // Ran on after the close: the loop says so.
-                QTimer::singleShot(1, [] { QCoreApplication::exit(7); });
-            });
+            ended = runEventLoop([&] { button(window.devicePage(), "CloseButton")->click(); });
         }
         QVERIFY(told.fired());
         QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
+        // The signal ends every run of the event loop, this one too, whether or not the close went
+        // on: what the close left tells.
         QCOMPARE(ended, 0);
+        QVERIFY(State().DevicePageLeft.load());
+        // A close that stays shows the window again.
+        QVERIFY(!window.isVisible());
         QCOMPARE(keptMacroFile(), KeptMacro);
         QCOMPARE(SimulationControl::driverStatus(), 0);
         QVERIFY(!SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());

@@ -14,6 +14,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,7 +94,7 @@ private slots:
             Qt::QueuedConnection);
         // The emission is queued only once the GUI thread is inside the action. The limit only
         // keeps a broken program from hanging the test; the test fails on what follows.
-        m_started.tryAcquire(1, 5000);
+        m_started.tryAcquire(1, WaitLimit::ExpectedMs);
     }
 
 private:
@@ -112,7 +113,7 @@ bool exitProgram(DialogMain &window)
 bool waitForRecordOf(const FlashDataMap &record)
 {
     return QTest::qWaitFor([&] { return sameRecord(state().CurrentFlashData.get(), record); },
-                           5000);
+                           WaitLimit::ExpectedMs);
 }
 
 } // namespace
@@ -155,13 +156,12 @@ private slots:
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
         clickTile(window);
-        QTRY_VERIFY_WITH_TIMEOUT(fault.fired(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(window), page, 5000);
+        QTRY_VERIFY_EXPECTED(fault.fired());
+        QTRY_COMPARE_EXPECTED(currentPage(window), page);
         QVERIFY(followUpReadsHandled()); // asked by the callback before the fault
         QCOMPARE(currentPage(window), page);
         if (page == 0) {
-            QTRY_COMPARE_WITH_TIMEOUT(DeviceLists::instance()->HomeDeviceList.get().size(), 0,
-                                      5000);
+            QTRY_COMPARE_EXPECTED(DeviceLists::instance()->HomeDeviceList.get().size(), 0);
         } else {
             // The record that arrived is the one the pages show; a write now finds the mouse
             // asleep, says so, and changes nothing.
@@ -202,8 +202,8 @@ private slots:
         });
         wake.start(20);
         clickTile(window);
-        QTRY_VERIFY_WITH_TIMEOUT(shown, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+        QTRY_VERIFY_EXPECTED(shown);
+        QTRY_VERIFY_EXPECTED(!QApplication::activeModalWidget());
         QVERIFY(waitForRecordOf(storedRecord()));
         QVERIFY(followUpReadsHandled());
         QCOMPARE(currentPage(window), 1);
@@ -242,9 +242,8 @@ private slots:
         // closes it, unless it went with the device page as the receiver's going took the window
         // home under it.
         QVERIFY(!offline.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            notice.fired() || (currentPage(window) == 0 && !QApplication::activeModalWidget()),
-            5000);
+        QTRY_VERIFY_EXPECTED(notice.fired() ||
+                             (currentPage(window) == 0 && !QApplication::activeModalWidget()));
 
         // What the program holds is what the mouse took: a write the mouse did not take is not
         // reported as done.
@@ -252,7 +251,7 @@ private slots:
         COMPARE_RECORDS(held, storedRecord());
         if (lastTaken > 0)
             QCOMPARE(int(held.SleepTime), lastTaken);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(window), 0, 5000);
+        QVERIFY(waitForHome(window));
         QVERIFY(exitProgram(window));
         QVERIFY(cacheIsOldOrNew(old, held));
     }
@@ -423,7 +422,7 @@ private slots:
             [&] {
                 return pulled && currentPage(window) == 0 && !QApplication::activeModalWidget();
             },
-            20000));
+            WaitLimit::ExpectedMs));
         // The hot-plug notices of the receiver's going, all handled: no notice comes after them.
         QVERIFY(waitForLibraryCallbacks());
         QVERIFY(!QApplication::activeModalWidget());
@@ -467,7 +466,7 @@ private slots:
             }
         });
         act.start(20);
-        QCOMPARE(runEventLoop([&] { clickTile(window); }, 20000), 0);
+        QCOMPARE(runEventLoop([&] { clickTile(window); }), 0);
         QVERIFY(sinceExit.isValid());
         const qint64 endedAfter = sinceExit.elapsed();
         QVERIFY2(endedAfter < 1000, qPrintable(QString::number(endedAfter)));
@@ -503,7 +502,7 @@ private slots:
         window->show();
         QVERIFY(waitForTiles(window->homePage(), 1));
         // The program's event loop ends with the exit's result, not at the time limit.
-        QCOMPARE(runEventLoop([&] { clickTile(*window); }, 10000), 0);
+        QCOMPARE(runEventLoop([&] { clickTile(*window); }), 0);
         QVERIFY(close.fired());
         QVERIFY(!window);
         QVERIFY2(closeMs >= 0 && closeMs < 3000, qPrintable(QString::number(closeMs)));

@@ -14,6 +14,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,9 +104,8 @@ private slots:
         QVERIFY(waitForTiles(window.homePage(), 1));
         clickTile(window);
         // The pass has shown the cache and left the server waiting for the mouse.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !SimulationControl::calls("UsbServer_ReadAllFlashData").isEmpty() && !passRunning(),
-            5000);
+        QTRY_VERIFY_EXPECTED(!SimulationControl::calls("UsbServer_ReadAllFlashData").isEmpty() &&
+                             !passRunning());
         QCOMPARE(currentPage(window), 1);
 
         QVERIFY(SimulationControl::setOnline(Mouse, true));
@@ -134,7 +134,7 @@ private slots:
             COMPARE_RECORDS(storedRecord(), expected);
 
         // The mouse answers again, so the program reads it; from then on writes reach it.
-        QTRY_VERIFY_WITH_TIMEOUT(DeviceLink::RecordIsRead(), 10000);
+        QTRY_VERIFY_EXPECTED(DeviceLink::RecordIsRead());
         QVERIFY(waitForLibraryCallbacks());
         if (action == 0)
             QVERIFY(WriteSleepTime(sleepTime));
@@ -158,7 +158,7 @@ private slots:
             [&window] { child<QToolButton>(window, QStringLiteral("UpArrow"))->click(); });
         SimulationControl::clearLog();
         clickTile(window);
-        QTRY_VERIFY_WITH_TIMEOUT(back.fired() && !passRunning(), 5000);
+        QTRY_VERIFY_EXPECTED(back.fired() && !passRunning());
         QVERIFY(waitForLibraryCallbacks());
         QCOMPARE(currentPage(window), 0);
         QCOMPARE(SimulationControl::driverStatus(), 0);
@@ -193,7 +193,7 @@ private slots:
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
         clickTile(window);
-        QTRY_VERIFY_WITH_TIMEOUT(DeviceLink::RecordIsRead(), 10000);
+        QTRY_VERIFY_EXPECTED(DeviceLink::RecordIsRead());
         QVERIFY(waitForLibraryCallbacks());
         const FlashDataMap before = state().CurrentFlashData.get();
         const quint8 sleepTime = quint8(before.SleepTime % 200 + 1);
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(int(storedRecord().SleepTime), int(sleepTime));
 
         // Once the pages have a whole record again, the write is in it and in the mouse.
-        QTRY_VERIFY_WITH_TIMEOUT(counter.forms >= 1, 5000);
+        QTRY_VERIFY_EXPECTED(counter.forms >= 1);
         QVERIFY(waitForLibraryCallbacks());
         QCOMPARE(int(storedRecord().SleepTime), int(sleepTime));
         QCOMPARE(int(state().CurrentFlashData.get().SleepTime), int(sleepTime));

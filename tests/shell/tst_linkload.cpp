@@ -10,6 +10,7 @@
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -165,7 +166,7 @@ private slots:
         // handled, it shows what is there.
         const QByteArray receiver = SimulationControl::receiverPath(QStringLiteral("R"));
         QVERIFY(waitForLibraryCallbacks());
-        QTRY_VERIFY_WITH_TIMEOUT(showsOnly(window, receiver), 10000);
+        QTRY_VERIFY_EXPECTED(showsOnly(window, receiver));
         if (currentPage(window) == 1) {
             QCOMPARE(state().DevicePath.get(), receiver);
             QVERIFY(WriteSleepTime(44));

@@ -59,8 +59,7 @@ QStringList checkedMacros(const Dialog *page)
     return checked;
 }
 
-// The row `row` bound to the macro `name` through the chooser, as the user
-// binds it.
+// The row `row` bound to the macro `name` through the chooser, as the user binds it.
 [[nodiscard]] bool bindRow(const Dialog *page, const char *row, const QString &name)
 {
     QWidget *buttons = buttonPage(page);
@@ -74,12 +73,11 @@ QStringList checkedMacros(const Dialog *page)
     return true;
 }
 
-// The back arrow, then the device page opened again from its tile, as a user
-// does.
+// The back arrow, then the device page opened again from its tile, as a user does.
 [[nodiscard]] Dialog *backAndOpenAgain(DialogMain &window)
 {
     button(window.devicePage(), "UpArrow")->click();
-    if (!QTest::qWaitFor([&] { return currentPage(window) == 0; }, 5000))
+    if (!waitForHome(window))
         return nullptr;
     return openDevicePageSettled(window);
 }
@@ -97,8 +95,8 @@ std::unique_ptr<ModalDriver> nameAnswer(const QString &name)
         QStringLiteral("NewHong"));
 }
 
-// Does `action` on the macro tab as the user does it. The macro tab shows, and
-// "Kept" and "Spare" are the folder's macros.
+// Does `action` on the macro tab as the user does it. The macro tab shows, and "Kept" and
+// "Spare" are the folder's macros.
 [[nodiscard]] bool actOnMacroTab(Dialog *page, MacroAction action, const QString &folder)
 {
     Macro *macros = child<Macro>(page, QString());
@@ -134,9 +132,8 @@ std::unique_ptr<ModalDriver> nameAnswer(const QString &name)
         break;
     }
     case MacroAction::SavedAgain:
-        // Its file goes, while it is being edited, and while the chooser lists it:
-        // the chooser is made again without it, and the macro tab keeps the edit
-        // for its Save.
+        // Its file goes, while it is being edited, and while the chooser lists it: the chooser
+        // is made again without it, and the macro tab keeps the edit for its Save.
         ZR35_VERIFY(chooseOnMacroTab(page, QStringLiteral("Kept")));
         {
             auto *events = child<QListWidget>(macros, QStringLiteral("listWidgetKey"));
@@ -161,11 +158,10 @@ std::unique_ptr<ModalDriver> nameAnswer(const QString &name)
 
 Q_DECLARE_METATYPE(MacroAction)
 
-// The button chooser's macro list, whatever the user did to the macro folder
-// and on whichever tab: it lists what the folder holds whenever it shows, and
-// checks the macro of the row it shows alone. What becomes of a macro that went
-// from the folder behind its back, or that cannot be read, is
-// tst_macrosoutofreach's.
+// The button chooser's macro list, whatever the user did to the macro folder and on whichever tab:
+// it lists what the folder holds whenever it shows, and checks the macro of the row it shows
+// alone. What becomes of a macro that went from the folder behind its back, or that cannot be
+// read, is tst_macrosoutofreach's.
 class TestMacroChooser : public QObject
 {
     Q_OBJECT
@@ -181,9 +177,8 @@ private slots:
         setLanguage(0);
     }
 
-    // What the user does on the macro tab is in the chooser at once, before the
-    // buttons tab is clicked, and the page opened again shows it too, on its
-    // buttons tab.
+    // What the user does on the macro tab is in the chooser at once, before the buttons tab is
+    // clicked, and the page opened again shows it too, on its buttons tab.
     void macroTabActionsReachTheChooser_data()
     {
         QTest::addColumn<MacroAction>("action");
@@ -218,10 +213,9 @@ private slots:
         QCOMPARE(openChooser(page), listed);
     }
 
-    // Macros added and removed outside the program while the home page shows: the
-    // device page opened again lists the folder as it is now, on the buttons tab
-    // and on the macro tab, which was the one shown when the page was left,
-    // showing a removed macro no more.
+    // Macros added and removed outside the program while the home page shows: the device page
+    // opened again lists the folder as it is now, on the buttons tab and on the macro tab, which
+    // was the one shown when the page was left, showing a removed macro no more.
     void theFolderIsReadAgainAsThePageOpens()
     {
         HomeBench bench(OneReceiverSet);
@@ -234,7 +228,7 @@ private slots:
         auto *events = child<QListWidget>(child<Macro>(page, QString()), "listWidgetKey");
         QVERIFY(events->count() > 0);
         button(page, "UpArrow")->click();
-        QTRY_COMPARE(currentPage(window), 0);
+        QVERIFY(waitForHome(window));
         QVERIFY(QFile::remove(keptMacroPath()));
         QVERIFY(
             QFile::copy(macroPath(QStringLiteral("Spare")), macroPath(QStringLiteral("Added"))));
@@ -247,10 +241,10 @@ private slots:
         QCOMPARE(events->count(), 0);
     }
 
-    // A macro copied into the folder and one removed from it outside the program
-    // while the buttons tab shows: the macro panel lists the folder as it is now
-    // as it shows, opened by the macro option on a row of another function or by
-    // a row bound to a macro, whose macro is checked.
+    // A macro copied into the folder and one removed from it outside the program while the
+    // buttons tab shows: the macro panel lists the folder as it is now as it shows, opened by the
+    // macro option on a row of another function or by a row bound to a macro, whose macro is
+    // checked.
     void theFolderIsReadAgainAsThePanelShows_data()
     {
         QTest::addColumn<QString>("row");
@@ -270,7 +264,7 @@ private slots:
         QWidget *buttons = buttonPage(page);
         QCOMPARE(openChooser(page), (QStringList{"Kept", "Spare"}));
         chooserMacro(page, QStringLiteral("Spare"))->click();
-        QTRY_VERIFY(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
+        QTRY_VERIFY_EXPECTED(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
 
         QVERIFY(QFile::remove(keptMacroPath()));
@@ -285,8 +279,8 @@ private slots:
             QVERIFY(chooserMacro(page, QStringLiteral("Spare"))->isChecked());
     }
 
-    // The chooser open on a row bound to a macro keeps that macro checked while
-    // the list is made again for a macro made on the macro tab.
+    // The chooser open on a row bound to a macro keeps that macro checked while the list is made
+    // again for a macro made on the macro tab.
     void anOpenChooserKeepsItsMacroChecked()
     {
         HomeBench bench(OneReceiverSet);
@@ -299,7 +293,7 @@ private slots:
         QToolButton *spare = chooserMacro(page, QStringLiteral("Spare"));
         QVERIFY(spare);
         spare->click();
-        QTRY_VERIFY(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
+        QTRY_VERIFY_EXPECTED(button(buttons, "TopMusic")->text().endsWith(QLatin1String("Spare")));
         button(buttons, "TopMusic")->click();
         QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
         QVERIFY(chooserMacro(page, QStringLiteral("Spare"))->isChecked());
@@ -312,9 +306,9 @@ private slots:
         QVERIFY(!chooserMacro(page, QStringLiteral("hello"))->isChecked());
     }
 
-    // The macro panel checks the macro of the row it shows, and no other: not the
-    // one of a row opened before, for a row of another function opened on the
-    // macro option, nor for a row bound to another macro.
+    // The macro panel checks the macro of the row it shows, and no other: not the one of a row
+    // opened before, for a row of another function opened on the macro option, nor for a row
+    // bound to another macro.
     void onlyTheRowsOwnMacroIsChecked_data()
     {
         QTest::addColumn<bool>("secondBound"); // the fifth row is bound to "Spare"

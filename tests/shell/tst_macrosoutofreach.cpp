@@ -22,11 +22,13 @@
 #include <QListWidget>
 #include <QToolButton>
 
-#include <memory>
-
 using namespace MacroChooser;
 
 namespace {
+
+// Before any thread starts: the files made unreadable are so to this program, even under root.
+const bool PermissionsBind = PermissionsBindThisProcess();
+
 // What became of the file of the macro picked.
 enum Fault
 {
@@ -82,7 +84,6 @@ private slots:
         QToolButton *spare = chooserMacro(page, QStringLiteral("Spare"));
         QVERIFY(spare);
         const QString file = macroPath(QStringLiteral("Spare"));
-        std::unique_ptr<UnreadableFile> unreadable;
         switch (fault) {
         case Gone:
             QVERIFY(QFile::remove(file));
@@ -91,8 +92,8 @@ private slots:
             QVERIFY(makeOversizedFile(file, WholeFile::LargestOwnFile + 1, KeptMacro));
             break;
         case Unreadable:
-            unreadable = std::make_unique<UnreadableFile>(file);
-            QVERIFY2(unreadable->failure().isEmpty(), qPrintable(unreadable->failure()));
+            QVERIFY(PermissionsBind);
+            QVERIFY(makeUnreadable(file));
             break;
         }
         SimulationControl::clearLog();
@@ -110,7 +111,6 @@ private slots:
             },
             QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
         spare->click();
-        unreadable.reset();
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QVERIFY2(screen.isEmpty(), qPrintable(screen));
         QCOMPARE(told.remove(BreakHere),
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
         if (fault != Gone)
             return;
-        QTRY_COMPARE(chooserMacros(page), QStringList{QStringLiteral("Kept")});
+        QTRY_COMPARE_EXPECTED(chooserMacros(page), QStringList{QStringLiteral("Kept")});
         // Nor does the macro tab offer it any more.
         button(page, "MacroButton")->click();
         QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});

@@ -6,6 +6,7 @@
 #include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -48,7 +49,7 @@ bool openMacroTab(Dialog &page)
 {
     page.show();
     page.activateWindow();
-    if (!QTest::qWaitForWindowActive(&page))
+    if (!QTest::qWaitForWindowActive(&page, WaitLimit::ExpectedMs))
         return false;
     child<QToolButton>(&page, "MacroButton")->click();
     auto *macros = child<QListWidget>(&page, "listWidgetHong");
@@ -93,7 +94,7 @@ private slots:
         // The list of events to insert, open.
         auto *events = child<QComboBox>(child(&page, "MacroPage"), "ChooseEvent");
         events->showPopup();
-        QTRY_VERIFY(events->view()->isVisible());
+        QTRY_VERIFY_EXPECTED(events->view()->isVisible());
         ZR35_SAVE_SCREEN(events->view()->window(),
                          language == 0 ? "macro-tab-events-en" : "macro-tab-events-uk");
         events->hidePopup();

@@ -125,6 +125,8 @@ private slots:
             {"DPI levels", UserDir::filePath(QStringLiteral("usersetting/SensorPage/Level.ini")),
              Reached::DevicePage},
             {"macro file", *MacroFilePath(BoundMacro), Reached::MacroFile},
+            // Where the macro page and the button chooser list the macro folder.
+            {"macro of the list", *MacroFilePath(QStringLiteral("Listed")), Reached::DevicePage},
             {"autostart entry", autostartEntry(), Reached::AutostartEntry},
         };
         for (const auto &file : files) {

@@ -20,6 +20,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -194,7 +195,7 @@ private slots:
         QVERIFY(bench.ok());
         DialogMain window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WaitLimit::ExpectedMs));
         PostMsg *hub = PostMsg::GetInstance();
         bool raisedWhileOpen = false;
         OfflineNotices notices([&] {
@@ -239,13 +240,14 @@ private slots:
         auto *lightMode = child<MyConmboBox>(child(sensor, QStringLiteral("frameEffect")),
                                              QStringLiteral("Model"));
         lightMode->setCurrentIndex(mode);
-        QTRY_VERIFY(mouseRecord(Mouse).DpiLightOn == 1 && mouseRecord(Mouse).DpiLightMode == mode);
+        QTRY_VERIFY_EXPECTED(mouseRecord(Mouse).DpiLightOn == 1 &&
+                             mouseRecord(Mouse).DpiLightMode == mode);
         QSlider *slider = sliderOf(sensor, sliderKind);
         QVERIFY(slider->isVisible() && slider->isEnabled());
         if (sliderKind != DpiValue) {
             // At the start of its range, so that a press near the end is several steps away.
             slider->setValue(slider->minimum());
-            QTRY_COMPARE(lightStep(mouseRecord(Mouse), sliderKind), slider->minimum());
+            QTRY_COMPARE_EXPECTED(lightStep(mouseRecord(Mouse), sliderKind), slider->minimum());
         }
         const int heldPosition = slider->value();
         const int held = shownValue(sensor, sliderKind);
@@ -255,7 +257,7 @@ private slots:
         SimulationControl::clearLog();
         OfflineNotices notices;
         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, grooveFarFromTheHandle(slider));
-        QTRY_COMPARE(notices.count(), 1);
+        QTRY_COMPARE_EXPECTED(notices.count(), 1);
         QTest::qWait(TwiceTheRepeatMs);
         QCOMPARE(notices.count(), 1);
         QCOMPARE(slider->value(), heldPosition);
@@ -296,8 +298,9 @@ private slots:
         child<QToolButton>(page, QStringLiteral("ButtonMain"))->click();
         QVERIFY(bindMacro(buttons, "TopMusic", QStringLiteral("Kept")));
         QVERIFY(bindMacro(buttons, "Button8", QStringLiteral("Kept")));
-        QTRY_VERIFY(mouseRecord(Mouse).ButtonFunctions[3].Category == FunctionCategory::Macro &&
-                    mouseRecord(Mouse).ButtonFunctions[7].Category == FunctionCategory::Macro);
+        QTRY_VERIFY_EXPECTED(
+            mouseRecord(Mouse).ButtonFunctions[3].Category == FunctionCategory::Macro &&
+            mouseRecord(Mouse).ButtonFunctions[7].Category == FunctionCategory::Macro);
 
         child<QToolButton>(page, QStringLiteral("MacroButton"))->click();
         Macro *macros = macroPage(window);

@@ -1,4 +1,5 @@
 #include "core/configini.h"
+#include "core/devicecache.h"
 #include "macro/macro.h"
 #include "macro/model/macroname.h"
 #include "platform/appdir.h"
@@ -8,8 +9,8 @@
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
-#include "shell/widgets/myconmbobox.h"
 #include "tests/shell/homebench.h"
+#include "tests/shell/languagenotstored.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
@@ -22,7 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -39,7 +42,12 @@ enum class Reader
     Models,       // the program folder's Config.ini
     SensorHeader, // driver_sensor.h beside the program
     Macro,        // a macro file, read as it is picked
+    DeviceCache,  // the mouse's device cache, saved as its page is left
 };
+
+// What the line that names a macro file says may still replace it.
+const QString MacroReplacedBy =
+    QStringLiteral("saving this macro or importing settings that hold it replaces it");
 
 // The head of each file: a writer that replaced the file would lose it.
 const QByteArray Head = "[Kept]\nkept=1\n";
@@ -72,20 +80,10 @@ QString placeOf(Reader reader, HomeBench &bench)
         return app + QStringLiteral("/driver_sensor.h");
     case Reader::Macro:
         return macroNamed(QStringLiteral("Huge"));
+    case Reader::DeviceCache:
+        return DeviceCachePath(DeviceCacheFileName(12, 10));
     }
     return QString();
-}
-
-// On the home page, the user picks the other language: it cannot be stored, and a notice says so.
-[[nodiscard]] bool chooseALanguage(DialogMain &window)
-{
-    ModalDriver notStored(ModalDriver::named(QStringLiteral("UpDateWarning")),
-                          QStringLiteral("NewHong"));
-    auto *languages = child<MyConmboBox>(window.homePage(), QStringLiteral("comboBox"));
-    languages->setCurrentIndex(1);
-    emit languages->activated(1);
-    ZR35_VERIFY2(notStored.fired(), qPrintable(notStored.failure()));
-    return true;
 }
 
 // On the device page, the user picks the macro of `name` for the fifth row's button, then
@@ -162,6 +160,7 @@ private slots:
         QTest::newRow("Config.ini") << Reader::Models;
         QTest::newRow("driver_sensor.h") << Reader::SensorHeader;
         QTest::newRow("macro file") << Reader::Macro;
+        QTest::newRow("device cache") << Reader::DeviceCache;
     }
     void nothingIsReadAndTheFileStays()
     {
@@ -174,18 +173,35 @@ private slots:
 
         std::unique_ptr<DialogMain> window;
         bool used = false;
+        QString notice; // the one the user saw
         const QByteArray told = standardError([&] {
             ConfigIni::resetForTests(QString());
             window = std::make_unique<DialogMain>();
             window->show();
-            if (reader == Reader::Settings)
-                used = chooseALanguage(*window);
-            else if (reader == Reader::Macro)
+            if (reader == Reader::Settings) {
+                used = chooseALanguageNotStored(*window, &notice);
+            } else if (reader == Reader::Macro) {
                 used = pickTheMacro(*window, QStringLiteral("Huge"));
-            else
+            } else if (reader == Reader::DeviceCache) {
+                // The page saves the mouse's record in its cache as it goes.
+                used = openDevicePageSettled(*window);
+                window.reset();
+            } else {
                 used = waitForTiles(window->homePage(), reader == Reader::Models ? 0 : 1);
+                notice = child<QLabel>(window->homePage(), QStringLiteral("label_2"))->text();
+            }
         });
         QVERIFY(used);
+        // A notice names what the program found, not a cause it did not find.
+        if (reader == Reader::Settings) {
+            QVERIFY2(notice.contains(QStringLiteral("Macro.ini")), qPrintable(notice));
+            QVERIFY2(notice.contains(QStringLiteral("far larger than a settings file")),
+                     qPrintable(notice));
+        } else if (reader == Reader::Models) {
+            QVERIFY2(notice.contains(QStringLiteral("far larger than a model file")),
+                     qPrintable(notice));
+            QVERIFY2(!notice.contains(QStringLiteral("missing")), qPrintable(notice));
+        }
         const QStringList naming = linesNaming(told, m_placed);
         QVERIFY2(naming.size() == 1, qPrintable(QStringLiteral("%1 lines name it, expected 1:\n%2")
                                                     .arg(naming.size())
@@ -193,7 +209,38 @@ private slots:
         QVERIFY2(naming.first().contains(
                      QStringLiteral("larger than %1 bytes").arg(WholeFile::LargestOwnFile)),
                  qPrintable(naming.first()));
+        // The one write the user may still ask for, and the line says so.
+        if (reader == Reader::Macro)
+            QVERIFY2(naming.first().contains(MacroReplacedBy), qPrintable(naming.first()));
         QCOMPARE(sizeAndHead(m_placed), before);
+    }
+
+    // What the line says of a macro file far too large holds: the user's save of the macro on the
+    // macro tab replaces it with what the tab shows.
+    void savingTheMacroReplacesIt()
+    {
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        m_placed = placeOf(Reader::Macro, bench);
+        QVERIFY(makeOversizedFile(m_placed, OversizedBytes, Head));
+        DialogMain window;
+        Dialog *page = nullptr;
+        standardError([&] { page = openDevicePageSettled(window); });
+        QVERIFY(page);
+        child<QAbstractButton>(page, QStringLiteral("MacroButton"))->click();
+        auto *macros = child<Macro>(page, QString());
+        auto *list = child<QListWidget>(macros, QStringLiteral("listWidgetHong"));
+        const QList<QListWidgetItem *> found =
+            list->findItems(QStringLiteral("Huge"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        // The file is named as the macro is chosen (the row above sees that).
+        standardError([&] { list->setCurrentItem(found.first()); });
+        child<QSpinBox>(macros, QStringLiteral("NumberEdit"))->setValue(7);
+        child<QAbstractButton>(macros, QStringLiteral("Save"))->click();
+        QFile saved(m_placed);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.size(), qint64(2));
+        QCOMPARE(saved.readAll(), QByteArray("7\n"));
     }
 };
 

@@ -7,11 +7,13 @@
 #include "shell/dialogmain.h"
 #include "shell/widgets/myconmbobox.h"
 #include "tests/shell/homebench.h"
+#include "tests/shell/wayoff.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modalsweeper.h"
 #include "tests/support/sliderhandle.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,17 +31,6 @@ const QString Mouse = QStringLiteral("M");
 // A slider pressed on its groove starts to step towards the pressed point after 500 ms, then
 // steps every 50 ms (the toolkit's repeat). Twice that covers its first steps and many more.
 constexpr int TwiceTheRepeatMs = 2 * (500 + 10 * 50);
-
-// How the page goes while the user holds the press.
-enum class Gone
-{
-    ReceiverPulled,
-    // The mouse, opened on its cable alone, is unplugged.
-    CablePulled,
-    // The window is sent home with the device still there, as a firmware update that closed
-    // unfinished sends it: the page goes at once, before a slider's repeat has begun.
-    SentHome
-};
 
 // A control of the device page that keeps a press: how the user gets to it (the tab, what the tab
 // must show first), where on it the press is made, how far the pointer goes while the button is
@@ -146,14 +137,8 @@ QPoint inWindow(const DialogMain &window, const QWidget *widget, const QPoint &p
     return widget->mapTo(&window, point);
 }
 
-[[nodiscard]] bool waitForHome(const DialogMain &window)
-{
-    return QTest::qWaitFor([&] { return currentPage(window) == 0; }, 10000);
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(Gone)
 Q_DECLARE_METATYPE(HeldControl)
 
 // The device goes while the user holds a press on one of its page's controls: the press ends with
@@ -168,39 +153,41 @@ private slots:
     void releasedOverTheHomePage_data()
     {
         QTest::addColumn<HeldControl>("held");
-        QTest::addColumn<Gone>("gone");
-        QTest::newRow("DPI value slider") << DpiValueSlider << Gone::ReceiverPulled;
-        QTest::newRow("DPI value slider, the cable pulled") << DpiValueSlider << Gone::CablePulled;
-        // Their handles cannot be taken: a press anywhere steps towards it, and on.
+        QTest::addColumn<WayOff>("gone");
+        QTest::newRow("DPI value slider") << DpiValueSlider << WayOff::ReceiverPulled;
+        QTest::newRow("DPI value slider, the cable pulled")
+            << DpiValueSlider << WayOff::CablePulled;
+        // Their handles cannot be taken: a press anywhere steps towards it, and on. Sent home, the
+        // page goes at once, before their repeat has begun.
         QTest::newRow("DPI light speed slider")
             << HeldControl{"SensorButton", lightSlider(2, "SpeedH"), grooveFarFromTheHandle,
                            QPoint(), TwiceTheRepeatMs}
-            << Gone::SentHome;
+            << WayOff::SentHome;
         QTest::newRow("DPI light brightness slider")
             << HeldControl{"SensorButton", lightSlider(1, "LightH"), grooveFarFromTheHandle,
                            QPoint(), TwiceTheRepeatMs}
-            << Gone::SentHome;
-        QTest::newRow("DPI level marker") << LevelMarker << Gone::ReceiverPulled;
+            << WayOff::SentHome;
+        QTest::newRow("DPI level marker") << LevelMarker << WayOff::ReceiverPulled;
         QTest::newRow("DPI value step button")
             << HeldControl{"SensorButton", dpiEditorPart("AddLevelA"), middle, QPoint()}
-            << Gone::ReceiverPulled;
+            << WayOff::ReceiverPulled;
         QTest::newRow("reset button")
             << HeldControl{"ButtonMain", partOf<Buttoninterface>("Reset"), middle, QPoint()}
-            << Gone::ReceiverPulled;
+            << WayOff::ReceiverPulled;
         QTest::newRow("new macro button")
             << HeldControl{"MacroButton", partOf<Macro>("NewHong"), middle, QPoint()}
-            << Gone::ReceiverPulled;
+            << WayOff::ReceiverPulled;
         QTest::newRow("pairing button")
             << HeldControl{"FormSetting", partOf<FormSetting>("pushButton_2"), middle, QPoint()}
-            << Gone::ReceiverPulled;
+            << WayOff::ReceiverPulled;
     }
     void releasedOverTheHomePage()
     {
         QFETCH(HeldControl, held);
-        QFETCH(Gone, gone);
+        QFETCH(WayOff, gone);
         HomeBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
-        if (gone == Gone::CablePulled) {
+        if (gone == WayOff::CablePulled) {
             QVERIFY(SimulationControl::plugReceiver(Receiver, false));
             QVERIFY(SimulationControl::plugCable(Mouse, true));
         }
@@ -241,19 +228,21 @@ private slots:
         QVERIFY(pressOnThePage(window, held, &released));
         {
             ModalSweeper leftBehind([](QWidget *) { return true; }, 0, 200);
-            QVERIFY(releaseOnceThePageWent(window, held, Gone::ReceiverPulled, released));
+            QVERIFY(releaseOnceThePageWent(window, held, WayOff::ReceiverPulled, released));
             QVERIFY2(leftBehind.swept().isEmpty(), qPrintable(leftBehind.sweptText()));
         }
         QVERIFY(SimulationControl::plugReceiver(Receiver, true));
         Dialog *page = openDevicePageSettled(window);
         QVERIFY(page);
-        child<QAbstractButton>(page, QLatin1String(held.tab))->click();
+        // The user's own click, which the page opened again takes.
+        QTest::mouseClick(child(page, QLatin1String(held.tab)), Qt::LeftButton);
+        QWidget *editor = child(page, QStringLiteral("frameDpi"));
+        QVERIFY(editor->isVisible());
         QVERIFY(followUpReadsHandled());
         SimulationControl::clearLog();
         // Should the editor write, the notice it may raise must not hold the test.
         ModalSweeper opened([](QWidget *) { return true; }, 0, 200);
 
-        QWidget *editor = child(page, QStringLiteral("frameDpi"));
         if (wheel) {
             QWidget *slider = dpiEditorPart("horizontalSliderC")(page);
             const QPoint at = slider->rect().center();
@@ -271,7 +260,7 @@ private slots:
         }
         // The editor writes at once, or at the next turn of the event loop after a release.
         QCoreApplication::processEvents();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY_EXPECTED(!QApplication::activeModalWidget());
         QCOMPARE(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).size(), written);
         QVERIFY2(opened.swept().isEmpty(), qPrintable(opened.sweptText()));
     }
@@ -283,7 +272,7 @@ private:
     {
         Dialog *page = openDevicePageSettled(window);
         ZR35_VERIFY(page);
-        ZR35_VERIFY(QTest::qWaitForWindowExposed(&window));
+        ZR35_VERIFY(QTest::qWaitForWindowExposed(&window, WaitLimit::ExpectedMs));
         child<QAbstractButton>(page, QLatin1String(held.tab))->click();
         QWidget *control = held.control(page);
         ZR35_VERIFY(followUpReadsHandled());
@@ -301,22 +290,11 @@ private:
 
     // The page goes while the button is held, and the button is let go over the home page, where
     // what the release set going has run. False when the window did not go home.
-    [[nodiscard]] bool releaseOnceThePageWent(const DialogMain &window, const HeldControl &held,
-                                              Gone gone, const QPoint &released)
+    [[nodiscard]] bool releaseOnceThePageWent(DialogMain &window, const HeldControl &held,
+                                              WayOff gone, const QPoint &released)
     {
         SimulationControl::clearLog();
-        switch (gone) {
-        case Gone::ReceiverPulled:
-            ZR35_VERIFY(SimulationControl::plugReceiver(Receiver, false));
-            break;
-        case Gone::CablePulled:
-            ZR35_VERIFY(SimulationControl::plugCable(Mouse, false));
-            break;
-        case Gone::SentHome:
-            emit PostMsg::GetInstance()->SigChangeMainDialog(0);
-            break;
-        }
-        ZR35_VERIFY(waitForHome(window));
+        ZR35_VERIFY(leave(window, gone));
         // Nothing but the toolkit's own repeat can show within this: what the slider would
         // step by itself once the page has gone.
         QTest::qWait(held.heldOnMs);

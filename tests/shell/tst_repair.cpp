@@ -17,6 +17,7 @@
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -102,7 +103,7 @@ private slots:
             QTest::keyClick(dialog, Qt::Key_Escape);
             QVERIFY(dialog->isVisible());
 
-            QTRY_COMPARE_WITH_TIMEOUT(message(dialog), dialog->RepairDoneText, 20000);
+            QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairDoneText);
             disconnect(probe);
             disconnect(recorder);
             QCOMPARE(percents, steps(5, 100, 5));
@@ -115,7 +116,7 @@ private slots:
             QCOMPARE(ends.repaired().first(), 0);
             QVERIFY(ends.done());
             QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
-            QTRY_VERIFY(!repairButton(window)->isVisible());
+            QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
             QVERIFY(flagsRestored());
             QCOMPARE(child<QProgressBar>(dialog, QStringLiteral("progressBar_2"))->value(), 100);
             QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(ends.repaired(), QList<int>{refused ? 1 : 0});
         QCOMPARE(RegistryValues::UpdateFailInfo(), record);
         QVERIFY(flagsRestored());
-        QTRY_COMPARE(repairButton(window)->isVisible(), !record.isEmpty());
+        QTRY_COMPARE_EXPECTED(repairButton(window)->isVisible(), !record.isEmpty());
     }
 
     // While a repair runs, nothing ends the program: not the home page's close button, not the
@@ -239,7 +240,7 @@ private slots:
         child<QToolButton>(notice, "NewHong")->click();
         QVERIFY(!closingNotice());
 
-        QTRY_COMPARE_WITH_TIMEOUT(message(dialog), dialog->RepairDoneText, 20000);
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairDoneText);
         QVERIFY(flagsRestored());
         QCOMPARE(runEventLoop([close] { close->click(); }), 0);
         QVERIFY(!window.isVisible());
@@ -285,7 +286,7 @@ private slots:
         QVERIFY(button(dialog, "CloseButton")->isEnabled());
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 1);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0101);
-        QTRY_VERIFY(repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(repairButton(window)->isVisible());
         button(dialog, "CloseButton")->click();
         QVERIFY(!dialog->isVisible());
     }
@@ -326,7 +327,7 @@ private slots:
             const ReadOnlyFolder readOnly(recordFolder());
             QVERIFY2(readOnly.failure().isEmpty(), qPrintable(readOnly.failure()));
             button(dialog, "NewHong_2")->click();
-            QTRY_VERIFY_WITH_TIMEOUT(message(dialog) != dialog->RunningText, 20000);
+            QTRY_VERIFY_EXPECTED(message(dialog) != dialog->RunningText);
         }
         QVERIFY(flagsRestored());
         QCOMPARE(message(dialog), dialog->NotStartedText.arg(QStringLiteral(
@@ -337,7 +338,7 @@ private slots:
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), receiverVersion);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
         QCOMPARE(RegistryValues::UpdateFailInfo(), record);
-        QTRY_VERIFY(repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(repairButton(window)->isVisible());
         QVERIFY(button(dialog, "CloseButton")->isEnabled());
         QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
         button(dialog, "NewHong_2")->click();
@@ -393,7 +394,7 @@ private slots:
         const QByteArray named = QFile::encodeName(RegistryValues::UpdateFailInfoFile()) + ": ";
         QVERIFY2(errors.contains(named) == readOnly, errors.constData());
         QCOMPARE(RegistryValues::UpdateFailInfo(), readOnly ? record : QString());
-        QTRY_COMPARE(repairButton(window)->isVisible(), readOnly);
+        QTRY_COMPARE_EXPECTED(repairButton(window)->isVisible(), readOnly);
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
         QVERIFY(closesWithOk(dialog));
     }
@@ -414,7 +415,7 @@ private slots:
         QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
 
         QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), true));
-        QTRY_COMPARE(message(dialog), dialog->ReadyText);
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->ReadyText);
         QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->RepairButtonText);
         dialog->close();
     }
@@ -439,7 +440,7 @@ private slots:
         Ends ends;
         button(dialog, "NewHong_2")->click();
         QVERIFY(RepairRun::Busy());
-        QTRY_COMPARE_WITH_TIMEOUT(message(dialog), dialog->RepairFailText, 10000);
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairFailText);
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
         QVERIFY(flagsRestored());
         unsigned char late[] = {7, 2, 1};

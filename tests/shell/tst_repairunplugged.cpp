@@ -10,6 +10,7 @@
 #include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDeadlineTimer>
 #include <QProgressBar>
@@ -67,15 +68,15 @@ private slots:
 
         Ends ends;
         button(dialog, "NewHong_2")->click();
-        QTRY_VERIFY(bar->value() >= 10);
+        QTRY_VERIFY_EXPECTED(bar->value() >= 10);
         QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
-        QTRY_VERIFY_WITH_TIMEOUT(!listed(SimulationControl::cablePath("M")), 5000);
+        QTRY_VERIFY_EXPECTED(!listed(SimulationControl::cablePath("M")));
         QVERIFY(bar->value() < 50);
         if (cable == 0) {
             QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
             // No event runs here until the library's thread has handled the receiver's end: the
             // mouse stage started, the repair ended, or it waits for the mouse.
-            QDeadlineTimer deadline(10000);
+            QDeadlineTimer deadline(WaitLimit::ExpectedMs);
             const auto handled = [] {
                 const RepairRun::State run = RepairRun::Shared().get();
                 return !run.RepairBusy || run.AwaitingMouse ||
@@ -88,7 +89,7 @@ private slots:
         } else {
             // The receiver's end as the home page sees it: the receiver listed again, the repair
             // still running.
-            QTRY_VERIFY_WITH_TIMEOUT(listed(SimulationControl::receiverPath("R")), 10000);
+            QTRY_VERIFY_EXPECTED(listed(SimulationControl::receiverPath("R")));
             QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
             QVERIFY(RepairRun::Busy());
             QCOMPARE(message(dialog), dialog->RunningText);
@@ -97,7 +98,7 @@ private slots:
         }
 
         // The end layout, whose last step gives the close button back.
-        QTRY_VERIFY_WITH_TIMEOUT(button(dialog, "CloseButton")->isEnabled(), 20000);
+        QTRY_VERIFY_EXPECTED(button(dialog, "CloseButton")->isEnabled());
         QVERIFY(flagsRestored());
         QCOMPARE(message(dialog), written ? dialog->RepairDoneText : dialog->MouseNotWrittenText);
         QCOMPARE(ends.done(), written);
@@ -144,13 +145,12 @@ private slots:
 
         Ends ends;
         button(dialog, "NewHong_2")->click();
-        QTRY_VERIFY(child<QProgressBar>(dialog, "progressBar_2")->value() >= 10);
+        QTRY_VERIFY_EXPECTED(child<QProgressBar>(dialog, "progressBar_2")->value() >= 10);
         QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
-        QTRY_VERIFY_WITH_TIMEOUT(RepairRun::Shared().get().AwaitingMouse || !RepairRun::Busy(),
-                                 20000);
+        QTRY_VERIFY_EXPECTED(RepairRun::Shared().get().AwaitingMouse || !RepairRun::Busy());
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
 
-        QTRY_VERIFY_WITH_TIMEOUT(button(dialog, "CloseButton")->isEnabled(), 20000);
+        QTRY_VERIFY_EXPECTED(button(dialog, "CloseButton")->isEnabled());
         QVERIFY(flagsRestored());
         QCOMPARE(message(dialog), awake ? dialog->MouseCurrentText : dialog->MouseSilentText);
         QCOMPARE(ends.repaired(),
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0105);
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
         QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
-        QTRY_VERIFY(!repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
         QVERIFY(closesWithOk(dialog));
     }
 
@@ -183,7 +183,7 @@ private slots:
 
         Ends ends;
         button(dialog, "NewHong_2")->click();
-        QTRY_VERIFY(bar->value() >= 10);
+        QTRY_VERIFY_EXPECTED(bar->value() >= 10);
         // The transfer notices the unplug only at its next step. The steps slow down first, so
         // that the home page has seen the receiver go while the repair still runs: seen after the
         // repair's end, the unplug makes the dialog check the devices again and show what it
@@ -191,29 +191,29 @@ private slots:
         SimulationControl::setUpgradeStepDelay(2000);
         for (int step = 0; step < 2; ++step) {
             const int before = bar->value();
-            QTRY_VERIFY_WITH_TIMEOUT(bar->value() > before, 5000);
+            QTRY_VERIFY_EXPECTED(bar->value() > before);
         }
         QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), false));
         QVERIFY(waitForLibraryCallbacks());
-        QTRY_COMPARE_WITH_TIMEOUT(message(dialog), dialog->RepairFailText, 10000);
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairFailText);
         SimulationControl::setUpgradeStepDelay(100);
         QVERIFY(!ends.done());
         QCOMPARE(ends.repaired().count(), 1);
         QCOMPARE(ends.repaired().first(), 1);
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
-        QTRY_VERIFY(repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(repairButton(window)->isVisible());
         QVERIFY(flagsRestored());
         QVERIFY(!button(dialog, "NewHong_2")->isVisible()); // only cancel and close
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 1);
 
         QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), true));
-        QTRY_COMPARE(message(dialog), dialog->ReadyText);
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->ReadyText);
         button(dialog, "NewHong_2")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(message(dialog), dialog->RepairDoneText, 20000);
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairDoneText);
         QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
-        QTRY_VERIFY(!repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
     }
 };
 

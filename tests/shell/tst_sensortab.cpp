@@ -15,6 +15,7 @@
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -127,9 +128,9 @@ private slots:
             levelButton(page, 2)->click();
             auto *slider = child<QSlider>(page, "horizontalSliderC");
             setValueWithTheMouse(slider, 3200);
-            QTRY_COMPARE(levelButton(page, 2)->text(), QStringLiteral("3200"));
+            QTRY_COMPARE_EXPECTED(levelButton(page, 2)->text(), QStringLiteral("3200"));
             child<QToolButton>(page, "Button500HZ")->click();
-            QTRY_COMPARE(int(mouseRecord(QStringLiteral("M")).ReportRate), 2);
+            QTRY_COMPARE_EXPECTED(int(mouseRecord(QStringLiteral("M")).ReportRate), 2);
         }
         SimulationControl::restartBus();
         const FlashDataMap kept = mouseRecord(QStringLiteral("M"));
@@ -185,7 +186,8 @@ private slots:
             if (!limited)
                 return;
             child<QToolButton>(page, "Button500HZ")->click();
-            static_cast<void>(QTest::qWaitFor([&] { return notice.fired(); }, 5000));
+            static_cast<void>(
+                QTest::qWaitFor([&] { return notice.fired(); }, WaitLimit::ExpectedMs));
         });
         readOnly.reset();
         QVERIFY(limited);
@@ -213,12 +215,12 @@ private slots:
         QCOMPARE(marker->pos(), QPoint(27, 154));
         SimulationControl::clearLog();
         QVERIFY(SimulationControl::pressDpiButton(QStringLiteral("M")));
-        QTRY_COMPARE(marker->pos(), QPoint(118, 154));
+        QTRY_COMPARE_EXPECTED(marker->pos(), QPoint(118, 154));
         QVERIFY(levelButton(page, 1)->isChecked());
         // A later event of the mouse's is handled after the level's: once the battery shows, the
         // level's reply is over.
         QVERIFY(SimulationControl::setBattery(QStringLiteral("M"), 55, false));
-        QTRY_COMPARE(child<QLabel>(page, "label_2")->text(), QStringLiteral("55%"));
+        QTRY_COMPARE_EXPECTED(child<QLabel>(page, "label_2")->text(), QStringLiteral("55%"));
         QCOMPARE(sends(), 1);
         QCOMPARE(int(mouseRecord(QStringLiteral("M")).CurrentDpiStage), 1);
     }

@@ -9,6 +9,7 @@
 #include "tests/support/child.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QToolButton>
 
@@ -17,9 +18,6 @@ namespace {
 const QString Mouse = QStringLiteral("M");
 
 constexpr auto &state = State;
-
-// How long the page takes to read the mouse on its cable once it is plugged in.
-constexpr int FollowsWithinMs = 10000;
 
 } // namespace
 
@@ -57,8 +55,8 @@ private slots:
                                return state().CurrentDeviceInfo.get().Path == cable &&
                                       DeviceLink::RecordIsRead();
                            },
-                           FollowsWithinMs) &&
-                       followUpReadsHandled(FollowsWithinMs);
+                           WaitLimit::ExpectedMs) &&
+                       followUpReadsHandled(WaitLimit::ExpectedMs);
             SimulationControl::clearLog();
             return path;
         });

@@ -1,6 +1,8 @@
 #include "buttons/page/buttoninterface.h"
 #include "core/devicecache.h"
+#include "core/languageloader.h"
 #include "macro/macro.h"
+#include "platform/appdir.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "sensor/sensor.h"
 #include "settings/formsetting.h"
@@ -15,22 +17,26 @@
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QFile>
 #include <QToolButton>
 
 using namespace SleepingMouse;
 
-// What the device page shows of a mouse that sleeps: a setting it did not take goes back to what
-// it holds (its page opened after a read: the table of sleepingmouse.h), and a mouse the program
-// has no record of shows no settings as its own.
-class TestSleepingMouse : public RefusedPicks
+// What the device page shows of a mouse that sleeps (sleepingmouse.h): a mouse the program has no
+// record of shows no settings as its own.
+class TestSleepingMouse : public QObject
 {
     Q_OBJECT
-public:
-    TestSleepingMouse() : RefusedPicks(Opened::AfterARead) {}
 
 private slots:
+    void initTestCase()
+    {
+        ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
+        shortenFixedDelays();
+    }
+
     // A mouse asleep that the program has no record of, here or in its cache: once the offline
     // notice is closed, the settings of the mouse (the sensor and buttons tabs, the sleep time)
     // are disabled, while the tabs, the window's buttons, the macros and the program's own
@@ -52,7 +58,7 @@ private slots:
             ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
                                QStringLiteral("CloseButton"));
             clickTile(window);
-            QTRY_VERIFY2(notice.fired(), qPrintable(notice.failure()));
+            QTRY_VERIFY2_EXPECTED(notice.fired(), qPrintable(notice.failure()));
         }
         QCOMPARE(currentPage(window), 1);
         const Pages pages(window.devicePage());
@@ -76,8 +82,8 @@ private slots:
 
         // The online check finds it awake and the page reads it.
         QVERIFY(SimulationControl::setOnline(Mouse, true));
-        QTRY_VERIFY_WITH_TIMEOUT(pages.sensor->isEnabled(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(pages.buttons->isEnabled() && sleepTime->isEnabled(), 10000);
+        QTRY_VERIFY_EXPECTED(pages.sensor->isEnabled());
+        QTRY_VERIFY_EXPECTED(pages.buttons->isEnabled() && sleepTime->isEnabled());
         QCOMPARE(shown(pages, LevelCount), held.DpiStageCount - 1);
         QCOMPARE(shown(pages, Level), int(held.CurrentDpiStage));
         QCOMPARE(shown(pages, Rate), 3);

@@ -17,6 +17,7 @@
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,10 +30,6 @@ using namespace SleepingMouse;
 namespace {
 
 const QString Receiver = QStringLiteral("R");
-
-// How long a row waits for the page to follow the mouse, on a machine that may be busy: a pass, a
-// read, the online check.
-constexpr int FollowWaitMs = 10000;
 
 // The user clicks the home page's only tile, through the window system: the user's own input,
 // after which a notice the program has shown before may show again.
@@ -88,7 +85,7 @@ private slots:
         QVERIFY(SimulationControl::setOnline(Mouse, false));
         DialogMain window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WaitLimit::ExpectedMs));
         QVERIFY(waitForTiles(window.homePage(), 1));
         const Pages pages(window.devicePage());
         QVERIFY(pages.ok());
@@ -101,33 +98,33 @@ private slots:
                 clickTileAsUser(window);
                 ZR35_WAIT_VERIFY2(performance->isChecked(),
                                   second ? "opened again: no cache shown" : "first: no cache shown",
-                                  FollowWaitMs);
+                                  WaitLimit::ExpectedMs);
             } else {
                 ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
-                                   QStringLiteral("CloseButton"), FollowWaitMs);
+                                   QStringLiteral("CloseButton"), WaitLimit::ExpectedMs);
                 clickTileAsUser(window);
                 ZR35_WAIT_VERIFY2(notice.fired(),
                                   qPrintable(QLatin1String(second ? "opened again: " : "first: ") +
                                              notice.failure()),
-                                  FollowWaitMs);
+                                  WaitLimit::ExpectedMs);
                 QVERIFY(!pages.sensor->isEnabled());
             }
             QCOMPARE(currentPage(window), 1);
             // The user looks at the page, shown whole, before going on.
             ZR35_WAIT_VERIFY2(!DeviceState::instance()->ReadAllPending.pending(),
-                              "the opening's pass did not end", FollowWaitMs);
+                              "the opening's pass did not end", WaitLimit::ExpectedMs);
             if (second)
                 break;
             if (unplugged) {
                 QVERIFY(SimulationControl::plugReceiver(Receiver, false));
-                QTRY_COMPARE_WITH_TIMEOUT(currentPage(window), 0, FollowWaitMs);
-                QVERIFY(waitForTiles(window.homePage(), 0, FollowWaitMs));
+                QVERIFY(waitForHome(window));
+                QVERIFY(waitForTiles(window.homePage(), 0));
                 QVERIFY(SimulationControl::plugReceiver(Receiver, true));
             } else {
                 child<QToolButton>(pages.shell, QStringLiteral("UpArrow"))->click();
                 QCOMPARE(currentPage(window), 0);
             }
-            QVERIFY(waitForTiles(window.homePage(), 1, FollowWaitMs));
+            QVERIFY(waitForTiles(window.homePage(), 1));
         }
         if (!cached)
             ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_mouse_never_read_opened_again"));
@@ -138,9 +135,9 @@ private slots:
                               battery->text() == QLatin1String("80%") &&
                               !performance->isChecked() &&
                               !pages.shell->parameterDialog()->isVisible(),
-                          "the page did not read the mouse once it woke", FollowWaitMs);
-        performance->click();
-        ZR35_WAIT_COMPARE(int(mouseRecord(Mouse).PerformanceMode), 1, FollowWaitMs);
+                          "the page did not read the mouse once it woke", WaitLimit::ExpectedMs);
+        QTest::mouseClick(performance, Qt::LeftButton);
+        ZR35_WAIT_COMPARE(int(mouseRecord(Mouse).PerformanceMode), 1, WaitLimit::ExpectedMs);
         QVERIFY2(again.swept().isEmpty(), qPrintable(again.sweptText()));
     }
 };

@@ -71,6 +71,10 @@ constexpr int LanguageFileDamagedText = 11;
 // The macro page's text that the button page shows for an import whose macro files are not
 // written yet.
 constexpr int ImportNotWrittenText = 31;
+// The home page's and the settings page's texts for a choice not stored as Macro.ini (%1) is far
+// too large; the next entry of each, as it cannot be read.
+constexpr int NotStoredTooLargeHome = 13;
+constexpr int NotStoredTooLargeSettings = 46;
 
 QString where(const QWidget *widget)
 {
@@ -444,6 +448,30 @@ private slots:
                  ButtoninterfaceTexts.text(language, MacroUnreadableText, QString())},
                 {QStringLiteral("import"),
                  MacroTexts.text(language, ImportNotWrittenText, QString())}};
+            // A choice not stored as Macro.ini could not be read, on the home page and on the
+            // settings page: the notice names the file.
+            const QString settingsFile = QStringLiteral("Macro.ini");
+            const QVector<QPair<QString, QString>> notStoredNotices{
+                {QStringLiteral("home-%1").arg(NotStoredTooLargeHome),
+                 DialogChangeTexts.text(language, NotStoredTooLargeHome, QString())},
+                {QStringLiteral("home-%1").arg(NotStoredTooLargeHome + 1),
+                 DialogChangeTexts.text(language, NotStoredTooLargeHome + 1, QString())},
+                {QStringLiteral("settings-%1").arg(NotStoredTooLargeSettings),
+                 FormSettingTexts.text(language, NotStoredTooLargeSettings, QString())},
+                {QStringLiteral("settings-%1").arg(NotStoredTooLargeSettings + 1),
+                 FormSettingTexts.text(language, NotStoredTooLargeSettings + 1, QString())}};
+            for (const QPair<QString, QString> &notice : notStoredNotices) {
+                const QString text = notice.second.arg(settingsFile);
+                buttonNotice->SetText(text);
+                const QStringList wrong =
+                    misfits(child<QLabel>(buttonNotice, "label"), QSet<QString>(texts) << text);
+                for (const QString &misfit : wrong)
+                    qWarning("language %d: %s", language, qPrintable(misfit));
+                found += wrong.size();
+                ZR35_SAVE_SCREEN(
+                    buttonNotice,
+                    QStringLiteral("texts-UpDateWarning-notstored-%1-%2").arg(notice.first, tag));
+            }
             for (const QPair<QString, QString> &notice : buttonNotices) {
                 buttonNotice->SetText(notice.second);
                 found += messageMisfits(buttonNotice, notice.second, language);

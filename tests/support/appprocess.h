@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/isolatedhome.h"
+#include "tests/support/waitlimit.h"
 
 #include <QProcess>
 #include <QString>
@@ -32,9 +33,9 @@ public:
 
     bool start();
     // True once the program printed "window-shown"; false when it ended first or time ran out.
-    bool waitForWindow(int timeoutMs = 20000);
+    bool waitForWindow(int timeoutMs = WaitLimit::ExpectedMs);
     // True when the program ended (normally or by a crash) within the time limit.
-    bool waitForExit(int timeoutMs = 20000);
+    bool waitForExit(int timeoutMs = WaitLimit::ExpectedMs);
     // Only meaningful after waitForExit() returned true.
     bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
     int exitCode() const { return m_process.exitCode(); }
@@ -42,9 +43,9 @@ public:
     QByteArray standardOutput();
     QByteArray standardError();
     // Asks the program to end (SIGTERM), kills it after the time limit; true when it ended.
-    bool stop(int timeoutMs = 5000);
+    bool stop(int timeoutMs = WaitLimit::ExpectedMs);
     // Ends the program at once (SIGKILL), as a crash or a power cut would; true when it ended.
-    bool kill(int timeoutMs = 5000);
+    bool kill(int timeoutMs = WaitLimit::ExpectedMs);
 
     // The running program's process id, 0 when it does not run.
     qint64 processId() const { return m_process.processId(); }

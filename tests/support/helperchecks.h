@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/waitlimit.h"
+
 #include <QtTest>
 
 // QVERIFY, QCOMPARE and their kin for a test helper that returns whether it got through. A failing
@@ -27,16 +29,18 @@
             return false;                                                                          \
     } while (false)
 
-// As QTRY_VERIFY and QTRY_COMPARE: wait up to five seconds for the state, then check it.
+// As QTRY_VERIFY_EXPECTED and QTRY_COMPARE_EXPECTED: wait for the state, then check it.
 #define ZR35_TRY_VERIFY(statement)                                                                 \
     do {                                                                                           \
-        static_cast<void>(QTest::qWaitFor([&] { return static_cast<bool>(statement); }, 5000));    \
+        static_cast<void>(                                                                         \
+            QTest::qWaitFor([&] { return static_cast<bool>(statement); }, WaitLimit::ExpectedMs)); \
         ZR35_VERIFY(statement);                                                                    \
     } while (false)
 
 #define ZR35_TRY_COMPARE(actual, expected)                                                         \
     do {                                                                                           \
-        static_cast<void>(QTest::qWaitFor([&] { return (actual) == (expected); }, 5000));          \
+        static_cast<void>(                                                                         \
+            QTest::qWaitFor([&] { return (actual) == (expected); }, WaitLimit::ExpectedMs));       \
         ZR35_COMPARE(actual, expected);                                                            \
     } while (false)
 

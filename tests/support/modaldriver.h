@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/waitlimit.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -28,8 +30,9 @@ public:
     // Matches a dialog by its class name (or a base class) or by its object name.
     static Match named(const QString &classOrObjectName);
 
-    ModalDriver(Match dialog, const QString &buttonObjectName, int timeoutMs = 5000);
-    ModalDriver(Match dialog, int key, int timeoutMs = 5000);
+    ModalDriver(Match dialog, const QString &buttonObjectName,
+                int timeoutMs = WaitLimit::ExpectedMs);
+    ModalDriver(Match dialog, int key, int timeoutMs = WaitLimit::ExpectedMs);
     ~ModalDriver() override;
 
     bool fired() const { return m_fired; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/waitlimit.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QProcess>
@@ -16,7 +18,7 @@ struct OwnProcessRun
 };
 
 OwnProcessRun runTestFunctionAlone(const QString &function, const char *variable,
-                                   int timeoutMs = 30000);
+                                   int timeoutMs = WaitLimit::ExpectedMs);
 
 // The same run, started and left running so that several go on at once; `environment` holds the
 // variables set in that process only.
@@ -29,7 +31,7 @@ public:
     OwnProcess(const OwnProcess &) = delete;
     OwnProcess &operator=(const OwnProcess &) = delete;
     // Waits for the run to end; kills it when it is still running after timeoutMs.
-    OwnProcessRun finish(int timeoutMs = 30000);
+    OwnProcessRun finish(int timeoutMs = WaitLimit::ExpectedMs);
 
 private:
     QProcess m_process;

@@ -3,6 +3,7 @@
 #include "tests/support/appprocess.h"
 #include "tests/support/programwindows.h"
 #include "tests/support/screenpicture.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/windowpoints.h"
 
 #include <QDeadlineTimer>
@@ -16,7 +17,6 @@
 #include <X11/Xutil.h>
 
 namespace {
-constexpr int StartTimeoutMs = 15000;
 // X takes the executable's name for its windows' class name.
 const QByteArray ProgramClass = "zr35-mouse-software";
 } // namespace
@@ -53,7 +53,7 @@ TrayDesktop::TrayDesktop()
         return;
     }
     QByteArray number;
-    const QDeadlineTimer deadline(StartTimeoutMs);
+    const QDeadlineTimer deadline(WaitLimit::ExpectedMs);
     while (!number.contains('\n')) {
         if (m_server.state() == QProcess::NotRunning || deadline.hasExpired()) {
             m_failure = QStringLiteral("Xvfb did not report its display number");
@@ -80,7 +80,7 @@ TrayDesktop::TrayDesktop()
     }
     // The program asks whether a notification area exists when it hides: the host must own the
     // tray selection by then.
-    if (!QTest::qWaitFor([this] { return trayHostOwnsTheSelection(); }, StartTimeoutMs))
+    if (!QTest::qWaitFor([this] { return trayHostOwnsTheSelection(); }, WaitLimit::ExpectedMs))
         m_failure = QStringLiteral("trayer did not take the notification area");
 }
 
@@ -91,9 +91,9 @@ TrayDesktop::~TrayDesktop()
         if (process->state() == QProcess::NotRunning)
             continue;
         process->terminate();
-        if (!process->waitForFinished(5000)) {
+        if (!process->waitForFinished(WaitLimit::ExpectedMs)) {
             process->kill();
-            process->waitForFinished(5000);
+            process->waitForFinished(WaitLimit::ExpectedMs);
         }
     }
 }
@@ -116,7 +116,7 @@ QByteArray TrayDesktop::xdotool(const QStringList &arguments, bool *ok) const
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("xdotool"), arguments);
-    const bool ended = process.waitForFinished(10000);
+    const bool ended = process.waitForFinished(WaitLimit::ExpectedMs);
     if (ok)
         *ok = ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return process.readAllStandardOutput();

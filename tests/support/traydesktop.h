@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/waitlimit.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QProcess>
@@ -30,9 +32,6 @@ protected:
 class TrayDesktop
 {
 public:
-    // How long a wait for the program's windows lasts unless the test says otherwise.
-    static constexpr int StateTimeoutMs = 10000;
-
     TrayDesktop();
     ~TrayDesktop();
     TrayDesktop(const TrayDesktop &) = delete;
@@ -61,9 +60,10 @@ public:
     // goes to `found` (when given).
     bool findWindow(const Which &which, Window *found = nullptr) const;
     // Waits for a window of the program on screen that `which` accepts.
-    bool waitForWindow(const Which &which, Window *found, int timeoutMs = StateTimeoutMs) const;
+    bool waitForWindow(const Which &which, Window *found,
+                       int timeoutMs = WaitLimit::ExpectedMs) const;
     // Waits until no window of the program on screen is one `which` accepts.
-    bool waitUntilNoWindow(const Which &which, int timeoutMs = StateTimeoutMs) const;
+    bool waitUntilNoWindow(const Which &which, int timeoutMs = WaitLimit::ExpectedMs) const;
 
     // Moves the pointer to `at` (screen coordinates) and clicks `button` (1 left, 3 right).
     bool click(const QPoint &at, int button) const;
@@ -75,7 +75,7 @@ public:
     // Each try is a pixel off the one before: xdotool's synchronous move waits for the pointer to
     // move, which it would not.
     bool clickUntil(const QPoint &at, int button, const std::function<bool()> &done,
-                    int timeoutMs = StateTimeoutMs, int retryAfterMs = 1500) const;
+                    int timeoutMs = WaitLimit::ExpectedMs, int retryAfterMs = 1500) const;
     // Types the keys named (X key names: "q", "Return") into the window that has the focus, one
     // press and release each.
     bool typeKeys(const QStringList &keys) const;
@@ -91,7 +91,7 @@ public:
     // given). The tiles are built a moment after the window shows: a click that came before them
     // opens nothing.
     bool openTile(const Window &main, const Which &opened, Window *found = nullptr,
-                  int waitMs = StateTimeoutMs) const;
+                  int waitMs = WaitLimit::ExpectedMs) const;
     // Opens the device page from the one tile and waits until the parameter-update notice it
     // shows first has come and gone.
     bool openDevicePage(const Window &main) const;

@@ -23,6 +23,7 @@ private slots:
         AppProcess program;
         program.setEnv(QStringLiteral("ZR35_REPORT_WINDOW"), QStringLiteral("0"));
         QVERIFY(program.start());
+        // A short wait: no report is to come.
         QVERIFY(!program.waitForWindow(1500));
         QVERIFY(program.stop());
         QVERIFY(!program.standardOutput().contains("window-shown"));

@@ -1,5 +1,6 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -76,7 +77,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, fired);
         QFETCH(int, result);
-        const int limit = fired ? 5000 : 300;
+        const int limit = fired ? WaitLimit::ExpectedMs : 300;
         const auto driver =
             key ? std::make_unique<ModalDriver>(ModalDriver::named(dialog), key, limit)
                 : std::make_unique<ModalDriver>(ModalDriver::named(dialog), button, limit);

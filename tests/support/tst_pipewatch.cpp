@@ -1,5 +1,6 @@
 #include "tests/support/namedpipe.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,7 +38,7 @@ private slots:
         {
             const PipeWatch watch({path}, 10);
             if (pipe)
-                QTRY_VERIFY_WITH_TIMEOUT(watch.released(), 5000);
+                QTRY_VERIFY_EXPECTED(watch.released());
             else
                 QTest::qWait(300);
             QCOMPARE(watch.released(), pipe);

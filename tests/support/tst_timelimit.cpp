@@ -67,7 +67,7 @@ private slots:
                 QMap<QString, QString>{{QString::fromLatin1(StallVariable), c.stall},
                                        {QStringLiteral("ZR35_TEST_TIMEOUT"), "8"}}));
         for (std::size_t i = 0; i < children.size(); ++i) {
-            const OwnProcessRun run = children[i]->finish(30000);
+            const OwnProcessRun run = children[i]->finish();
             QVERIFY2(run.finished, cases[i].stall);
             QVERIFY(run.failed);
             const QByteArray said =

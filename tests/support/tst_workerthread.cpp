@@ -1,4 +1,5 @@
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
 
 #include <QSemaphore>
@@ -62,7 +63,7 @@ private slots:
         QVERIFY(clock.elapsed() < 3000);
         release->release();
         // The abandoned thread ends now that its work can; it must not outlive the test.
-        QTRY_VERIFY(qApp->findChildren<QThread *>().isEmpty());
+        QTRY_VERIFY_EXPECTED(qApp->findChildren<QThread *>().isEmpty());
     }
 };
 

@@ -2,57 +2,46 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
-
-__user_cap_header_struct thisThread()
+bool PermissionsBindThisProcess()
 {
-    __user_cap_header_struct header{};
-    header.version = _LINUX_CAPABILITY_VERSION_3;
-    header.pid = 0;
-    return header;
+    // The system's calls rather than a library's: the capabilities of this thread, which the
+    // threads it starts inherit.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const __u32 override = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    data[0].effective &= ~override;
+    data[0].permitted &= ~override;
+    data[0].inheritable &= ~override;
+    return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-bool readable(const QString &path)
+bool makeUnreadable(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    const QByteArray name = QFile::encodeName(path);
+    if (::chmod(name.constData(), S_IWUSR) != 0)
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    return false;
 }
 
-} // namespace
-
-UnreadableFile::UnreadableFile(const QString &path)
-    : m_path(path), m_permissions(QFile::permissions(path))
+QString fileIdentity(const QString &path)
 {
-    if (!QFile::setPermissions(path, QFileDevice::Permissions())) {
-        m_failure = QStringLiteral("cannot change the permissions of %1").arg(path);
-        return;
-    }
-    if (!readable(path))
-        return;
-    __user_cap_header_struct header = thisThread();
-    if (syscall(SYS_capget, &header, m_capabilities) != 0) {
-        m_failure = QStringLiteral("cannot read this thread's capabilities");
-        return;
-    }
-    __user_cap_data_struct laidDown[_LINUX_CAPABILITY_U32S_3];
-    std::copy(std::begin(m_capabilities), std::end(m_capabilities), std::begin(laidDown));
-    laidDown[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    header = thisThread();
-    m_capabilitiesLaidDown = syscall(SYS_capset, &header, laidDown) == 0;
-    if (!m_capabilitiesLaidDown || readable(path))
-        m_failure = QStringLiteral("%1 stays readable (neither its permissions nor this thread's "
-                                   "capabilities bind this user)")
-                        .arg(path);
-}
-
-UnreadableFile::~UnreadableFile()
-{
-    if (m_capabilitiesLaidDown) {
-        __user_cap_header_struct header = thisThread();
-        syscall(SYS_capset, &header, m_capabilities);
-    }
-    QFile::setPermissions(m_path, m_permissions);
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("nothing");
+    return QStringLiteral("inode %1, %2 bytes, mode %3")
+        .arg(info.st_ino)
+        .arg(info.st_size)
+        .arg(info.st_mode, 0, 8);
 }

@@ -1,30 +1,22 @@
 #pragma once
 
-#include <QFileDevice>
 #include <QString>
 
-#include <linux/capability.h>
+// Files this process cannot read, as a user meets a file another user owns or one whose read
+// permission was taken away. The permission bits alone do not bind root, under whom CI runs: a
+// test program that makes such files binds itself to them first, with
+// PermissionsBindThisProcess() at file scope, which runs before any thread of the program starts.
+// The process then gives up for good root's power to read and search past permissions
+// (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH), and every thread started later inherits that; the
+// files and folders a test makes stay as readable to it as before, as it owns them. A program run
+// by another user is bound already.
+bool PermissionsBindThisProcess();
 
-// A file this process cannot read while the object lives, as a user may find one whose read
-// permission was taken away or that belongs to another user. The permission bits alone do not
-// bind root, under whom CI runs: then the calling thread also lays down, for the object's life,
-// the capabilities that let root read any file. The program reads its files on the GUI thread,
-// which runs the test. The destructor gives both back.
-class UnreadableFile
-{
-public:
-    explicit UnreadableFile(const QString &path);
-    ~UnreadableFile();
-    UnreadableFile(const UnreadableFile &) = delete;
-    UnreadableFile &operator=(const UnreadableFile &) = delete;
+// Takes the read permission from the file at `path`, leaving it writable (mode 0200): a writer
+// that never looked whether it could read the file replaces it. Then checks that this process can
+// no longer open it for reading: false (the test fails, it never skips) when it still can.
+[[nodiscard]] bool makeUnreadable(const QString &path);
 
-    // Empty when the file cannot be read any more; otherwise why it still can.
-    QString failure() const { return m_failure; }
-
-private:
-    QString m_path;
-    QFileDevice::Permissions m_permissions;
-    bool m_capabilitiesLaidDown = false;
-    __user_cap_data_struct m_capabilities[_LINUX_CAPABILITY_U32S_3] = {};
-    QString m_failure;
-};
+// What stands at `path`, as a test compares it before and after the program had it: the file
+// itself (a file put in its place is another), its size and its permissions. Never read.
+QString fileIdentity(const QString &path);

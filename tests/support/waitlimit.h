@@ -13,7 +13,9 @@ constexpr int ExpectedMs = 30000;
 
 } // namespace WaitLimit
 
-// QTRY_VERIFY and QTRY_COMPARE with the limit for what will come.
+// QTRY_VERIFY, QTRY_VERIFY2 and QTRY_COMPARE with the limit for what will come.
 #define QTRY_VERIFY_EXPECTED(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, WaitLimit::ExpectedMs)
+#define QTRY_VERIFY2_EXPECTED(expr, messageExpression)                                             \
+    QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, WaitLimit::ExpectedMs)
 #define QTRY_COMPARE_EXPECTED(actual, expected)                                                    \
     QTRY_COMPARE_WITH_TIMEOUT(actual, expected, WaitLimit::ExpectedMs)

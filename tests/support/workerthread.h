@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/waitlimit.h"
+
 #include <functional>
 
 // Runs `work` on a thread of its own, as the device library's threads call us, while the GUI
@@ -9,4 +11,4 @@
 // timeout the thread is left to end on its own as a child of the application object (deleted once
 // it ends), and `work` must not refer to anything that dies with the caller's frame; the test has
 // failed by then.
-bool runOnWorkerThread(const std::function<void()> &work, int timeoutMs = 20000);
+bool runOnWorkerThread(const std::function<void()> &work, int timeoutMs = WaitLimit::ExpectedMs);

@@ -1,4 +1,5 @@
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,8 @@ Verdict checkTree(const QString &path, const QByteArray &text)
     QProcess checker;
     checker.setProcessChannelMode(QProcess::MergedChannels);
     checker.start(QStringLiteral("bash"), {QString::fromUtf8(CheckerPath), tree.path()});
-    if (!checker.waitForFinished(60000) || checker.exitStatus() != QProcess::NormalExit)
+    if (!checker.waitForFinished(WaitLimit::ExpectedMs) ||
+        checker.exitStatus() != QProcess::NormalExit)
         return {};
     return {checker.exitCode(), QString::fromUtf8(checker.readAll())};
 }
@@ -154,7 +156,7 @@ private slots:
         QProcess lister;
         lister.start(QStringLiteral("bash"),
                      {QString::fromUtf8(CheckerPath), QStringLiteral("--list")});
-        QVERIFY(lister.waitForFinished(60000));
+        QVERIFY(lister.waitForFinished(WaitLimit::ExpectedMs));
         QCOMPARE(lister.exitCode(), 0);
         const QStringList script = QString::fromUtf8(lister.readAllStandardOutput())
                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -1,4 +1,5 @@
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,13 +104,12 @@ private slots:
         QProcess script;
         packages.start(script, QStringLiteral("600"));
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += script.readAllStandardOutput()).contains("Waiting"),
-                                 20000);
+        QTRY_VERIFY_EXPECTED((out += script.readAllStandardOutput()).contains("Waiting"));
         QVERIFY2(out.contains(packages.lockPath().toUtf8()), out.constData());
         QCOMPARE(packages.aptCalls(), QString());
 
         packages.release();
-        QVERIFY(script.waitForFinished(30000));
+        QVERIFY(script.waitForFinished(WaitLimit::ExpectedMs));
         QCOMPARE(script.exitCode(), 0);
         const QStringList calls = packages.aptCalls().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(calls.size(), 2);
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(packages.hold());
         QProcess script;
         packages.start(script, QStringLiteral("1"));
-        QVERIFY(script.waitForFinished(30000));
+        QVERIFY(script.waitForFinished(WaitLimit::ExpectedMs));
         QCOMPARE(script.exitCode(), 1);
         const QString message = QString::fromUtf8(script.readAllStandardError());
         QVERIFY2(message.contains(QStringLiteral("Another package manager still holds ") +

@@ -1,5 +1,6 @@
 #include "platform/appdir.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QColor>
 #include <QFile>
@@ -254,7 +255,7 @@ private slots:
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         tool.setProcessEnvironment(env);
         tool.start(QString::fromUtf8(ToolPath), {file.fileName(), out.path()});
-        QVERIFY(tool.waitForFinished(20000));
+        QVERIFY(tool.waitForFinished(WaitLimit::ExpectedMs));
         QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
         QCOMPARE(tool.exitCode() == 0, drawn);
         const QJsonObject parsed = QJsonDocument::fromJson(entry.toUtf8()).object();
@@ -277,7 +278,7 @@ private slots:
         file.close();
         QProcess tool;
         tool.start(QString::fromUtf8(ToolPath), {file.fileName(), out.path()});
-        QVERIFY(tool.waitForFinished(20000));
+        QVERIFY(tool.waitForFinished(WaitLimit::ExpectedMs));
         QVERIFY(tool.exitCode() != 0);
     }
 };

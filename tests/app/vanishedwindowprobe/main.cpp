@@ -8,6 +8,7 @@
 // "refusal-arrived" to stdout once the refusal has come back, and ends with 0; with 1 when it did
 // not come within the time limit.
 #include "platform/desktop/vanishedwindows.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
@@ -21,8 +22,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int RefusalTimeoutMs = 10000;
 
 // Installed after the program's filter, so it sees each error first; it only watches.
 class RefusalWatch : public QAbstractNativeEventFilter
@@ -66,7 +65,7 @@ int main(int argc, char *argv[])
     free(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates_unchecked(connection, root, gone, 10, 10), nullptr));
 
-    const QDeadlineTimer deadline(RefusalTimeoutMs);
+    const QDeadlineTimer deadline(WaitLimit::ExpectedMs);
     while (!watch.arrived && !deadline.hasExpired())
         app.processEvents(QEventLoop::AllEvents, 50);
     if (!watch.arrived)

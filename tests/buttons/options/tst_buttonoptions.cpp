@@ -223,8 +223,9 @@ private slots:
         QVERIFY(!toolButton(page, "Button9")->isVisible());
         bar(page, "scrollArea_11")->setStyleSheet(QStringLiteral("QScrollBar {width:7px;}"));
 
+        // Short where the notice is not to come.
         ModalDriver notice(ModalDriver::named(QStringLiteral("LeftButtonOnly")),
-                           QStringLiteral("CloseButton"), refused ? 5000 : 300);
+                           QStringLiteral("CloseButton"), refused ? WaitLimit::ExpectedMs : 300);
         toolButton(page, "FireKey")->click();
         QCOMPARE(notice.fired(), refused);
         QCOMPARE(checkedOf(page, Rows).isEmpty(), refused);

@@ -34,6 +34,7 @@
 #include "tests/support/refusedwrites.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
 
 #include <QButtonGroup>
@@ -740,12 +741,12 @@ private slots:
         offline.clear();
         QVERIFY(SimulatedMouse::select(mousePath));
         if (action == QLatin1String("delete")) {
-            QTRY_COMPARE(storedTriple(3), triple(1, 8, 0));
+            QTRY_COMPARE_EXPECTED(storedTriple(3), triple(1, 8, 0));
             QVERIFY(!macroFiles().contains(QStringLiteral("Greeting.ini")));
         } else {
             MacroRecord expected;
             QVERIFY(LoadMacroRecord(name, &expected));
-            QTRY_COMPARE(storedMacro(3), bytesOf(expected));
+            QTRY_COMPARE_EXPECTED(storedMacro(3), bytesOf(expected));
             QCOMPARE(storedTriple(3), triple(6, 3, action == QLatin1String("save") ? 253 : 255));
             QCOMPARE(text(page, "TopMusic"), prefix() + name);
             QVERIFY(macroFiles().contains(name + QStringLiteral(".ini")));
@@ -841,7 +842,7 @@ private slots:
         QVERIFY(SimulatedMouse::select(mousePath));
         MacroRecord expected;
         QVERIFY(LoadMacroRecord(QStringLiteral("Greeting"), &expected));
-        QTRY_COMPARE(storedMacro(3), bytesOf(expected));
+        QTRY_COMPARE_EXPECTED(storedMacro(3), bytesOf(expected));
         QCOMPARE(storedTriple(3), triple(6, 3, 253));
         QCOMPARE(macroFile(QStringLiteral("Greeting")), SavedAgain);
         QVERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
@@ -883,10 +884,10 @@ private slots:
                                         : triple(6, 3, action == QLatin1String("save") ? 253 : 255);
         // The second mouse answers first, then the first wakes up and is opened again.
         QVERIFY(selectMouseOfModel(1));
-        QTRY_COMPARE(storedTriple(3, QStringLiteral("Mouse2")), function);
+        QTRY_COMPARE_EXPECTED(storedTriple(3, QStringLiteral("Mouse2")), function);
         QVERIFY(SimulationControl::setOnline(Mouse, true));
         QVERIFY(selectMouseOfModel(0));
-        QTRY_COMPARE(storedTriple(3), function);
+        QTRY_COMPARE_EXPECTED(storedTriple(3), function);
         for (const QString &mouse : {Mouse, QStringLiteral("Mouse2")}) {
             if (action != QLatin1String("delete"))
                 QCOMPARE(storedMacro(3, mouse), bytesOf(expected));
@@ -978,7 +979,7 @@ private slots:
                 // The built-in mouse answers again and takes it: nothing waits any more.
                 QVERIFY(selectMouseOfModel(0));
                 QVERIFY(queuedCallsRan());
-                QTRY_VERIFY(MacroSync::Names(builtInDevice).isEmpty());
+                QTRY_VERIFY_EXPECTED(MacroSync::Names(builtInDevice).isEmpty());
                 if (action == QLatin1String("delete"))
                     QVERIFY(storedTriple(4).at(0) != char(FunctionCategory::Macro));
                 else
@@ -1101,12 +1102,12 @@ private slots:
             QVERIFY(SimulationControl::setOnline(Mouse, true));
         }
         QVERIFY(SimulatedMouse::select(mousePath));
-        QTRY_COMPARE(macroFile(QStringLiteral("Greeting")), file);
+        QTRY_COMPARE_EXPECTED(macroFile(QStringLiteral("Greeting")), file);
         MacroRecord expected;
         QVERIFY(LoadMacroRecord(QStringLiteral("Greeting"), &expected));
-        QTRY_COMPARE(storedMacro(3), bytesOf(expected));
+        QTRY_COMPARE_EXPECTED(storedMacro(3), bytesOf(expected));
         QCOMPARE(storedTriple(3), triple(6, 3, repeat));
-        QTRY_VERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
+        QTRY_VERIFY_EXPECTED(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
         QVERIFY(!MacroImportMark::Waits(SelectedDeviceCacheName()));
     }
 
@@ -1257,13 +1258,13 @@ private slots:
             QVERIFY(MacroImportMark::Waits(device));
         }
         QVERIFY(SimulatedMouse::select(mousePath));
-        QTRY_COMPARE(macroFile(QStringLiteral("Greeting")), importedFile);
+        QTRY_COMPARE_EXPECTED(macroFile(QStringLiteral("Greeting")), importedFile);
         QCOMPARE(storedMacro(3), bytesOf(record.Macros[3]));
         QCOMPARE(storedTriple(3), triple(6, 3, 3));
         QCOMPARE(macroPage.ShownEvents(), imported);
         QVERIFY(!toolButton(macroPage, "Save")->isEnabled());
         QVERIFY(!MacroImportMark::Waits(device));
-        QTRY_VERIFY(MacroSync::Names(device).isEmpty());
+        QTRY_VERIFY_EXPECTED(MacroSync::Names(device).isEmpty());
         // A page built anew shows the file, which holds the import.
         Macro rebuilt;
         rebuilt.show();
@@ -1302,10 +1303,10 @@ private slots:
         QVERIFY(SimulatedMouse::select(mousePath));
         MacroRecord expected;
         QVERIFY(LoadMacroRecord(QStringLiteral("Greeting"), &expected));
-        QTRY_COMPARE(storedMacro(3), bytesOf(expected));
+        QTRY_COMPARE_EXPECTED(storedMacro(3), bytesOf(expected));
         QCOMPARE(storedTriple(3), triple(6, 3, 253));
         QCOMPARE(macroFile(QStringLiteral("Greeting")), SavedAgain);
-        QTRY_VERIFY(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
+        QTRY_VERIFY_EXPECTED(MacroSync::Names(SelectedDeviceCacheName()).isEmpty());
     }
 
     // An import that binds the shown macro only beyond the page's rows (slots 12 to 15), whose
@@ -1354,12 +1355,12 @@ private slots:
         SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), -1);
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
         QVERIFY(SimulatedMouse::select(mousePath));
-        QTRY_COMPARE(offline.size(), 1);
+        QTRY_COMPARE_EXPECTED(offline.size(), 1);
         QCOMPARE(storedTriple(3), triple(6, 3, 255));
         QVERIFY(MacroSync::IsChanged(QStringLiteral("Greeting"), SelectedDeviceCacheName()));
         SimulationControl::setNoAnswer(QStringLiteral("ProtocolDataUpdate"), 0);
         QVERIFY(SimulatedMouse::select(mousePath));
-        QTRY_COMPARE(storedTriple(3), triple(6, 3, 3));
+        QTRY_COMPARE_EXPECTED(storedTriple(3), triple(6, 3, 3));
         QCOMPARE(macroFile(QStringLiteral("Greeting")), QByteArray(TwoEvents).replace("255", "3"));
     }
 

@@ -15,13 +15,16 @@
 #include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -144,7 +147,7 @@ private slots:
         QVERIFY(!sameRecord(mouseRecord(Mouse), saved));
         SimulationControl::clearLog();
         ModalDriver refusal(ModalDriver::named(QStringLiteral("InportFail")),
-                            QStringLiteral("NewHong"), 10000);
+                            QStringLiteral("NewHong"));
         {
             FileChooser chooser(path);
             click(page, "ImportData");
@@ -263,12 +266,58 @@ private slots:
                 shown = child<QLabel>(modal, QStringLiteral("label"))->text();
                 return true;
             },
-            QStringLiteral("NewHong"), 10000);
+            QStringLiteral("NewHong"));
         {
             FileChooser chooser(path);
             click(page, "ImportData");
         }
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QCOMPARE(shown, QStringLiteral("not a settings file"));
+        QVERIFY(SimulationControl::receivedRecords().isEmpty());
+        COMPARE_RECORDS(recordBytes(state().CurrentFlashData.get()), before);
+    }
+
+    // Something other than a file picked for the import, as a user may type it in the dialog (a
+    // named pipe that nobody writes into, a folder, a device), gets the notice a damaged file
+    // gets, at once, and nothing is sent.
+    void pickedThingThatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::newRow("named pipe") << "named pipe";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("device") << "device";
+    }
+    void pickedThingThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, thing);
+        Buttoninterface page;
+        QVERIFY(selectMouse());
+        const QString path = thing == QLatin1String("device")
+                                 ? QStringLiteral("/dev/zero")
+                                 : dir.filePath(QStringLiteral("picked.bin"));
+        const auto cleanup = qScopeGuard([&] {
+            if (thing != QLatin1String("device") && !QFile::remove(path))
+                QDir(path).removeRecursively();
+        });
+        QVERIFY(thing != QLatin1String("named pipe") || makeNamedPipe(path));
+        QVERIFY(thing != QLatin1String("folder") || QDir().mkpath(path));
+        const PipeWatch watch({path});
+        const QByteArray before = recordBytes(state().CurrentFlashData.get());
+        QString shown;
+        ModalDriver notice(
+            [&shown](QWidget *modal) {
+                if (!modal->inherits("InportFail"))
+                    return false;
+                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
+                return true;
+            },
+            QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
+        {
+            FileChooser chooser(path);
+            click(page, "ImportData");
+        }
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QVERIFY2(!watch.released(), "the import waited for the pipe's writer");
         QCOMPARE(shown, QStringLiteral("not a settings file"));
         QVERIFY(SimulationControl::receivedRecords().isEmpty());
         COMPARE_RECORDS(recordBytes(state().CurrentFlashData.get()), before);
@@ -291,6 +340,7 @@ private slots:
     {
         Buttoninterface page;
         QVERIFY(selectMouse());
+        // Short: no dialog is to come.
         ModalDriver anyDialog([](QWidget *) { return true; }, QStringLiteral("NewHong"), 3000);
         FileChooser chooser{QString()};
         click(page, "ImportData");
@@ -343,10 +393,11 @@ private slots:
             const int settings = int(offsetof(FlashDataMap, Reserved7A));
             const QByteArray factory =
                 FactorySettings::record(ModelConfig::model(10)).left(settings);
-            QTRY_COMPARE(SimulationControl::storedRecord(Mouse).left(settings), factory);
-            QTRY_VERIFY2(recordBytes(page.ShownRecord()) == SimulationControl::storedRecord(Mouse),
-                         qPrintable(recordDifference(recordBytes(page.ShownRecord()),
-                                                     SimulationControl::storedRecord(Mouse))));
+            QTRY_COMPARE_EXPECTED(SimulationControl::storedRecord(Mouse).left(settings), factory);
+            QTRY_VERIFY2_EXPECTED(
+                recordBytes(page.ShownRecord()) == SimulationControl::storedRecord(Mouse),
+                qPrintable(recordDifference(recordBytes(page.ShownRecord()),
+                                            SimulationControl::storedRecord(Mouse))));
         } else {
             COMPARE_RECORDS(SimulationControl::storedRecord(Mouse), before);
         }
@@ -402,9 +453,10 @@ private slots:
                              QStringLiteral("OK"));
         click(page, "Reset");
         QVERIFY(question.fired());
-        QTRY_COMPARE(int(mouseRecord(Mouse).ButtonFunctions[3].Category),
-                     int(FunctionCategory::MouseButton));
-        QTRY_VERIFY(recordBytes(page.ShownRecord()) == SimulationControl::storedRecord(Mouse));
+        QTRY_COMPARE_EXPECTED(int(mouseRecord(Mouse).ButtonFunctions[3].Category),
+                              int(FunctionCategory::MouseButton));
+        QTRY_VERIFY_EXPECTED(recordBytes(page.ShownRecord()) ==
+                             SimulationControl::storedRecord(Mouse));
         QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
         QCOMPARE(currentPage(page, "stackedWidget_2"), QStringLiteral("page_9"));
 
@@ -510,7 +562,7 @@ private slots:
             // Awake again, the mouse answers the next read with its record.
             QVERIFY(SimulationControl::setOnline(Mouse, true));
             QVERIFY(UsbServer_ReadAllFlashData());
-            QTRY_VERIFY_WITH_TIMEOUT(SimulationControl::batteryOptimize(Mouse), 5000);
+            QTRY_VERIFY_EXPECTED(SimulationControl::batteryOptimize(Mouse));
         }
         QVERIFY(state().BatteryOptimizeOwedBy.get().isEmpty());
     }

@@ -1,5 +1,6 @@
 #include "platform/desktop/keyhook.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -61,7 +62,7 @@ public:
         show();
         activateWindow();
         edit->setFocus();
-        return QTest::qWaitForWindowActive(this);
+        return QTest::qWaitForWindowActive(this, WaitLimit::ExpectedMs);
     }
     QWindow *window() { return windowHandle(); }
     QLineEdit *edit;
@@ -282,7 +283,7 @@ private slots:
             QVERIFY(front.showActive());
         }
         // The window that was in front is gone and none of the program's windows is active.
-        QTRY_VERIFY(!QGuiApplication::focusWindow());
+        QTRY_VERIFY_EXPECTED(!QGuiApplication::focusWindow());
         TypingWindow window;
         window.winId();
         Listener listener;

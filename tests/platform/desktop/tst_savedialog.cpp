@@ -1,5 +1,6 @@
 #include "platform/desktop/filedialogs.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,7 +37,8 @@ private slots:
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (++ticks > 500 && modal) { // no answer in 5 s: give up rather than hang
+            // No answer within the limit: give up rather than hang.
+            if (++ticks * poll.interval() > WaitLimit::ExpectedMs && modal) {
                 modal->close();
                 return;
             }

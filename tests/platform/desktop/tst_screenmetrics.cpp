@@ -1,5 +1,6 @@
 #include "platform/desktop/screenmetrics.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QProcess>
 #include <QScreen>
@@ -82,7 +83,7 @@ private slots:
                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY(server.waitForStarted());
         QByteArray number;
-        while (!number.contains('\n') && server.waitForReadyRead(10000))
+        while (!number.contains('\n') && server.waitForReadyRead(WaitLimit::ExpectedMs))
             number += server.readAllStandardOutput();
         QVERIFY2(number.trimmed().toInt() >= 0 && !number.trimmed().isEmpty(),
                  server.readAllStandardError().constData());
@@ -92,7 +93,7 @@ private slots:
             QCOMPARE(ScreenMetrics::desktopWidth(), 2560);
         }
         server.terminate();
-        QVERIFY(server.waitForFinished(10000));
+        QVERIFY(server.waitForFinished(WaitLimit::ExpectedMs));
     }
 
     void horizontalDpi_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/devicesetbench.h"
+#include "tests/support/waitlimit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,7 +43,7 @@ void callback(const unsigned char *header, int headerLength, const unsigned char
 void setHook(std::function<void(const Event &)> hook);
 QVector<Event> events();
 // Waits until at least count events have arrived; false on time-out.
-bool waitForCount(int count, int timeoutMs = 3000);
+bool waitForCount(int count, int timeoutMs = WaitLimit::ExpectedMs);
 // Waits until no library callback runs or waits to run (waitForLibraryCallbacks()), then returns
 // how many events arrived: none still under way can add to them. -1 when the library did not
 // settle within the wait's limit.

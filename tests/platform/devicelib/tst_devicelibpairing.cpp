@@ -2,6 +2,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/platform/devicelib/simfixture.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QFile>
 #include <QSettings>
@@ -78,7 +79,7 @@ private slots:
     {
         SimulatedBench bench(PairingSet);
         StartUsbChanged(&countPlugChange, 600);
-        QTRY_VERIFY(plugChanges.load() > 0);
+        QTRY_VERIFY_EXPECTED(plugChanges.load() > 0);
         QVERIFY(startOn(path("R")));
         QVERIFY(UsbServer_EnterDonglePairOnlyCid(12));
         QVERIFY(EventRecorder::waitForCount(1));
@@ -86,7 +87,7 @@ private slots:
         QVERIFY(readStatus(3));
         QCOMPARE(statuses(), QList<int>({1, 1, 1, 3}));
         QVERIFY(EventRecorder::events().at(3).thread != QThread::currentThreadId());
-        QTRY_VERIFY(plugChanges.load() > changesBefore);
+        QTRY_VERIFY_EXPECTED(plugChanges.load() > changesBefore);
 
         // Paired, the mouse has left its pairing state: a window of S takes nothing.
         EventRecorder::reset();

@@ -3,6 +3,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/platform/devicelib/simfixture.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <atomic>
 
@@ -42,7 +43,7 @@ private slots:
         QVERIFY(SimulationControl::plugReceiver(QStringLiteral("Receiver1"), false));
         StartUsbChanged(&countPlugChanges, 600);
         QVERIFY(SimulationControl::plugReceiver(QStringLiteral("Receiver1"), true));
-        QTRY_COMPARE_WITH_TIMEOUT(plugChanges.load(), 1, 3000);
+        QTRY_COMPARE_EXPECTED(plugChanges.load(), 1);
 
         int count = 5;
         const char *const *paths =

@@ -3,6 +3,7 @@
 #include "tests/platform/devicelib/simfixture.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -45,7 +46,7 @@ void otherCallback(const unsigned char *, int, const unsigned char *, int)
     ++otherEvents;
 }
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 3000)
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = WaitLimit::ExpectedMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -147,7 +148,7 @@ private slots:
         QVERIFY(startOnReceiver());
         UsbServer_ReadAllFlashData();
         UsbServer_ReadBatteryLevel(); // waits behind the blocked one
-        QVERIFY(entered.tryAcquire(1, 3000));
+        QVERIFY(entered.tryAcquire(1, WaitLimit::ExpectedMs));
 
         QElapsedTimer timer;
         timer.start();
@@ -188,7 +189,7 @@ private slots:
             UsbFinderC_GetDeviceOnLine(r().constData());
             QCoreApplication::processEvents();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(gui.slotRuns.load(), 2, 3000);
+        QTRY_COMPARE_EXPECTED(gui.slotRuns.load(), 2);
         QVERIFY(EventRecorder::waitForCount(2));
     }
 

@@ -5,6 +5,7 @@
 #include "platform/inifile.h"
 #include "tests/platform/devicelib/simfixture.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QMutex>
@@ -143,7 +144,7 @@ QList<int> results()
     return ends;
 }
 
-bool waitForEnds(int count, int timeoutMs = 10000)
+bool waitForEnds(int count, int timeoutMs = WaitLimit::ExpectedMs)
 {
     return ends.tryAcquire(count, timeoutMs);
 }
@@ -248,7 +249,7 @@ private slots:
         const quint32 version = receiver ? ShippedReceiverVersion : ShippedMouseVersion;
         plugChanges = 0;
         StartUsbChanged(&countPlugChange, 600);
-        QTRY_VERIFY(plugChanges.load() >= 1); // the first call after registration
+        QTRY_VERIFY_EXPECTED(plugChanges.load() >= 1); // the first call after registration
         plugChanges = 0;
 
         QVERIFY(listed().contains(path));
@@ -264,7 +265,7 @@ private slots:
         QCOMPARE(SimulationControl::bootMode(device), 0);
         QCOMPARE(SimulationControl::firmwareVersion(device), int(version));
         QVERIFY(listed().contains(path));
-        QTRY_VERIFY(plugChanges.load() >= 2); // it left enumeration and came back
+        QTRY_VERIFY_EXPECTED(plugChanges.load() >= 2); // it left enumeration and came back
         QCOMPARE(bootDevices(image), 0);
 
         SimulationControl::restartBus();
@@ -374,7 +375,7 @@ private slots:
 
         QVERIFY(Upgrades::start(image));
         if (unplug) {
-            QTRY_VERIFY(!Upgrades::progress().isEmpty());
+            QTRY_VERIFY_EXPECTED(!Upgrades::progress().isEmpty());
             QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), false));
         }
         QVERIFY(Upgrades::waitForEnds(1));

@@ -5,6 +5,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "platform/wholefile.h"
 #include "tests/platform/devicelib/simfixture.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/oversizedfile.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
@@ -144,18 +145,23 @@ private slots:
     }
 
     // One line names the file; a file far larger than any set, though it starts with a good one,
-    // is not read.
+    // is not read, and a named pipe or a folder is named for what it is, at once.
     void aWrongFileGetsAMessageAndTheBuiltInSet_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<qint64>("size"); // 0: as long as the text
         QTest::addColumn<QString>("problem");
-        QTest::newRow("missing") << QByteArray() << qint64(0) << "no such file";
+        QTest::addColumn<QString>("thing"); // what stands there instead of a file, if anything
+        QTest::newRow("missing") << QByteArray() << qint64(0) << "no such file" << QString();
         QTest::newRow("bad value") << QByteArray("[M]\nType=Mouse\nMid=300\n") << qint64(0)
-                                   << "[M] Mid must be a number from 0 to 255";
+                                   << "[M] Mid must be a number from 0 to 255" << QString();
         QTest::newRow("far too large")
             << oneMouseSet() << WholeFile::LargestOwnFile + 1
-            << QStringLiteral("larger than %1 bytes").arg(WholeFile::LargestOwnFile);
+            << QStringLiteral("larger than %1 bytes").arg(WholeFile::LargestOwnFile) << QString();
+        QTest::newRow("named pipe") << QByteArray() << qint64(0) << "a named pipe, not a file"
+                                    << "named pipe";
+        QTest::newRow("folder") << QByteArray() << qint64(0) << "a folder, not a file"
+                                << "folder";
     }
 
     void aWrongFileGetsAMessageAndTheBuiltInSet()
@@ -163,10 +169,14 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(qint64, size);
         QFETCH(QString, problem);
+        QFETCH(QString, thing);
         SimulatedBench bench(oneMouseSet());
         const QString file = text.isEmpty() ? bench.folder() + QStringLiteral("/absent.ini")
                                             : bench.writeFile("wrong.ini", text);
         QVERIFY(size == 0 || makeOversizedFile(file, size, text));
+        QVERIFY(thing != QLatin1String("named pipe") || makeNamedPipe(file));
+        QVERIFY(thing != QLatin1String("folder") || QDir().mkpath(file));
+        const PipeWatch watch({file});
         qputenv(DeviceSetFile::EnvironmentVariable, file.toLocal8Bit());
         DeviceSet set;
         const QString message =
@@ -178,6 +188,7 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("built-in set")), qPrintable(message));
         QCOMPARE(set.mice.size(), DeviceSetFile::builtIn().mice.size());
         QCOMPARE(set.mice.first().name, QStringLiteral("Mouse1"));
+        QVERIFY2(!watch.released(), "the set's reader waited for the pipe's writer");
     }
 
     // A value QSettings would decode as a serialized object reads as missing, so the device gets

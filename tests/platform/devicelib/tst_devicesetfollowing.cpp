@@ -1,14 +1,17 @@
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/platform/devicelib/simfixture.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -89,7 +92,7 @@ bool attachProgram()
     hotPlugCalls = 0;
     StartUsbChanged(&countHotPlug, 600);
     UsbServerC_Start(r().constData(), r().constData(), &EventRecorder::callback);
-    if (!SimulationControl::waitUntilNoCallbackRuns(3000))
+    if (!SimulationControl::waitUntilNoCallbackRuns(WaitLimit::ExpectedMs))
         return false;
     hotPlugCalls = 0;
     hotPlugThread = nullptr;
@@ -149,8 +152,9 @@ bool changeAndWait(const std::function<bool()> &change)
 {
     const int before = SimulationControl::deviceSetReadings();
     return change() &&
-           QTest::qWaitFor([&] { return SimulationControl::deviceSetReadings() > before; }, 5000) &&
-           SimulationControl::waitUntilNoCallbackRuns(3000);
+           QTest::qWaitFor([&] { return SimulationControl::deviceSetReadings() > before; },
+                           WaitLimit::ExpectedMs) &&
+           SimulationControl::waitUntilNoCallbackRuns(WaitLimit::ExpectedMs);
 }
 
 bool saveAndWait(const QString &file, const QByteArray &text)
@@ -208,7 +212,7 @@ private slots:
             SimulatedBench bench(before);
             QVERIFY(attachProgram());
             doByControl(control);
-            QVERIFY(SimulationControl::waitUntilNoCallbackRuns(3000));
+            QVERIFY(SimulationControl::waitUntilNoCallbackRuns(WaitLimit::ExpectedMs));
             byControl = eventsTold();
         }
         QStringList asStarted;
@@ -307,13 +311,41 @@ private slots:
         QVERIFY2(told.startsWith(QDir::toNativeSeparators(file).toLocal8Bit() + ": "),
                  told.constData());
         QVERIFY2(told.contains(problem), told.constData());
-        QVERIFY(SimulationControl::waitUntilNoCallbackRuns(3000));
+        QVERIFY(SimulationControl::waitUntilNoCallbackRuns(WaitLimit::ExpectedMs));
         QCOMPARE(hotPlugCalls.load(), 0);
         QCOMPARE(devicesAsSeen(), seen);
 
         // Once usable again, its changes count again.
         QVERIFY(saveAndWait(file, withMouseKeys("Online=false\n")));
         QVERIFY(!UsbFinderC_GetDeviceOnLine(r().constData()));
+    }
+
+    // A named pipe put in the set's place while it is followed is named for what it is, once, at
+    // once (nobody writes into it), and the devices stay as they were.
+    void somethingElseInItsPlaceIsNamed()
+    {
+        SimulatedBench bench;
+        const QString file = bench.writeFile(QStringLiteral("devices.ini"), oneMouseSet());
+        QVERIFY(SimulationControl::followDeviceSet(file));
+        QVERIFY(attachProgram());
+        const QStringList seen = devicesAsSeen();
+        const QString pipe = bench.folder() + QStringLiteral("/pipe");
+        QVERIFY(makeNamedPipe(pipe));
+        const PipeWatch watch({file});
+        bool replaced = false;
+        const QByteArray told = standardError([&] {
+            // In one step: the reader never finds the name empty in between.
+            replaced = changeAndWait([&] {
+                return std::rename(QFile::encodeName(pipe).constData(),
+                                   QFile::encodeName(file).constData()) == 0;
+            });
+        });
+        QVERIFY(replaced);
+        QVERIFY2(!watch.released(), "the follower waited for the pipe's writer");
+        QCOMPARE(told.count('\n'), 1);
+        QVERIFY2(told.contains("a named pipe, not a file"), told.constData());
+        QCOMPARE(devicesAsSeen(), seen);
+        QVERIFY(QFile::remove(file));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "shell/widgets/theme.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -104,7 +105,7 @@ private slots:
         QCOMPARE(is->viewport()->font(), was->viewport()->font());
         before.page.show();
         now.page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&now.page));
+        QVERIFY(QTest::qWaitForWindowExposed(&now.page, WaitLimit::ExpectedMs));
         QCOMPARE(openList(now.box), openList(before.box));
     }
 };

@@ -4,6 +4,7 @@
 #include "shell/widgets/myslider.h"
 #include "shell/widgets/mytoolbutton.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -176,24 +177,24 @@ private slots:
     {
         MyProgressBar bar;
         bar.mStart(4, 1);
-        QTRY_COMPARE(bar.value(), 24);
+        QTRY_COMPARE_EXPECTED(bar.value(), 24);
         // Held one short of the stage's end while the creep goes on ticking.
         QVERIFY(runningTimersTick(bar));
         QCOMPARE(bar.value(), 24);
 
         bar.mUpdate();
-        QTRY_COMPARE(bar.value(), 49);
+        QTRY_COMPARE_EXPECTED(bar.value(), 49);
         QVERIFY(runningTimersTick(bar));
         QCOMPARE(bar.value(), 49);
 
         bar.mUpdate();
         bar.mUpdate();
         bar.mUpdate();
-        QTRY_COMPARE(bar.value(), 100);
+        QTRY_COMPARE_EXPECTED(bar.value(), 100);
         QCOMPARE(bar.stage(), 4);
         const auto timers = bar.findChildren<QTimer *>();
         QCOMPARE(timers.size(), 2);
-        QTRY_VERIFY(!timers.at(0)->isActive() && !timers.at(1)->isActive());
+        QTRY_VERIFY_EXPECTED(!timers.at(0)->isActive() && !timers.at(1)->isActive());
 
         bar.mUpdate();
         QCOMPARE(bar.stage(), 4);
