@@ -29,10 +29,10 @@ const QVector<LanguageSection> &LanguageCatalogue()
          &AutoRepairTexts,
          {"ToolText", "Cancel", "NoDevice", "SameDevice", "NewHong_2", "NoRecieve", "NoUSB",
           "Error", "FileError", "Error2", "MultiMouse", "MultiDongle", "ReadyUpdate"}},
-        // The shipped files leave out "VolumeUp_8": the button page reads entries 46 to 52 as the
+        // The shipped files leave out "VolumeUp_8": the button page reads entries 46 to 54 as the
         // texts of the keys after it (wheel up and down, the macro and profile prefixes, the
-        // debounce unit, the home-page key, a macro gone from the folder), so the row has 53
-        // entries.
+        // debounce unit, the home-page key, a macro gone from the folder, one whose file is too
+        // large, one whose file cannot be read), so the row has 55 entries.
         {"Buttoninterface",
          &ButtoninterfaceTexts,
          {"label_2",       "Reset",         "ImportData",    "OutputData",
@@ -48,7 +48,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
           "VolumeUp_5",    "VolumeUp_6",    "VolumeUp_7",    "checkBox",
           "VolumeUp_2",    "VolumeDown_2",  "VolumeUp_8",    "VolumeUp_14",
           "VolumeDown_14", "Macro_",        "Config",        "S1",
-          "VolumeDown_8",  "MacroGone"}},
+          "VolumeDown_8",  "MacroGone",     "MacroTooLarge", "MacroUnreadable"}},
         {"ButtonOnly", &ButtonOnlyTexts, {"label"}},
         {"ContainReset", &ContainResetTexts, {"label"}},
         {"DeleteConfirm", &DeleteConfirmTexts, {"label"}},

@@ -48,7 +48,7 @@ AddDelayTime::AddDelayTime(QWidget *parent) : QDialog(parent), ui(new Ui_AddDela
                            {ui->NewHong, ui->NewHong_2});
     ui->spinBox->setStyleSheet(MacroDialog::FieldStyle(QStringLiteral("QSpinBox")));
     ui->spinBox->setFocus();
-    MacroDialog::TakeKeyboardWhenShown(this, ui->spinBox);
+    NoticeFrame::takeKeyboardWhenShown(this, ui->spinBox);
     NoticeFrame::followLanguage(this, &AddDelayTime::SlotAllLanguage);
     MacroDialog::ScaleFonts(this);
 }

@@ -55,7 +55,7 @@ addKey::addKey(QWidget *parent) : QDialog(parent), ui(new Ui_addKey)
     ui->lineEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->lineEdit->setStyleSheet(MacroDialog::FieldStyle(QStringLiteral("QLineEdit")));
     ui->lineEdit->setFocus();
-    MacroDialog::TakeKeyboardWhenShown(this, ui->lineEdit);
+    NoticeFrame::takeKeyboardWhenShown(this, ui->lineEdit);
     NoticeFrame::followLanguage(this, &addKey::SlotAllLanguage);
     MacroDialog::ScaleFonts(this);
 }

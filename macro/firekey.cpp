@@ -86,7 +86,8 @@ FireKey::FireKey(QWidget *parent) : QDialog(parent), ui(new Ui_FireKey)
     // The panel picture is drawn for the notices' size: stretched over this larger dialog.
     ui->FireKeyA->setStyleSheet(
         Theme::StretchedPanelStyle(QStringLiteral("FireKeyA"), Theme::WarningFolder()));
-    MacroDialog::TakeKeyboardWhenShown(this, ui->Count);
+    // Return after typing the values takes them, as OK does.
+    NoticeFrame::answerOnReturn(this, ui->NewHong, ui->Count);
     NoticeFrame::followLanguage(this, &FireKey::SlotAllLanguage);
     MacroDialog::ScaleFonts(this);
 }

@@ -117,7 +117,7 @@ GroupKey::GroupKey(QWidget *parent) : QDialog(parent), Clock(MonotonicMs), ui(ne
     const QString boxStyle = Theme::CheckBoxStyle(Theme::WarningFolder());
     for (QCheckBox *box : {ui->Shift, ui->Ctrl, ui->Alt, ui->Win})
         box->setStyleSheet(boxStyle);
-    MacroDialog::TakeKeyboardWhenShown(this, ui->lineEdit);
+    NoticeFrame::takeKeyboardWhenShown(this, ui->lineEdit);
     NoticeFrame::followLanguage(this, &GroupKey::SlotAllLanguage);
     MacroDialog::ScaleFonts(this, {QStringLiteral("lineEdit")});
     ui->lineEdit->setStyleSheet(MacroDialog::FieldStyle(QStringLiteral("QLineEdit")));

@@ -188,6 +188,12 @@ private:
     void InsertClickItems(const std::function<QListWidgetItem *(bool down)> &key);
     // The user chose a macro: its file is shown, and loading it counts as no change.
     void SelectMacro();
+    // The user clicked the current macro in the list: it shows as SelectMacro shows it, unless
+    // its file has gone outside the program (TellMacroGone).
+    void ShowChosenMacro();
+    bool ShownMacroGone() const;
+    // The macro clicked has no file: a notice says so, and the list is read again from the folder.
+    void TellMacroGone();
     // Makes `row` current without loading the macro it names.
     void SetCurrentMacroRow(int row);
     QString CurrentMacroName() const;

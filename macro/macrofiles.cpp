@@ -129,6 +129,9 @@ constexpr int NotKeptForMouseText = 28;
 constexpr int EditStaysText = 29;
 // The device page was left all the same: the edit is lost, %1 the file.
 constexpr int EditLostText = 30;
+// The button page's text that a macro is no longer in the macro folder, which this page tells in
+// the same words.
+constexpr int MacroGoneText = 52;
 
 QString pageText(int entry, const QString &fallback)
 {
@@ -354,9 +357,10 @@ void Macro::on_listWidgetHong_clicked(const QModelIndex &index)
 {
     const int chosen = JustChosenRow;
     JustChosenRow = -1;
-    if (index.row() == chosen)
+    // Shown already as it became current, unless its file has gone since.
+    if (index.row() == chosen && !ShownMacroGone())
         return;
-    SelectMacro();
+    ShowChosenMacro();
 }
 
 void Macro::MacroChosen(int row)
@@ -366,6 +370,43 @@ void Macro::MacroChosen(int row)
     JustChosenRow = row;
     if (row >= 0)
         SelectMacro();
+}
+
+bool Macro::ShownMacroGone() const
+{
+    const QString name = CurrentMacroName();
+    const std::optional<QString> path = MacroFilePath(MacroFolderPath, name);
+    // What the selected mouse took of an import is shown while its file cannot be written yet.
+    return path && !QFileInfo::exists(*path) &&
+           !MacroImportMark::UnwrittenOnSelectedMouse(name).has_value();
+}
+
+void Macro::ShowChosenMacro()
+{
+    if (!ShownMacroGone()) {
+        SelectMacro();
+        return;
+    }
+    // Removed or renamed outside the program: nothing of it is shown, and the user is told, as
+    // the button page's chooser tells it. Once the list's own handling of the click is over: the
+    // list is made again from the folder.
+    ui->listWidgetKey->clear();
+    CurrentMacroPath.clear();
+    SetSaveActive(false);
+    QTimer::singleShot(0, this, &Macro::TellMacroGone);
+}
+
+void Macro::TellMacroGone()
+{
+    showNotice(this,
+               ButtoninterfaceTexts.text(
+                   DeviceState::instance()->CurrentLanguage.load(), MacroGoneText,
+                   QStringLiteral("This macro is no longer in the macro folder: it was deleted or "
+                                  "renamed outside the program. The list now shows the macros the "
+                                  "folder holds.")),
+               NoticeOffset::MacroPage);
+    ReloadMacroList();
+    TellMacroFolderChanged();
 }
 
 void Macro::RepeatModeChanged()

@@ -31,6 +31,7 @@ MacroNotice::MacroNotice(const MacroNoticeShape &shape, QWidget *parent)
 {
     ui->setupUi(this, shape);
     NoticeFrame::applyLook(this, ui->frame, ui->label, ui->CloseButton, {ui->NewHong});
+    NoticeFrame::answerOnReturn(this, ui->NewHong);
     NoticeFrame::followLanguage(this, &MacroNotice::SlotAllLanguage);
     NoticeFrame::finish(this);
 }

@@ -71,7 +71,7 @@ QuestionDialog::QuestionDialog(QWidget *parent) : QDialog(parent), ui(new Ui_Que
     connect(ui->NewHong_2, &QAbstractButton::clicked, this, &QuestionDialog::WindowClosedLan);
     ui->lineEdit->setFocus();
     ui->lineEdit->installEventFilter(this);
-    MacroDialog::TakeKeyboardWhenShown(this, ui->lineEdit);
+    NoticeFrame::takeKeyboardWhenShown(this, ui->lineEdit);
     NoticeFrame::followLanguage(this, &QuestionDialog::SlotAllLanguage);
     // The field sets only its family and follows the scaled dialog.
     MacroDialog::ScaleFonts(this, {QStringLiteral("lineEdit")});

@@ -1,6 +1,7 @@
 #include "macro/samemacro.h"
 
 #include "core/languagetables.h"
+#include "shell/dialogs/noticeframe.h"
 
 #include <QLabel>
 
@@ -16,4 +17,5 @@ SameMacro::SameMacro(QWidget *parent)
 void SameMacro::SetText(const QString &text)
 {
     Message()->setText(text);
+    NoticeFrame::fitMessage(Message());
 }

@@ -39,3 +39,23 @@ int MacroFileKeyEvents(const QString &name)
         return 0;
     return KeyEventCount(content.events);
 }
+
+MacroFileFault MacroFileFaultOf(const QString &name)
+{
+    const std::optional<QString> path = MacroFilePath(name);
+    if (!path)
+        return MacroFileFault::Gone;
+    QByteArray bytes;
+    switch (ReadMacroFileBytes(*path, &bytes)) {
+    case WholeFile::Found::File:
+        return MacroFileFault::None;
+    case WholeFile::Found::Missing:
+        return MacroFileFault::Gone;
+    case WholeFile::Found::TooLarge:
+        return MacroFileFault::TooLarge;
+    case WholeFile::Found::NotAFile:
+    case WholeFile::Found::Unreadable:
+        break;
+    }
+    return MacroFileFault::Unreadable;
+}

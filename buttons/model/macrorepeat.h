@@ -21,3 +21,14 @@ QString ReadMacroRepeat(const QString &name);
 
 // How many key events the macro's file holds; 0 when it is missing or unreadable.
 int MacroFileKeyEvents(const QString &name);
+
+// Why the macro's file cannot give a binding its record: it is gone, far larger than any macro
+// (WholeFile::LargestOwnFile), or cannot be read (no right to read it, or no regular file).
+enum class MacroFileFault
+{
+    None,
+    Gone,
+    TooLarge,
+    Unreadable,
+};
+MacroFileFault MacroFileFaultOf(const QString &name);

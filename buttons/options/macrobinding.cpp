@@ -46,8 +46,11 @@ constexpr std::array<const char *, RowCount> RowDefaultOptions = {
 // The macro page's text that the mouse holds an import whose macro files could not be written
 // yet.
 constexpr int ImportNotWrittenText = 31;
-// The button page's text that the macro picked is no longer in the macro folder.
+// The button page's texts that the macro picked is no longer in the macro folder, that its file
+// is far too large to be a macro's, and that its file cannot be read.
 constexpr int MacroGoneText = 52;
+constexpr int MacroTooLargeText = 53;
+constexpr int MacroUnreadableText = 54;
 
 // Saved macros wait this long before the macro page is asked for their records, so that its own
 // save has settled.
@@ -103,11 +106,18 @@ void Buttoninterface::slotButtonClicked(bool checked)
     for (int i = 0; i < rows.size() && row < 0; ++i)
         row = rows.at(i)->isChecked() ? i : -1;
     MacroRecord record{};
-    // The folder lost the macro since the list was made (it went outside the program): the row
-    // stays as it is, and the user learns why.
-    if (button && row >= 0 && !MacroListEntries(MacroFolder()).contains(name)) {
+    // The folder lost the macro since the list was made (it went outside the program), or its
+    // file cannot be used: the row stays as it is, and the user learns why.
+    const MacroFileFault fault = button && row >= 0 ? MacroFileFaultOf(name) : MacroFileFault::None;
+    if (button && row >= 0 &&
+        (!MacroListEntries(MacroFolder()).contains(name) || fault == MacroFileFault::Gone)) {
         CloseChooser();
         TellMacroGone();
+        return;
+    }
+    if (fault != MacroFileFault::None) {
+        CloseChooser();
+        TellMacroUnusable(fault);
         return;
     }
     // A macro longer than the mouse holds is not cut short behind the user's back.
@@ -145,6 +155,22 @@ void Buttoninterface::TellMacroGone()
     // The list shows the folder as it is now. Once the click is over: the rebuild deletes the
     // button that was clicked.
     QMetaObject::invokeMethod(this, &Buttoninterface::SlotAddMacroButton, Qt::QueuedConnection);
+}
+
+void Buttoninterface::TellMacroUnusable(MacroFileFault fault)
+{
+    const bool tooLarge = fault == MacroFileFault::TooLarge;
+    UpDateWarning notice;
+    notice.SetText(ButtoninterfaceTexts.text(
+        State().CurrentLanguage.load(), tooLarge ? MacroTooLargeText : MacroUnreadableText,
+        tooLarge
+            ? QStringLiteral("This macro's file is far larger than any macro, so the macro was "
+                             "not assigned to the button. The button keeps its function.")
+            : QStringLiteral("This macro's file cannot be read (check that you may read it), "
+                             "so the macro was not assigned to the button. The button keeps "
+                             "its function.")));
+    PlaceChoiceDialog(&notice);
+    notice.exec();
 }
 
 void Buttoninterface::SlotDeleteMacroButton(const QString &label)

@@ -5,8 +5,8 @@
 #include "buttons/options/optionassignment.h"
 #include "buttons/page/buttoninterface.h"
 #include "buttons/page/ui_buttoninterface.h"
-#include "core/deviceanswers.h"
 #include "core/devicestate.h"
+#include "core/devicewrite.h"
 #include "macro/firekey.h"
 #include "macro/groupkey.h"
 #include "macro/makemacro.h"
@@ -70,9 +70,9 @@ void Buttoninterface::AssignOption(const char *name, bool checked)
 
 void Buttoninterface::on_DPI_6_clicked()
 {
-    // Asked silently: the chooser just closes for a mouse that does not answer, unless a filling
-    // is under way (the answer may then be a moment late).
-    if (!SelectedDeviceAnswers() && DeviceState::instance()->ButtonFilling.load() == 0) {
+    // A mouse that does not answer gets no dialog, and the user is told why, as every other pick
+    // does; unless a filling is under way (the answer may then be a moment late).
+    if (DeviceState::instance()->ButtonFilling.load() == 0 && !CheckDeviceOnline()) {
         ui->stackedWidget->setCurrentWidget(ui->page);
         ui->stackedWidget_2->setCurrentWidget(ui->page_9);
         return;
@@ -117,9 +117,11 @@ void Buttoninterface::on_DPI_8_clicked()
 void Buttoninterface::on_DPI_10_clicked()
 {
     // The folder as it is now: a macro copied in or deleted outside the program since the list was
-    // made is offered, or no longer, and a checked macro stays checked.
+    // made is offered, or no longer; of its macros, the selected row's own shows checked.
     SlotAddMacroButton();
     if (!MacroButtons.isEmpty()) {
+        OptionPage rows(*this);
+        CheckRowMacro(SelectedRow(rows));
         ui->stackedWidget_2->setCurrentWidget(ui->page_5);
         return;
     }

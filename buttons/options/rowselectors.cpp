@@ -71,21 +71,32 @@ void Buttoninterface::ShowStoredFunction(int row, MacroListing listing)
     if (view.MatchMacro) {
         if (listing == MacroListing::ReadAgain)
             SlotAddMacroButton();
-        QStringList macros;
-        for (const QToolButton *macro : qAsConst(MacroButtons))
-            macros << macro->text();
-        const int match =
-            MatchingMacroButton(macros, MacroLabelPrefix, RowGroup->buttons().at(row)->text());
-        if (match >= 0) {
-            MacroButtons.at(match)->setChecked(true);
-            scrollTo(ui->scrollArea_7, match + 1);
-        }
+        CheckRowMacro(row);
     }
     if (view.MultimediaStep)
         scrollTo(ui->scrollArea_3, *view.MultimediaStep);
     if (view.DpiStep)
         scrollTo(ui->scrollArea_10, *view.DpiStep);
     scrollTo(ui->scrollArea_4, view.CategoryStep);
+}
+
+void Buttoninterface::CheckRowMacro(int row)
+{
+    const QList<QAbstractButton *> rows = RowGroup->buttons();
+    int match = -1;
+    if (row >= 0 && row < rows.size()) {
+        QStringList macros;
+        for (const QToolButton *macro : qAsConst(MacroButtons))
+            macros << macro->text();
+        match = MatchingMacroButton(macros, MacroLabelPrefix, rows.at(row)->text());
+    }
+    // The group keeps a check it was given for another row, or before the list was made again.
+    OptionGroup->setExclusive(false);
+    for (int i = 0; i < MacroButtons.size(); ++i)
+        MacroButtons.at(i)->setChecked(i == match);
+    OptionGroup->setExclusive(true);
+    if (match >= 0)
+        scrollTo(ui->scrollArea_7, match + 1);
 }
 
 void Buttoninterface::on_FireKey_clicked()

@@ -16,6 +16,7 @@ class QToolButton;
 class QVBoxLayout;
 class Ui_Buttoninterface;
 class WorkerThreadOwner;
+enum class MacroFileFault;
 namespace MacroImportMarkFile {
 struct Mark;
 }
@@ -234,6 +235,9 @@ private:
     };
     // The chooser on row `row`'s stored function: its pages, checks and list positions.
     void ShowStoredFunction(int row, MacroListing listing);
+    // The macro panel checks row `row`'s own macro alone (none for a row bound to no macro, or for
+    // no row), and scrolls to it.
+    void CheckRowMacro(int row);
     // After a write the device refused: the chooser shows row `row`'s stored function again, as
     // when the row was opened, and nothing of what was picked stays checked.
     void ShowStoredChoice(int row);
@@ -248,6 +252,9 @@ private:
     // A macro picked in the chooser has no file any more: the user is told, and the list is made
     // again from the folder.
     void TellMacroGone();
+    // A macro picked in the chooser whose file the program cannot use (far too large to be a
+    // macro's, or unreadable): the user is told why.
+    void TellMacroUnusable(MacroFileFault fault);
     // The device slots of the rows labelled `label` (NULs left out), in row order.
     QVector<int> SlotsLabelled(const QString &label) const;
     // After a record read from the mouse: what the user did to macros since the mouse last took

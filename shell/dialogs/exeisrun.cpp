@@ -57,6 +57,7 @@ ExeIsRun::ExeIsRun(QWidget *parent) : QDialog(parent), ui(new Ui_ExeIsRun)
     connect(PostMsg::GetInstance(), &PostMsg::SigChangeLanguage, this,
             &ExeIsRun::SlotChangeLanguage);
     NoticeFrame::applyLook(this, ui->DeleteConfirmA, ui->label, ui->CloseButton, {ui->NewHong});
+    NoticeFrame::answerOnReturn(this, ui->NewHong);
     // From the settings file, not the current language: a second instance never sets that.
     LoadLanguageFile(StoredLanguage());
     NoticeFrame::finish(this);

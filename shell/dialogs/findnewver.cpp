@@ -38,6 +38,7 @@ FindNewVer::FindNewVer(QWidget *parent) : QDialog(parent), ui(new Ui_FindNewVer)
 {
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->SameMacroA, ui->label, ui->CloseButton, {ui->NewHong});
+    NoticeFrame::answerOnReturn(this, ui->NewHong);
     // The box would otherwise draw in the toolkit's text colour on the dark panel.
     ui->NoApear->setStyleSheet(Theme::CheckBoxStyle(Theme::WarningFolder()));
     NoticeFrame::followLanguage(this, &FindNewVer::SlotAllLanguage);

@@ -31,6 +31,7 @@ InportFail::InportFail(QWidget *parent) : QDialog(parent), ui(new Ui_InportFail)
 {
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->InportFailA, ui->label, ui->CloseButton, {ui->NewHong});
+    NoticeFrame::answerOnReturn(this, ui->NewHong);
     NoticeFrame::followLanguage(this, &InportFail::SlotAllLanguage);
     NoticeFrame::finish(this);
 }

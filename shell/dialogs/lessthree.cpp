@@ -30,6 +30,7 @@ LessThree::LessThree(QWidget *parent) : QDialog(parent), ui(new Ui_LessThree)
 {
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->LessThreeframe, ui->label, ui->CloseButton, {ui->NewHong});
+    NoticeFrame::answerOnReturn(this, ui->NewHong);
     NoticeFrame::followLanguage(this, &LessThree::SlotAllLanguage);
     NoticeFrame::finish(this);
 }

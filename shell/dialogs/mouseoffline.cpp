@@ -42,6 +42,7 @@ MouseOffLine::MouseOffLine(QWidget *parent) : QDialog(parent), ui(new Ui_MouseOf
     // the other notices; both sets ship.
     NoticeFrame::applyLook(this, ui->MouseOffLineA, ui->label, ui->CloseButton, {ui->NewHong},
                            QStringLiteral("ConFirm.png"), QStringLiteral("ConFirmClick.png"));
+    NoticeFrame::answerOnReturn(this, ui->NewHong);
     PostMsg *hub = PostMsg::GetInstance();
     connect(hub, &PostMsg::SigCloseOffOnline, this, &MouseOffLine::on_CloseButton_clicked);
     NoticeFrame::followLanguage(this, &MouseOffLine::SlotAllLanguage);

@@ -7,15 +7,30 @@
 #include "shell/widgets/stylewhenpolished.h"
 #include "shell/widgets/theme.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
 constexpr QSize ButtonSize{90, 24};
 constexpr QSize CloseSize{20, 20};
+
+// Where a line may break without a visible mark.
+constexpr QChar BreakHere(0x200B);
+
+// Properties of a notice's message: that it is one, and the height its form gives it; and of the
+// notice, how much it has grown for its message.
+const char MessageHeight[] = "zr35MessageHeight";
+const char MessageGrowth[] = "zr35MessageGrowth";
 } // namespace
 
 void NoticeFrame::setUpWindow(QDialog *dialog, const QString &objectName, int minimumWidth)
@@ -80,6 +95,32 @@ void applyStyles(QFrame *panel, QLabel *label, QToolButton *close,
     panel->setStyleSheet(Theme::PanelStyle(panel->objectName(), folder));
 }
 
+// Fits the message as the notice shows: by then its fonts are scaled and its styles applied, and
+// its text is the one it shows.
+class MessageFit : public QObject
+{
+public:
+    MessageFit(QWidget *notice, QLabel *message) : QObject(notice), message(message) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent() && message)
+            NoticeFrame::fitMessage(message);
+        return false;
+    }
+
+private:
+    QPointer<QLabel> message;
+};
+
+void fitWhenShown(QDialog *dialog, QLabel *label)
+{
+    if (!label->wordWrap())
+        return;
+    label->setProperty(MessageHeight, label->height());
+    dialog->installEventFilter(new MessageFit(dialog, label));
+}
+
 } // namespace
 
 void NoticeFrame::applyLook(QDialog *dialog, QFrame *panel, QLabel *label, QToolButton *close,
@@ -88,6 +129,7 @@ void NoticeFrame::applyLook(QDialog *dialog, QFrame *panel, QLabel *label, QTool
 {
     dialog->setWindowFlags(Theme::FloatingPanelFlags);
     applyStyles(panel, label, close, confirms, confirmPicture, confirmPressedPicture);
+    fitWhenShown(dialog, label);
 }
 
 void NoticeFrame::applyLookWhenPolished(QDialog *dialog, QFrame *panel, QLabel *label,
@@ -98,6 +140,7 @@ void NoticeFrame::applyLookWhenPolished(QDialog *dialog, QFrame *panel, QLabel *
         applyStyles(panel, label, close, confirms, QStringLiteral("Confirm.png"),
                     QStringLiteral("ConfirmClick.png"));
     });
+    fitWhenShown(dialog, label);
 }
 
 void NoticeFrame::finish(QDialog *dialog)
@@ -108,6 +151,7 @@ void NoticeFrame::finish(QDialog *dialog)
 void NoticeFrame::setText(QLabel *widget, const TextTable &table, int language, int entry)
 {
     widget->setText(table.text(language, entry, widget->text()));
+    fitMessage(widget);
 }
 
 void NoticeFrame::setText(QToolButton *widget, const TextTable &table, int language, int entry)
@@ -125,4 +169,171 @@ void NoticeFrame::place(QWidget *dialog, const QWidget *caller, const QPoint &of
     dialog->move(topLeft.x() + (caller->width() - dialog->width()) / 2 + offset.x(),
                  topLeft.y() + (caller->height() - dialog->height()) / 2 + offset.y());
     OpenedWindows::Record(dialog, caller);
+}
+
+namespace {
+
+// `text` with a break after each piece of a word as wide as `room` allows, for the words wider
+// than `room`: a path of long folder names wraps instead of running out of the message.
+QString breakLongWords(const QString &text, const QFontMetrics &metrics, int room)
+{
+    QString broken;
+    QString word;
+    const auto endWord = [&] {
+        if (metrics.horizontalAdvance(word) <= room) {
+            broken += word;
+            word.clear();
+            return;
+        }
+        QString piece;
+        for (int at = 0; at < word.size();) {
+            // A character outside the basic plane stays whole.
+            const int length = word.at(at).isHighSurrogate() && at + 1 < word.size() ? 2 : 1;
+            const QString character = word.mid(at, length);
+            if (!piece.isEmpty() && metrics.horizontalAdvance(piece + character) > room) {
+                broken += piece + BreakHere;
+                piece.clear();
+            }
+            piece += character;
+            at += length;
+        }
+        broken += piece;
+        word.clear();
+    };
+    for (const QChar character : text) {
+        if (character.isSpace() || character == BreakHere) {
+            endWord();
+            broken += character;
+        } else {
+            word += character;
+        }
+    }
+    endWord();
+    return broken;
+}
+
+void setHeight(QWidget *widget, int height)
+{
+    if (height > widget->maximumHeight()) {
+        widget->setMaximumHeight(height);
+        widget->setMinimumHeight(height);
+    } else {
+        widget->setMinimumHeight(height);
+        widget->setMaximumHeight(height);
+    }
+    widget->resize(widget->width(), height);
+}
+
+} // namespace
+
+void NoticeFrame::fitMessage(QLabel *label)
+{
+    const QVariant formHeight = label->property(MessageHeight);
+    auto *panel = qobject_cast<QFrame *>(label->parentWidget());
+    QWidget *notice = panel ? panel->parentWidget() : nullptr;
+    if (!formHeight.isValid() || !notice)
+        return;
+    const QString text = label->text();
+    if (!Qt::mightBeRichText(text)) {
+        const int room = label->contentsRect().width() - 2 * qMax(0, label->margin());
+        const QString broken = breakLongWords(text, label->fontMetrics(), room);
+        if (broken != text)
+            label->setText(broken);
+    }
+    const int growth = qMax(0, label->heightForWidth(label->width()) - formHeight.toInt());
+    const int grown = notice->property(MessageGrowth).toInt();
+    const int change = growth - grown;
+    if (change != 0) {
+        const int top = label->y();
+        label->resize(label->width(), formHeight.toInt() + growth);
+        for (QWidget *widget :
+             panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (widget != label && widget->y() > top)
+                widget->move(widget->x(), widget->y() + change);
+        }
+        setHeight(panel, panel->height() + change);
+        setHeight(notice, notice->height() + change);
+        notice->move(notice->x(), notice->y() - change / 2);
+        notice->setProperty(MessageGrowth, growth);
+    }
+    // The picture is drawn for the form's size: a taller panel has it stretched, edge to edge.
+    // Set again as it shows: a notice styled at its first polish has its own sheet by then.
+    const QString folder = Theme::WarningFolder();
+    const QString sheet = growth > 0 ? Theme::StretchedPanelStyle(panel->objectName(), folder)
+                                     : Theme::PanelStyle(panel->objectName(), folder);
+    if ((growth > 0 || grown > 0) && panel->styleSheet() != sheet)
+        panel->setStyleSheet(sheet);
+}
+
+namespace {
+
+class KeyboardOnShow : public QObject
+{
+public:
+    KeyboardOnShow(QDialog *dialog, QWidget *field) : QObject(dialog), dialog(dialog), field(field)
+    {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == dialog && event->type() == QEvent::Show) {
+            // After the show is done: the window must be mapped before it can take the keyboard.
+            QTimer::singleShot(0, this, [this] {
+                if (!dialog || !dialog->isVisible())
+                    return;
+                dialog->activateWindow();
+                if (field && field->isEnabled())
+                    field->setFocus(Qt::ActiveWindowFocusReason);
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDialog> dialog;
+    QPointer<QWidget> field;
+};
+
+// Return and Enter reach the dialog from the widget that has the focus when it does not take them
+// (a button, a spin box once it has taken what was typed).
+class ReturnAnswers : public QObject
+{
+public:
+    ReturnAnswers(QDialog *dialog, QAbstractButton *answer) : QObject(dialog), answer(answer) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress || !answer)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            modifiers != Qt::NoModifier)
+            return false;
+        QAbstractButton *pressed = answer;
+        auto *focused =
+            qobject_cast<QAbstractButton *>(static_cast<QWidget *>(watched)->focusWidget());
+        if (focused && !focused->isCheckable())
+            pressed = focused;
+        if (pressed->isVisible() && pressed->isEnabled())
+            pressed->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> answer;
+};
+
+} // namespace
+
+void NoticeFrame::answerOnReturn(QDialog *dialog, QAbstractButton *answer, QWidget *focus)
+{
+    if (auto *close = dialog->findChild<QAbstractButton *>(QStringLiteral("CloseButton")))
+        close->setFocusPolicy(Qt::NoFocus);
+    dialog->installEventFilter(new ReturnAnswers(dialog, answer));
+    takeKeyboardWhenShown(dialog, focus ? focus : answer);
+}
+
+void NoticeFrame::takeKeyboardWhenShown(QDialog *dialog, QWidget *field)
+{
+    dialog->installEventFilter(new KeyboardOnShow(dialog, field));
 }

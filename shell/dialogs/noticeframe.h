@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractButton;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -38,7 +39,8 @@ QToolButton *addButton(QFrame *panel, const QString &name, const QPoint &at);
 
 // Window flags (a frameless top-level window that the window manager leaves alone) and the
 // styles of label, confirm buttons, close button and panel, in that order. The confirm buttons'
-// pictures are Confirm.png / ConfirmClick.png unless given.
+// pictures are Confirm.png / ConfirmClick.png unless given. A word-wrapped `label` is the
+// notice's message: it is fitted (fitMessage) each time the notice shows.
 void applyLook(QDialog *dialog, QFrame *panel, QLabel *label, QToolButton *close,
                const QList<QToolButton *> &confirms,
                const QString &confirmPicture = QStringLiteral("Confirm.png"),
@@ -59,6 +61,24 @@ void followLanguage(Dialog *dialog, Slot apply)
 
 // Scales the dialog's fonts for the screen; the last step of every notice's constructor.
 void finish(QDialog *dialog);
+
+// Every word of the message `label` shows, however long the text (a file's path) and in every
+// language: a word wider than a line is broken where the line ends, and when the lines need more
+// room than the form gives them the message, its panel and the window grow downwards by what is
+// missing, what stands under the message moving down with it, the panel's picture stretched over
+// it, and the window keeping the centre its caller placed it at. A message that fits gives the
+// form its own size back. Nothing happens to a label that applyLook was not given as the message.
+void fitMessage(QLabel *label);
+
+// Return and Enter give `answer`, the dialog's default answer, wherever the keyboard is in it: a
+// field takes what was typed first. A button that has the focus answers for itself. The close
+// button takes no focus. Once shown, the dialog takes the keyboard and puts it in `focus`, or on
+// `answer` when none is given.
+void answerOnReturn(QDialog *dialog, QAbstractButton *answer, QWidget *focus = nullptr);
+
+// The dialogs bypass the window manager, which therefore never gives them the keyboard: once
+// `dialog` is shown it takes the keyboard itself and puts it in `field`.
+void takeKeyboardWhenShown(QDialog *dialog, QWidget *field);
 
 // Sets `widget`'s text to entry `entry` of `table` for `language`; a missing row or entry keeps
 // the text it has.

@@ -4,7 +4,6 @@
 #include "shell/dialogs/noticeframe.h"
 
 #include <QFrame>
-#include <QKeySequence>
 #include <QLabel>
 #include <QToolButton>
 
@@ -34,7 +33,7 @@ UpDateWarning::UpDateWarning(QWidget *parent) : QDialog(parent), ui(new Ui_UpDat
     NoticeFrame::applyLookWhenPolished(this, ui->WarningFrame, ui->label, ui->CloseButton,
                                        {ui->NewHong});
     NoticeFrame::followLanguage(this, &UpDateWarning::SlotAllLanguage);
-    ui->NewHong->setShortcut(QKeySequence(Qt::Key_Return));
+    NoticeFrame::answerOnReturn(this, ui->NewHong);
     NoticeFrame::finish(this);
 }
 
@@ -58,4 +57,6 @@ void UpDateWarning::SlotAllLanguage(int language)
 void UpDateWarning::SetText(const QString &text)
 {
     ui->label->setText(text);
+    // The settings page's warning may show as its text changes.
+    NoticeFrame::fitMessage(ui->label);
 }

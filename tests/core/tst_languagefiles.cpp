@@ -78,9 +78,9 @@ private slots:
                         if (known.name == section.name)
                             expected = known.keys;
                     }
-                    // The button page reads entries 46 to 52 as wheel up, wheel down, the
+                    // The button page reads entries 46 to 54 as wheel up, wheel down, the
                     // macro and profile prefixes, the debounce unit, the home-page key and the
-                    // notice of a macro gone from the folder.
+                    // notices of a macro gone from the folder and of a macro file it cannot use.
                     if (section.name == QLatin1String("Buttoninterface"))
                         expected.removeOne(QStringLiteral("VolumeUp_8"));
                 }
@@ -150,8 +150,9 @@ private slots:
         for (const FileSection &section : sections) {
             if (section.name != QLatin1String("Buttoninterface"))
                 continue;
-            const QStringList atPosition{"VolumeUp_14", "VolumeDown_14", "Macro_",   "Config",
-                                         "S1",          "VolumeDown_8",  "MacroGone"};
+            const QStringList atPosition{
+                "VolumeUp_14",  "VolumeDown_14", "Macro_",        "Config",         "S1",
+                "VolumeDown_8", "MacroGone",     "MacroTooLarge", "MacroUnreadable"};
             for (int i = 0; i < atPosition.size(); ++i) {
                 const int entry = 46 + i;
                 QCOMPARE(ButtoninterfaceTexts.text(0, entry, QString()),

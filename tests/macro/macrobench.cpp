@@ -7,6 +7,7 @@
 #include "macro/macro.h"
 #include "macro/model/keyvocabulary.h"
 #include "macro/model/macroevents.h"
+#include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
 
 #include "platform/desktop/keyhook.h"
@@ -64,6 +65,8 @@ void FillMacroTexts()
 
 void selectNewMacro(Macro &page, const QString &name)
 {
+    if (const std::optional<QString> path = MacroFilePath(name))
+        CreateEmptyMacroFile(*path);
     auto *macros = child<QListWidget>(&page, "listWidgetHong");
     macros->addItem(name);
     macros->setCurrentRow(macros->count() - 1);

@@ -20,7 +20,8 @@ class QListWidget;
 void FillMacroTexts();
 QString fixtureText(int language, const QString &table, int entry);
 
-// Until the macro page lists the macro folder, a test puts a macro into the list and selects it.
+// A new macro in the list, selected: its empty file made in the macro folder, as New makes it, and
+// the name added to the list, which the page read before.
 void selectNewMacro(Macro &page, const QString &name = QStringLiteral("Recorded"));
 
 // The event list as one line: "+A" a press, "-A" a release, "25ms" a delay.

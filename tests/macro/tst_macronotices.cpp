@@ -13,6 +13,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -101,28 +102,42 @@ private slots:
         QCOMPARE(missingPictures(notice.get()), QStringList());
     }
 
-    // The confirm button, the close button and Esc all just close a notice.
+    // The confirm button, the close button, Esc and Return all just close a notice. It opens with
+    // the keyboard on its confirm button, not on the close button, where Return does nothing.
     void answers_data()
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
         for (const char *dialog : {"MakeMacro", "SameMacro", "GroupMaxThree", "KeyNumberLimit"}) {
-            for (const char *button : {"NewHong", "CloseButton", ""})
-                QTest::addRow("%s %s", dialog, *button ? button : "Esc") << dialog << button;
+            for (const char *button : {"NewHong", "CloseButton"})
+                QTest::addRow("%s %s", dialog, button) << dialog << button << 0;
+            QTest::addRow("%s Esc", dialog) << dialog << QString() << int(Qt::Key_Escape);
+            QTest::addRow("%s Return", dialog) << dialog << QString() << int(Qt::Key_Return);
         }
     }
     void answers()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, button);
+        QFETCH(int, key);
         auto notice = makeNotice(dialog);
         const auto named = ModalDriver::named(dialog);
-        std::unique_ptr<ModalDriver> driver(button.isEmpty()
-                                                ? new ModalDriver(named, Qt::Key_Escape)
-                                                : new ModalDriver(named, button));
+        QString focused;
+        const ModalDriver::Match withTheKeyboard = [named, &focused](QWidget *modal) {
+            if (!named(modal) || QApplication::activeWindow() != modal || !modal->focusWidget())
+                return false;
+            focused = modal->focusWidget()->objectName();
+            return true;
+        };
+        std::unique_ptr<ModalDriver> driver(
+            key ? new ModalDriver(withTheKeyboard, key, WaitLimit::ExpectedMs)
+                : new ModalDriver(named, button));
         QCOMPARE(notice->exec(), int(QDialog::Rejected));
         QVERIFY2(driver->fired(), qPrintable(driver->failure()));
         QVERIFY(!notice->isVisible());
+        if (key)
+            QCOMPARE(focused, QStringLiteral("NewHong"));
     }
 
     void sameMacroTakesTheCallersText()

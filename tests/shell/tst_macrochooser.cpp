@@ -14,6 +14,7 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/shell/keptmacro.h"
+#include "tests/shell/macrochooser.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
@@ -32,10 +33,9 @@
 
 #include <memory>
 
-namespace {
+using namespace MacroChooser;
 
-// The button page's text that the macro picked is no longer in the macro folder.
-constexpr int MacroGoneText = 52;
+namespace {
 
 // What the user does to the macros on the macro tab.
 enum class MacroAction
@@ -48,85 +48,28 @@ enum class MacroAction
     SavedAgain
 };
 
-QAbstractButton *button(const QWidget *parent, const char *name)
+// The macros the chooser shows checked.
+QStringList checkedMacros(const Dialog *page)
 {
-    return child<QAbstractButton>(parent, QLatin1String(name));
-}
-
-QWidget *buttonPage(const Dialog *page)
-{
-    return child<QWidget>(page, QStringLiteral("Buttoninterface"));
-}
-
-int shownTab(const Dialog *page)
-{
-    return child<QStackedWidget>(page, QStringLiteral("stackedWidgetDialog"))->currentIndex();
-}
-
-QString shownPart(const QWidget *page, const char *stack)
-{
-    return child<QStackedWidget>(page, QLatin1String(stack))->currentWidget()->objectName();
-}
-
-QString macroPath(const QString &name)
-{
-    return QDir(MacroFolder()).filePath(name + QStringLiteral(".ini"));
-}
-
-// The macros the chooser offers, in its order (the placeholders are disabled).
-QStringList chooserMacros(const Dialog *page)
-{
-    const auto *panel = child<QWidget>(buttonPage(page), QStringLiteral("MacroButtonPanel"));
-    QStringList names;
-    for (const QToolButton *macro :
-         panel->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (macro->isEnabled())
-            names << macro->text();
+    QStringList checked;
+    for (const QString &name : chooserMacros(page)) {
+        if (chooserMacro(page, name)->isChecked())
+            checked << name;
     }
-    return names;
+    return checked;
 }
 
-QToolButton *chooserMacro(const Dialog *page, const QString &name)
-{
-    const auto *panel = child<QWidget>(buttonPage(page), QStringLiteral("MacroButtonPanel"));
-    for (QToolButton *macro :
-         panel->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (macro->isEnabled() && macro->text() == name)
-            return macro;
-    }
-    return nullptr;
-}
-
-// The chooser opened as the user opens it, with clicks of the user's own on the fifth row and its
-// macro category: the macros it lists.
-QStringList openChooser(const Dialog *page)
+// The row `row` bound to the macro `name` through the chooser, as the user binds it.
+[[nodiscard]] bool bindRow(const Dialog *page, const char *row, const QString &name)
 {
     QWidget *buttons = buttonPage(page);
-    QTest::mouseClick(button(buttons, "TopMusic"), Qt::LeftButton);
-    QTest::mouseClick(button(buttons, "DPI_10"), Qt::LeftButton);
-    if (shownPart(buttons, "stackedWidget_2") != QLatin1String("page_5"))
-        return {QStringLiteral("<no macro list>")};
-    return chooserMacros(page);
-}
-
-// The macros the macro tab lists, by name as the folder orders them (it adds a new one at the
-// end).
-QStringList macroTabList(const Dialog *page)
-{
-    const auto *list = child<QListWidget>(child<Macro>(page, QString()), "listWidgetHong");
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names << list->item(row)->text();
-    names.sort(Qt::CaseInsensitive);
-    return names;
-}
-
-[[nodiscard]] bool chooseOnMacroTab(const Dialog *page, const QString &name)
-{
-    auto *list = child<QListWidget>(child<Macro>(page, QString()), "listWidgetHong");
-    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-    ZR35_COMPARE(found.size(), 1);
-    list->setCurrentItem(found.first());
+    button(buttons, row)->click();
+    button(buttons, "DPI_10")->click();
+    QToolButton *macro = chooserMacro(page, name);
+    ZR35_VERIFY(macro);
+    macro->click();
+    ZR35_VERIFY(QTest::qWaitFor([&] { return button(buttons, row)->text().endsWith(name); },
+                                WaitLimit::ExpectedMs));
     return true;
 }
 
@@ -216,31 +159,17 @@ std::unique_ptr<ModalDriver> nameAnswer(const QString &name)
 Q_DECLARE_METATYPE(MacroAction)
 
 // The button chooser's macro list, whatever the user did to the macro folder and on whichever tab:
-// it lists what the folder holds whenever it shows, and a macro that went from the folder behind
-// its back is said to be gone.
+// it lists what the folder holds whenever it shows, and checks the macro of the row it shows
+// alone. What becomes of a macro that went from the folder behind its back, or that cannot be
+// read, is tst_macrosoutofreach's.
 class TestMacroChooser : public QObject
 {
     Q_OBJECT
 
-    static void setLanguage(int language)
-    {
-        State().CurrentLanguage = language;
-        emit PostMsg::GetInstance()->SigAllLanguage(language);
-    }
-
 private slots:
     void initTestCase() { shortenFixedDelays(); }
 
-    void init()
-    {
-        PrepareUserFolder();
-        QVERIFY(writeKeptMacro());
-        QFile spare(macroPath(QStringLiteral("Spare")));
-        QVERIFY(spare.open(QIODevice::WriteOnly));
-        QVERIFY(spare.write(KeptMacro) == KeptMacro.size());
-        MacroSync::Clear();
-        FileDialogs::setHandler({});
-    }
+    void init() { QVERIFY(prepareFolder()); }
 
     void cleanup()
     {
@@ -377,54 +306,40 @@ private slots:
         QVERIFY(!chooserMacro(page, QStringLiteral("hello"))->isChecked());
     }
 
-    // The user picks a macro whose file was removed outside the program since the chooser was
-    // opened: a notice says it is gone, the row keeps its function, nothing is sent, and the list
-    // no longer offers it.
-    void pickOfAMacroGoneSaysSo_data()
+    // The macro panel checks the macro of the row it shows, and no other: not the one of a row
+    // opened before, for a row of another function opened on the macro option, nor for a row
+    // bound to another macro.
+    void onlyTheRowsOwnMacroIsChecked_data()
     {
-        QTest::addColumn<int>("language");
-        QTest::newRow("English") << 0;
-        QTest::newRow("Ukrainian") << 1;
+        QTest::addColumn<bool>("secondBound"); // the fifth row is bound to "Spare"
+        QTest::addColumn<QStringList>("checked");
+        QTest::newRow("a row of a mouse button") << false << QStringList();
+        QTest::newRow("a row bound to another macro") << true << QStringList{"Spare"};
     }
-    void pickOfAMacroGoneSaysSo()
+    void onlyTheRowsOwnMacroIsChecked()
     {
-        QFETCH(int, language);
+        QFETCH(bool, secondBound);
+        QFETCH(QStringList, checked);
         HomeBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
         DialogMain window;
         Dialog *page = openDevicePageSettled(window);
         QVERIFY(page);
-        setLanguage(language);
         QWidget *buttons = buttonPage(page);
-        const QString label = button(buttons, "TopMusic")->text();
-        QCOMPARE(openChooser(page), (QStringList{"Kept", "Spare"}));
-        QToolButton *spare = chooserMacro(page, QStringLiteral("Spare"));
-        QVERIFY(spare);
-        QVERIFY(QFile::remove(macroPath(QStringLiteral("Spare"))));
-        SimulationControl::clearLog();
+        QVERIFY(bindRow(page, "StartPause", QStringLiteral("Kept")));
+        if (secondBound)
+            QVERIFY(bindRow(page, "TopMusic", QStringLiteral("Spare")));
+        button(buttons, "StartPause")->click();
+        QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
+        QCOMPARE(checkedMacros(page), QStringList{QStringLiteral("Kept")});
 
-        QString told;
-        QString screen;
-        ModalDriver notice(
-            [&](QWidget *modal) {
-                if (!ModalDriver::named(QStringLiteral("UpDateWarning"))(modal))
-                    return false;
-                told = child<QLabel>(modal, QStringLiteral("label"))->text();
-                screen = saveScreen(modal, QStringLiteral("macro-gone-%1").arg(language));
-                return true;
-            },
-            QStringLiteral("NewHong"));
-        spare->click();
-        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
-        QVERIFY2(screen.isEmpty(), qPrintable(screen));
-        QCOMPARE(told, ButtoninterfaceTexts.text(language, MacroGoneText, QStringLiteral("?")));
-        QCOMPARE(button(buttons, "TopMusic")->text(), label);
-        QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
-        QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
-        QTRY_COMPARE_EXPECTED(chooserMacros(page), QStringList{QStringLiteral("Kept")});
-        // Nor does the macro tab offer it any more.
-        button(page, "MacroButton")->click();
-        QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
+        button(buttons, "TopMusic")->click();
+        if (secondBound)
+            QCOMPARE(checkedMacros(page), checked);
+        button(buttons, "DPI_10")->click();
+        QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_5"));
+        ZR35_SAVE_SCREEN(page, QStringLiteral("chooser-macro-of-the-row-%1").arg(int(secondBound)));
+        QCOMPARE(checkedMacros(page), checked);
     }
 };
 

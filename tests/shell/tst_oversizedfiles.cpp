@@ -13,9 +13,11 @@
 #include "tests/shell/languagenotstored.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/oversizedfile.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -104,7 +106,11 @@ QString placeOf(Reader reader, HomeBench &bench)
     }
     ZR35_VERIFY2(macro, "the chooser does not offer the macro");
     SimulationControl::clearLog();
+    // Refused with a notice that says why.
+    ModalDriver notice(ModalDriver::named(QStringLiteral("UpDateWarning")),
+                       QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
     macro->click();
+    ZR35_VERIFY2(notice.fired(), qPrintable(notice.failure()));
     ZR35_VERIFY2(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty(),
                  "the macro was sent to the mouse");
     ZR35_COMPARE(row->text(), label);

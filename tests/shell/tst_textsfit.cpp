@@ -61,9 +61,13 @@ constexpr int ButtonSpare = 5;
 constexpr int NotMacroFileText = 25;
 constexpr int EditLostText = 30;
 // The button page's texts that its notices show: the settings file not written, the macro picked
-// gone from the folder.
+// gone from the folder, its file too large for a macro, its file unreadable.
 constexpr int ExportFailedText = 0;
 constexpr int MacroGoneText = 52;
+constexpr int MacroTooLargeText = 53;
+constexpr int MacroUnreadableText = 54;
+// The home page's text of the language-file notice, %1 the files.
+constexpr int LanguageFileDamagedText = 11;
 // The macro page's text that the button page shows for an import whose macro files are not
 // written yet.
 constexpr int ImportNotWrittenText = 31;
@@ -284,6 +288,22 @@ QStringList misfits(QWidget *widget, const QSet<QString> &texts)
     return found;
 }
 
+// What does not fit of the message of `notice`, which is to show `text`: every word of it, where
+// it may break a line or not, and nothing run out of the message's room. Each misfit is named.
+int messageMisfits(QWidget *notice, const QString &text, int language)
+{
+    const auto *label = child<QLabel>(notice, "label");
+    QStringList wrong;
+    const auto words = [](const QString &shown) { return QString(shown).remove(QChar(0x200B)); };
+    if (words(label->text()) != words(text))
+        wrong
+            << QStringLiteral("%1 shows \"%2\" for \"%3\"").arg(where(label), label->text(), text);
+    wrong << misfits(const_cast<QLabel *>(label), QSet<QString>{label->text()});
+    for (const QString &misfit : qAsConst(wrong))
+        qWarning("language %d: %s", language, qPrintable(misfit));
+    return wrong.size();
+}
+
 } // namespace
 
 // Every text of both languages against the room its widget gives it, measured with the widget's
@@ -371,28 +391,61 @@ private slots:
             DeviceState::instance()->MouseOffLineMode = OfflineNotice::NotAnswering;
             // The macro page's file notices show its texts in the same notice, one at a time; the
             // edit lost as the device page went names its file, a path of the user folder that
-            // wraps at its separators.
-            for (int entry = NotMacroFileText; entry <= EditLostText; ++entry) {
-                QString text = MacroTexts.text(language, entry, QString());
-                if (entry == EditLostText)
-                    text = text.arg(QDir::toNativeSeparators(MacroFolder() + "/Greeting.ini")
-                                        .replace(QLatin1Char('/'), QStringLiteral("/\u200B")));
+            // wraps at its separators: this test's, one under a home folder of a long user name
+            // with a macro name as long as names go, and one with a folder name wider than a line.
+            for (int entry = NotMacroFileText; entry < EditLostText; ++entry) {
+                const QString text = MacroTexts.text(language, entry, QString());
                 macroNotice->SetText(text);
-                const QStringList wrong =
-                    misfits(child<QLabel>(macroNotice, "label"), QSet<QString>(texts) << text);
-                for (const QString &misfit : wrong)
-                    qWarning("language %d: %s", language, qPrintable(misfit));
-                found += wrong.size();
+                found += messageMisfits(macroNotice, text, language);
                 ZR35_SAVE_SCREEN(macroNotice,
                                  QStringLiteral("texts-SameMacro-%1-%2").arg(entry).arg(tag));
             }
+            const QString longName = QString(MacroNameMaxBytes, QLatin1Char('m'));
+            const QString macroFolderInHome =
+                QStringLiteral("/AppData/Local/ZR35 Mouse Software/usersetting/MacroPage/");
+            const QStringList lostFiles{MacroFolder() + QStringLiteral("/Greeting.ini"),
+                                        QStringLiteral("/home/oleksandra.kovalenko-shevchenko") +
+                                            macroFolderInHome + longName + QStringLiteral(".ini"),
+                                        QStringLiteral("/home/") + QString(120, QLatin1Char('k')) +
+                                            macroFolderInHome + longName + QStringLiteral(".ini")};
+            for (int file = 0; file < lostFiles.size(); ++file) {
+                const QString text =
+                    MacroTexts.text(language, EditLostText, QString())
+                        .arg(QDir::toNativeSeparators(lostFiles.at(file))
+                                 .replace(QLatin1Char('/'), QStringLiteral("/\u200B")));
+                macroNotice->SetText(text);
+                found += messageMisfits(macroNotice, text, language);
+                ZR35_SAVE_SCREEN(macroNotice, QStringLiteral("texts-SameMacro-%1-%2-%3")
+                                                  .arg(EditLostText)
+                                                  .arg(file)
+                                                  .arg(tag));
+            }
+            // The language-file notice names the files it could not read.
+            {
+                LanguageFileNotice both({QStringLiteral("Language/0-English.xml"),
+                                         QStringLiteral("Language/Ukrainian.xml")});
+                both.show();
+                const QString text =
+                    DialogChangeTexts.text(language, LanguageFileDamagedText, QString())
+                        .arg(QDir::toNativeSeparators(QStringLiteral("Language/0-English.xml")) +
+                             QStringLiteral(", ") +
+                             QDir::toNativeSeparators(QStringLiteral("Language/Ukrainian.xml")));
+                found += messageMisfits(&both, text, language);
+                ZR35_SAVE_SCREEN(&both,
+                                 QStringLiteral("texts-LanguageFileNotice-both-%1").arg(tag));
+            }
             // The button page's notices, named by their text's entry: the settings file not
-            // written, the macro picked gone, an import's macro files not written yet.
+            // written, the macro picked gone, too large or unreadable, an import's macro files not
+            // written yet.
             const QVector<QPair<QString, QString>> buttonNotices{
                 {QString::number(ExportFailedText),
                  ButtoninterfaceTexts.text(language, ExportFailedText, QString())},
                 {QString::number(MacroGoneText),
                  ButtoninterfaceTexts.text(language, MacroGoneText, QString())},
+                {QString::number(MacroTooLargeText),
+                 ButtoninterfaceTexts.text(language, MacroTooLargeText, QString())},
+                {QString::number(MacroUnreadableText),
+                 ButtoninterfaceTexts.text(language, MacroUnreadableText, QString())},
                 {QStringLiteral("import"),
                  MacroTexts.text(language, ImportNotWrittenText, QString())}};
             // A choice not stored as Macro.ini could not be read, on the home page and on the
@@ -421,10 +474,7 @@ private slots:
             }
             for (const QPair<QString, QString> &notice : buttonNotices) {
                 buttonNotice->SetText(notice.second);
-                const QStringList wrong = misfits(child<QLabel>(buttonNotice, "label"), texts);
-                for (const QString &misfit : wrong)
-                    qWarning("language %d: %s", language, qPrintable(misfit));
-                found += wrong.size();
+                found += messageMisfits(buttonNotice, notice.second, language);
                 ZR35_SAVE_SCREEN(
                     buttonNotice,
                     QStringLiteral("texts-UpDateWarning-%1-%2").arg(notice.first, tag));

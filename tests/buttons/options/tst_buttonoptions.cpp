@@ -461,6 +461,58 @@ private slots:
         QVERIFY(toolButton(page, "DPI_6")->isChecked());
     }
 
+    // Values typed into the dialog's boxes, then Return: the dialog takes them as OK does, and
+    // they are written.
+    void fireKeyDialogTakesTypedValuesOnReturn()
+    {
+        Buttoninterface page;
+        QVERIFY(selectMouse());
+        page.SlotUpDataButtonUIB(state().CurrentFlashData.get());
+        toolButton(page, "TopMusic")->click();
+        ModalDriver dialog(
+            [](QWidget *modal) {
+                // Once it has the keyboard, in its first box.
+                auto *count = child<QSpinBox>(modal, QStringLiteral("Count"));
+                if (!modal->inherits("FireKey") || QApplication::activeWindow() != modal ||
+                    modal->focusWidget() != count)
+                    return false;
+                count->selectAll();
+                QTest::keyClicks(count, QStringLiteral("1"));
+                auto *time = child<QSpinBox>(modal, QStringLiteral("Time"));
+                time->setFocus();
+                time->selectAll();
+                QTest::keyClicks(time, QStringLiteral("120"));
+                return true;
+            },
+            Qt::Key_Return, WaitLimit::ExpectedMs);
+        sendMouse(toolButton(page, "DPI_6"), QEvent::MouseButtonPress);
+        QVERIFY2(dialog.fired(), qPrintable(dialog.failure()));
+        QCOMPARE(storedTriple(3), triple(4, 120, 1));
+        QCOMPARE(text(page, "TopMusic"), text(page, "DPI_6"));
+        QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
+    }
+
+    // Asleep, the mouse gets no fire key: no dialog asks for values it cannot take, the offline
+    // notice says why, as for every other pick, and the chooser closes on the row as it was.
+    void fireKeyWhileAsleepSaysSo()
+    {
+        Buttoninterface page;
+        QVERIFY(selectMouse());
+        page.SlotUpDataButtonUIB(state().CurrentFlashData.get());
+        toolButton(page, "TopMusic")->click();
+        const QString label = text(page, "TopMusic");
+        const QByteArray before = SimulationControl::storedRecord(Mouse);
+        QVERIFY(SimulationControl::setOnline(Mouse, false));
+        QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        sendMouse(toolButton(page, "DPI_6"), QEvent::MouseButtonPress);
+        QCOMPARE(offline.size(), 1);
+        QCOMPARE(offline.at(0).at(0).toInt(), 0);
+        QCOMPARE(text(page, "TopMusic"), label);
+        QCOMPARE(SimulationControl::storedRecord(Mouse), before);
+        QCOMPARE(currentPage(page, "stackedWidget"), QStringLiteral("page"));
+        QCOMPARE(currentPage(page, "stackedWidget_2"), QStringLiteral("page_9"));
+    }
+
     // An accepted combination is written to the selected row, which shows its text; the category
     // list stays open. With no row selected nothing is written, and OK on an empty dialog is a
     // cancel: no dead key is written and the row keeps its label.

@@ -16,6 +16,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -66,6 +67,21 @@ void setLanguage(int language)
     emit PostMsg::GetInstance()->SigAllLanguage(language);
 }
 
+// The points of `image`, clear of a notice's message in its middle, that show the toolkit's light
+// window colour instead of the dark picture. The picture's accent line runs along its top, down to
+// `top` when it is stretched.
+QStringList lightPoints(const QImage &image, int top = 2)
+{
+    QStringList light;
+    for (int y : {top, 70, image.height() - 5, image.height() - 2}) {
+        for (int x : {3, 20, image.width() - 4}) {
+            if (image.pixelColor(x, y).lightness() > 128)
+                light << QStringLiteral("(%1,%2)").arg(x).arg(y);
+        }
+    }
+    return light;
+}
+
 QString writeConfig(const QByteArray &option)
 {
     const QString path = QDir::home().filePath(QStringLiteral("Config.ini"));
@@ -114,15 +130,53 @@ private slots:
         ZR35_SAVE_SCREEN(notice.get(), QStringLiteral("notice-%1").arg(dialog));
         const QImage image = notice->grab().toImage();
         QCOMPARE(image.size(), QSize(NoticeFrame::Width, NoticeFrame::Height));
-        QStringList light;
-        for (int y : {2, 70, image.height() - 5, image.height() - 2}) {
-            // Clear of the message, which is light text in the middle.
-            for (int x : {3, 20, image.width() - 4}) {
-                if (image.pixelColor(x, y).lightness() > 128)
-                    light << QStringLiteral("(%1,%2)").arg(x).arg(y);
-            }
-        }
+        const QStringList light = lightPoints(image);
         QVERIFY2(light.isEmpty(), qPrintable(light.join(QLatin1Char(' '))));
+    }
+
+    // A message longer than the form holds (a path of long folder names among many words) shows
+    // whole: the notice grows downwards around the centre its caller gave it, its button under the
+    // last line, painted to its edges; a word wider than a line wraps where the line ends. Given a
+    // short message again, it has its form's size back.
+    void aLongMessageGrowsTheNotice()
+    {
+        UpDateWarning notice;
+        notice.move(250, 230);
+        const QPoint centre = notice.geometry().center();
+        const QString message = QStringLiteral("The file could not be written. ").repeated(6) +
+                                QStringLiteral("/home/") + QString(90, QLatin1Char('w')) +
+                                QStringLiteral("/AppData/Greeting.ini");
+        notice.SetText(message);
+        notice.show();
+        ZR35_SAVE_SCREEN(&notice, QStringLiteral("notice-grown"));
+        const auto *label = child<QLabel>(notice, QStringLiteral("label"));
+        const auto *ok = child<QToolButton>(notice, QStringLiteral("NewHong"));
+        QCOMPARE(notice.width(), NoticeFrame::Width);
+        QVERIFY2(notice.height() > NoticeFrame::Height,
+                 qPrintable(QString::number(notice.height())));
+        QCOMPARE(QString(label->text()).remove(QChar(0x200B)), message);
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                 qPrintable(QStringLiteral("%1 px of text in %2 px")
+                                .arg(label->heightForWidth(label->width()))
+                                .arg(label->height())));
+        for (const QString &word :
+             label->text().split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+"))))
+            QVERIFY2(label->fontMetrics().horizontalAdvance(word) <= label->width(),
+                     qPrintable(word));
+        QVERIFY(ok->geometry().top() > label->geometry().bottom());
+        QVERIFY(ok->geometry().bottom() < notice.height());
+        QVERIFY2(qAbs(notice.geometry().center().y() - centre.y()) <= 1,
+                 qPrintable(QStringLiteral("centre %1, was %2")
+                                .arg(notice.geometry().center().y())
+                                .arg(centre.y())));
+        const QStringList light = lightPoints(notice.grab().toImage(), 6);
+        QVERIFY2(light.isEmpty(), qPrintable(light.join(QLatin1Char(' '))));
+
+        notice.SetText(QStringLiteral("Update the receiver first"));
+        QCOMPARE(notice.size(), QSize(NoticeFrame::Width, NoticeFrame::Height));
+        QCOMPARE(label->geometry(), QRect(5, 30, 291, 71));
+        QCOMPARE(ok->geometry(), QRect(100, 110, 90, 24));
+        QCOMPARE(notice.geometry().center(), centre);
     }
 
     void answers_data()
@@ -153,8 +207,15 @@ private slots:
                                        << "NewHong" << 0 << false;
         QTest::newRow("LessThree close") << "LessThree"
                                          << "CloseButton" << 0 << false;
+        // A notice that only tells takes Return as its answer.
+        QTest::newRow("InportFail return") << "InportFail"
+                                           << "" << int(Qt::Key_Return) << false;
+        QTest::newRow("LessThree return") << "LessThree"
+                                          << "" << int(Qt::Key_Return) << false;
         QTest::newRow("UpDateWarning return") << "UpDateWarning"
                                               << "" << int(Qt::Key_Return) << false;
+        QTest::newRow("UpDateWarning enter") << "UpDateWarning"
+                                             << "" << int(Qt::Key_Enter) << false;
         QTest::newRow("UpDateWarning ok") << "UpDateWarning"
                                           << "NewHong" << 0 << false;
     }
@@ -169,16 +230,24 @@ private slots:
         auto notice = makeNotice(dialog);
         QVERIFY(notice);
         const auto named = ModalDriver::named(dialog);
-        // A key reaches a shortcut only once the window is active.
-        const ModalDriver::Match active = [named](QWidget *modal) {
-            return named(modal) && QApplication::activeWindow() == modal;
+        // The key goes where the keyboard is once the notice has taken it.
+        QString focused;
+        const ModalDriver::Match active = [named, &focused](QWidget *modal) {
+            if (!named(modal) || QApplication::activeWindow() != modal || !modal->focusWidget())
+                return false;
+            focused = modal->focusWidget()->objectName();
+            return true;
         };
-        std::unique_ptr<ModalDriver> driver(key ? new ModalDriver(active, key)
-                                                : new ModalDriver(named, button));
+        std::unique_ptr<ModalDriver> driver(
+            key ? new ModalDriver(active, key, WaitLimit::ExpectedMs)
+                : new ModalDriver(named, button));
         QCOMPARE(notice->exec(), int(QDialog::Rejected));
         QVERIFY2(driver->fired(), qPrintable(driver->failure()));
         QVERIFY(!notice->isVisible());
         QCOMPARE(confirmedOf(notice.get()), confirmed);
+        // Never on the close button, where Return and Enter do nothing.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            QCOMPARE(focused, QStringLiteral("NewHong"));
     }
 
     void texts_data()

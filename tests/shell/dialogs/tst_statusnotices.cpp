@@ -10,6 +10,7 @@
 #include "tests/support/picturecheck.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -127,6 +128,34 @@ private slots:
         ModalDriver escape(ModalDriver::named(QStringLiteral("MouseOffLine")), Qt::Key_Escape);
         notice.exec();
         QVERIFY(escape.fired());
+    }
+
+    // It opens with the keyboard on its OK button, not on the close button, where Return does
+    // nothing: Return and Enter close it as OK does.
+    void offlineNoticeAnswersReturn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void offlineNoticeAnswersReturn()
+    {
+        QFETCH(int, key);
+        MouseOffLine notice;
+        QString focused;
+        ModalDriver answer(
+            [&focused](QWidget *modal) {
+                if (!ModalDriver::named(QStringLiteral("MouseOffLine"))(modal) ||
+                    QApplication::activeWindow() != modal || !modal->focusWidget())
+                    return false;
+                focused = modal->focusWidget()->objectName();
+                return true;
+            },
+            key, WaitLimit::ExpectedMs);
+        notice.exec();
+        QVERIFY2(answer.fired(), qPrintable(answer.failure()));
+        QVERIFY(!notice.isVisible());
+        QCOMPARE(focused, QStringLiteral("NewHong"));
     }
 
     void progressStartsAtOnePercent()

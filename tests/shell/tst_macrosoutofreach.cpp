@@ -1,0 +1,199 @@
+#include "core/languagetables.h"
+#include "macro/macro.h"
+#include "platform/devicelib/simulationcontrol.h"
+#include "platform/wholefile.h"
+#include "shell/dialog.h"
+#include "shell/dialogmain.h"
+#include "tests/shell/homebench.h"
+#include "tests/shell/keptmacro.h"
+#include "tests/shell/macrochooser.h"
+#include "tests/support/child.h"
+#include "tests/support/helperchecks.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/oversizedfile.h"
+#include "tests/support/screens.h"
+#include "tests/support/testmain.h"
+#include "tests/support/unreadablefile.h"
+#include "tests/support/waitlimit.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+using namespace MacroChooser;
+
+namespace {
+
+// Before any thread starts: the files made unreadable are so to this program, even under root.
+const bool PermissionsBind = PermissionsBindThisProcess();
+
+// What became of the file of the macro picked.
+enum Fault
+{
+    Gone,
+    TooLarge,
+    Unreadable
+};
+} // namespace
+
+// A macro that went from the folder outside the program, or whose file the program cannot use,
+// picked in the button chooser or chosen on the macro tab: a notice says why, and nothing of it
+// reaches the mouse or the page.
+class TestMacrosOutOfReach : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { shortenFixedDelays(); }
+    void init() { QVERIFY(prepareFolder()); }
+    void cleanup() { setLanguage(0); }
+
+    // The user picks a macro whose file was removed outside the program since the chooser was
+    // opened, or whose file the program cannot use, far too large for a macro or unreadable: a
+    // notice says why, the row keeps its function and nothing is sent. A macro gone is no longer
+    // offered, in the chooser or on the macro tab.
+    void pickOfAMacroOutOfReachSaysWhy_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("text");
+        for (int language : {0, 1}) {
+            const char *tag = language ? "Ukrainian" : "English";
+            QTest::addRow("gone, %s", tag) << language << int(Gone) << MacroGoneText;
+            QTest::addRow("too large, %s", tag) << language << int(TooLarge) << MacroTooLargeText;
+            QTest::addRow("unreadable, %s", tag)
+                << language << int(Unreadable) << MacroUnreadableText;
+        }
+    }
+    void pickOfAMacroOutOfReachSaysWhy()
+    {
+        QFETCH(int, language);
+        QFETCH(int, fault);
+        QFETCH(int, text);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        setLanguage(language);
+        QWidget *buttons = buttonPage(page);
+        const QString label = button(buttons, "TopMusic")->text();
+        QCOMPARE(openChooser(page), (QStringList{"Kept", "Spare"}));
+        QToolButton *spare = chooserMacro(page, QStringLiteral("Spare"));
+        QVERIFY(spare);
+        const QString file = macroPath(QStringLiteral("Spare"));
+        switch (fault) {
+        case Gone:
+            QVERIFY(QFile::remove(file));
+            break;
+        case TooLarge:
+            QVERIFY(makeOversizedFile(file, WholeFile::LargestOwnFile + 1, KeptMacro));
+            break;
+        case Unreadable:
+            QVERIFY(PermissionsBind);
+            QVERIFY(makeUnreadable(file));
+            break;
+        }
+        SimulationControl::clearLog();
+
+        QString told;
+        QString screen;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!ModalDriver::named(QStringLiteral("UpDateWarning"))(modal))
+                    return false;
+                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                screen = saveScreen(
+                    modal, QStringLiteral("macro-out-of-reach-%1-%2").arg(fault).arg(language));
+                return true;
+            },
+            QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
+        spare->click();
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        QVERIFY2(screen.isEmpty(), qPrintable(screen));
+        QCOMPARE(told.remove(BreakHere),
+                 ButtoninterfaceTexts.text(language, text, QStringLiteral("?")));
+        QCOMPARE(button(buttons, "TopMusic")->text(), label);
+        QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
+        QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
+        if (fault != Gone)
+            return;
+        QTRY_COMPARE_EXPECTED(chooserMacros(page), QStringList{QStringLiteral("Kept")});
+        // Nor does the macro tab offer it any more.
+        button(page, "MacroButton")->click();
+        QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
+    }
+
+    // A macro removed from the folder outside the program while the macro tab shows: clicked in
+    // the list, whether another macro showed or it did (chosen by a click or by the keyboard), it
+    // shows no events; a notice says it is gone, in the chooser's words, and the lists, the macro
+    // tab's and the chooser's, no longer offer it.
+    void aMacroGoneFromTheMacroTabSaysSo_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("shown"); // the macro shown as its file goes
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("another macro shown, English") << 0 << "Kept" << false;
+        QTest::newRow("another macro shown, Ukrainian") << 1 << "Kept" << false;
+        QTest::newRow("shown after a click") << 0 << "Spare" << false;
+        QTest::newRow("shown after the keyboard") << 0 << "Spare" << true;
+    }
+    void aMacroGoneFromTheMacroTabSaysSo()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, shown);
+        QFETCH(bool, byKeyboard);
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        setLanguage(language);
+        button(page, "MacroButton")->click();
+        Macro *macros = child<Macro>(page, QString());
+        auto *list = child<QListWidget>(macros, "listWidgetHong");
+        auto *events = child<QListWidget>(macros, "listWidgetKey");
+        const auto clickOn = [list](const QString &name) {
+            const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+            ZR35_COMPARE(found.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(found.first()).center());
+            return true;
+        };
+        if (byKeyboard)
+            QVERIFY(chooseOnMacroTab(page, shown));
+        else
+            QVERIFY(clickOn(shown));
+        QCOMPARE(list->currentItem()->text(), shown);
+        QVERIFY(events->count() > 0);
+        QVERIFY(QFile::remove(macroPath(QStringLiteral("Spare"))));
+
+        QString told;
+        QString screen;
+        ModalDriver notice(
+            [&](QWidget *modal) {
+                if (!ModalDriver::named(QStringLiteral("SameMacro"))(modal))
+                    return false;
+                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                screen = saveScreen(modal, QStringLiteral("macro-tab-gone-%1").arg(language));
+                return true;
+            },
+            QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
+        QVERIFY(clickOn(QStringLiteral("Spare")));
+        // Told once the list has handled the click.
+        QVERIFY2(QTest::qWaitFor([&] { return notice.fired(); }, WaitLimit::ExpectedMs),
+                 qPrintable(notice.failure()));
+        QVERIFY2(screen.isEmpty(), qPrintable(screen));
+        QCOMPARE(told.remove(BreakHere),
+                 ButtoninterfaceTexts.text(language, MacroGoneText, QStringLiteral("?")));
+        QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
+        QCOMPARE(events->count(), 0);
+        QVERIFY(!button(macros, "Save")->isEnabled());
+        QCOMPARE(chooserMacros(page), QStringList{QStringLiteral("Kept")});
+    }
+};
+
+ZR35_TEST_MAIN(TestMacrosOutOfReach)
+#include "tst_macrosoutofreach.moc"
