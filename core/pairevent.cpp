@@ -24,6 +24,10 @@ void PairEvent::Handle(const unsigned char *header, int headerLength, const unsi
         return;
     DeviceState &state = *DeviceState::instance();
     PostMsg *hub = PostMsg::GetInstance();
+    // The page is let go before anything tells of the end: whoever learns the outcome (the
+    // dialog's button, a start again from it) finds the page free, and the hold of a pairing
+    // started again from the outcome is never let go by this one's late step.
+    GivePageBack();
     // The timers and the button belong to the dialog on the GUI thread: the hub's automatic
     // connections queue both, in this order.
     emit hub->SigTimerStop();
@@ -37,7 +41,6 @@ void PairEvent::Handle(const unsigned char *header, int headerLength, const unsi
         state.PairResult = Paired;
         emit hub->SigButtonEnable(1);
     }
-    GivePageBack();
 }
 
 void PairEvent::GivePageBack()

@@ -53,10 +53,11 @@ private slots:
                  status);
     }
 
-    // An outcome ends the pairing: the dialog's timers stop first, then its button shows the
-    // outcome; the pairing's hold on the device page goes. A status that is no outcome changes
-    // nothing. Which page shows is never the callback's business: a report that comes after the
-    // page was left leaves it left. None of it needs a dialog.
+    // An outcome ends the pairing: the pairing's hold on the device page goes first, so that the
+    // dialog told of the outcome finds the page free (and a start again from it holds the page
+    // anew); then the dialog's timers stop and its button shows the outcome. A status that is no
+    // outcome changes nothing. Which page shows is never the callback's business: a report that
+    // comes after the page was left leaves it left. None of it needs a dialog.
     void outcomes_data()
     {
         QTest::addColumn<int>("status");
@@ -92,6 +93,11 @@ private slots:
         const auto a = connect(hub, &PostMsg::SigTimerStop, this, [&] { heard << "stop"; });
         const auto b = connect(hub, &PostMsg::SigButtonEnable, this,
                                [&](int e) { heard << QStringLiteral("button %1").arg(e); });
+        // As each is emitted, on the callback's thread.
+        QList<int> heldAsTold;
+        const auto held = [&] { heldAsTold << int(state().PairPageRestore.load()); };
+        const auto c = connect(hub, &PostMsg::SigTimerStop, this, held, Qt::DirectConnection);
+        const auto d = connect(hub, &PostMsg::SigButtonEnable, this, held, Qt::DirectConnection);
 
         const QByteArray header = QByteArray::fromHex("a5060000000100");
         const QByteArray payload(1, char(status));
@@ -103,6 +109,9 @@ private slots:
         QCOMPARE(heard, emitted);
         disconnect(a);
         disconnect(b);
+        disconnect(c);
+        disconnect(d);
+        QCOMPARE(heldAsTold, QVector<int>(emitted.size(), 0).toList());
         const bool ended = !emitted.isEmpty();
         QCOMPARE(state().PairResult.load(), result);
         QCOMPARE(int(state().PairActive.load()), ended ? 0 : 1);
