@@ -253,6 +253,8 @@ private:
     // The row the current-row change has just loaded, so that the click which made it current
     // does not load it again.
     int JustChosenRow = -1;
+    // The notice of a macro whose file has gone is on its way.
+    bool GoneNoticeDue = false;
     // Entries 19 to 24 of the page's texts: the prefix that names a macro's buttons, and the
     // context menu's export, rename and delete (on a macro) and new and import (on empty space).
     QString DeletePrefix;

@@ -366,10 +366,11 @@ void Macro::on_listWidgetHong_clicked(const QModelIndex &index)
 void Macro::MacroChosen(int row)
 {
     // The keyboard moves through the list as the mouse does: whatever is current is shown, so
-    // the actions on the current macro never meet another macro's events.
+    // the actions on the current macro never meet another macro's events, and one whose file has
+    // gone is told gone.
     JustChosenRow = row;
     if (row >= 0)
-        SelectMacro();
+        ShowChosenMacro();
 }
 
 bool Macro::ShownMacroGone() const
@@ -393,18 +394,25 @@ void Macro::ShowChosenMacro()
     ui->listWidgetKey->clear();
     CurrentMacroPath.clear();
     SetSaveActive(false);
+    // The click that made it current finds it gone too: told once.
+    if (GoneNoticeDue)
+        return;
+    GoneNoticeDue = true;
     QTimer::singleShot(0, this, &Macro::TellMacroGone);
 }
 
 void Macro::TellMacroGone()
 {
-    showNotice(this,
-               ButtoninterfaceTexts.text(
-                   DeviceState::instance()->CurrentLanguage.load(), MacroGoneText,
-                   QStringLiteral("This macro is no longer in the macro folder: it was deleted or "
-                                  "renamed outside the program. The list now shows the macros the "
-                                  "folder holds.")),
-               NoticeOffset::MacroPage);
+    GoneNoticeDue = false;
+    // A device page left meanwhile tells nothing more: the notice would stay over the home page.
+    if (!DeviceState::instance()->DevicePageLeft.load())
+        showNotice(this,
+                   ButtoninterfaceTexts.text(
+                       DeviceState::instance()->CurrentLanguage.load(), MacroGoneText,
+                       QStringLiteral("This macro is no longer in the macro folder: it was "
+                                      "deleted or renamed outside the program. The list now "
+                                      "shows the macros the folder holds.")),
+                   NoticeOffset::MacroPage);
     ReloadMacroList();
     TellMacroFolderChanged();
 }

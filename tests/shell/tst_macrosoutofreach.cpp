@@ -10,6 +10,7 @@
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/modalsweeper.h"
 #include "tests/support/oversizedfile.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -36,6 +37,9 @@ enum Fault
     TooLarge,
     Unreadable
 };
+
+// How long a second notice, which must not come, is looked for: it would follow at once.
+constexpr int NothingMoreWithinMs = 500;
 } // namespace
 
 // A macro that went from the folder outside the program, or whose file the program cannot use,
@@ -135,16 +139,20 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("shown"); // the macro shown as its file goes
         QTest::addColumn<bool>("byKeyboard");
-        QTest::newRow("another macro shown, English") << 0 << "Kept" << false;
-        QTest::newRow("another macro shown, Ukrainian") << 1 << "Kept" << false;
-        QTest::newRow("shown after a click") << 0 << "Spare" << false;
-        QTest::newRow("shown after the keyboard") << 0 << "Spare" << true;
+        // The gone macro reached by the keyboard's arrow rather than clicked.
+        QTest::addColumn<bool>("reachedByKeyboard");
+        QTest::newRow("another macro shown, English") << 0 << "Kept" << false << false;
+        QTest::newRow("another macro shown, Ukrainian") << 1 << "Kept" << false << false;
+        QTest::newRow("shown after a click") << 0 << "Spare" << false << false;
+        QTest::newRow("shown after the keyboard") << 0 << "Spare" << true << false;
+        QTest::newRow("reached by the arrow key") << 0 << "Kept" << false << true;
     }
     void aMacroGoneFromTheMacroTabSaysSo()
     {
         QFETCH(int, language);
         QFETCH(QString, shown);
         QFETCH(bool, byKeyboard);
+        QFETCH(bool, reachedByKeyboard);
         HomeBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
         DialogMain window;
@@ -170,6 +178,10 @@ private slots:
         QVERIFY(events->count() > 0);
         QVERIFY(QFile::remove(macroPath(QStringLiteral("Spare"))));
 
+        // The notice answered below is the one expected: one more, over it or under it, is
+        // closed and noted once the driver has answered the first.
+        const ModalSweeper sweeper(ModalDriver::named(QStringLiteral("SameMacro")), 0,
+                                   WaitLimit::ExpectedMs);
         QString told;
         QString screen;
         ModalDriver notice(
@@ -181,13 +193,22 @@ private slots:
                 return true;
             },
             QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
-        QVERIFY(clickOn(QStringLiteral("Spare")));
-        // Told once the list has handled the click.
+        if (reachedByKeyboard) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(list->currentItem()->text(), QStringLiteral("Spare"));
+        } else {
+            QVERIFY(clickOn(QStringLiteral("Spare")));
+        }
+        // Told once the list has handled the click or the key.
         QVERIFY2(QTest::qWaitFor([&] { return notice.fired(); }, WaitLimit::ExpectedMs),
                  qPrintable(notice.failure()));
         QVERIFY2(screen.isEmpty(), qPrintable(screen));
         QCOMPARE(told.remove(BreakHere),
                  ButtoninterfaceTexts.text(language, MacroGoneText, QStringLiteral("?")));
+        // Told once: the change of the current row and the click that made it are one act.
+        QTest::qWait(NothingMoreWithinMs);
+        QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
         QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
         QCOMPARE(events->count(), 0);
         QVERIFY(!button(macros, "Save")->isEnabled());
