@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -207,22 +206,16 @@ private slots:
     void pickedThingThatIsNoFileIsRefused_data()
     {
         QTest::addColumn<QString>("thing");
-        QTest::newRow("named pipe") << "named pipe";
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("device") << "device";
+        for (const QString &thing : PickedNotAFile::things())
+            QTest::newRow(qPrintable(thing)) << thing;
     }
     void pickedThingThatIsNoFileIsRefused()
     {
         QFETCH(QString, thing);
         QVERIFY(writeMacro(QStringLiteral("keep.ini"), "1\n"));
-        const QString path =
-            thing == QLatin1String("device") ? QStringLiteral("/dev/zero") : exportPath();
-        const auto cleanup = qScopeGuard([&] {
-            if (thing == QLatin1String("folder"))
-                QDir(path).removeRecursively();
-        });
-        QVERIFY(thing != QLatin1String("named pipe") || makeNamedPipe(path));
-        QVERIFY(thing != QLatin1String("folder") || QDir().mkpath(path));
+        const PickedNotAFile picked(thing, exportPath());
+        const QString path = picked.path();
+        QVERIFY(!path.isEmpty());
         const PipeWatch watch({path});
         Macro page;
         page.show();

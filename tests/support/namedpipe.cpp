@@ -15,6 +15,29 @@ bool makeNamedPipe(const QString &path)
            ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
+QStringList PickedNotAFile::things()
+{
+    return {QStringLiteral("named pipe"), QStringLiteral("folder"), QStringLiteral("device")};
+}
+
+PickedNotAFile::PickedNotAFile(const QString &thing, const QString &path) : m_path(path)
+{
+    if (thing == QLatin1String("device")) {
+        m_path = QStringLiteral("/dev/zero");
+        m_made = true;
+    } else if (thing == QLatin1String("named pipe")) {
+        m_made = m_remove = makeNamedPipe(path);
+    } else if (thing == QLatin1String("folder")) {
+        m_made = m_remove = QDir().mkpath(path);
+    }
+}
+
+PickedNotAFile::~PickedNotAFile()
+{
+    if (m_remove && !QFile::remove(m_path))
+        QDir(m_path).removeRecursively();
+}
+
 PipeWatch::PipeWatch(const QStringList &pipes, int limitMs)
     : m_pipes(pipes), m_thread([this, limitMs] { watch(limitMs); })
 {}

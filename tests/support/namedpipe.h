@@ -11,6 +11,29 @@
 // A named pipe at `path` (its folder made first); false when it cannot be made.
 [[nodiscard]] bool makeNamedPipe(const QString &path);
 
+// Something other than a regular file whose name a user may type in a file dialog, as a test's
+// rows name it: "named pipe" (one nobody writes into), "folder" or "device". Made at `path` (a
+// device stands at its own path, whatever `path` says) and removed again as the object goes.
+class PickedNotAFile
+{
+public:
+    // The rows' names of what can be made.
+    static QStringList things();
+
+    PickedNotAFile(const QString &thing, const QString &path);
+    ~PickedNotAFile();
+    PickedNotAFile(const PickedNotAFile &) = delete;
+    PickedNotAFile &operator=(const PickedNotAFile &) = delete;
+
+    // Where it stands; empty when it could not be made.
+    QString path() const { return m_made ? m_path : QString(); }
+
+private:
+    QString m_path;
+    bool m_made = false;
+    bool m_remove = false;
+};
+
 // Watches named pipes that nothing under test may wait on. A reader that opens one for reading
 // waits for a writer for good (and one that opened it without blocking may still wait in a read):
 // once `limitMs` have passed, the watch plays that writer, opening each pipe for writing and

@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -283,24 +282,17 @@ private slots:
     void pickedThingThatIsNoFileIsRefused_data()
     {
         QTest::addColumn<QString>("thing");
-        QTest::newRow("named pipe") << "named pipe";
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("device") << "device";
+        for (const QString &thing : PickedNotAFile::things())
+            QTest::newRow(qPrintable(thing)) << thing;
     }
     void pickedThingThatIsNoFileIsRefused()
     {
         QFETCH(QString, thing);
         Buttoninterface page;
         QVERIFY(selectMouse());
-        const QString path = thing == QLatin1String("device")
-                                 ? QStringLiteral("/dev/zero")
-                                 : dir.filePath(QStringLiteral("picked.bin"));
-        const auto cleanup = qScopeGuard([&] {
-            if (thing != QLatin1String("device") && !QFile::remove(path))
-                QDir(path).removeRecursively();
-        });
-        QVERIFY(thing != QLatin1String("named pipe") || makeNamedPipe(path));
-        QVERIFY(thing != QLatin1String("folder") || QDir().mkpath(path));
+        const PickedNotAFile picked(thing, dir.filePath(QStringLiteral("picked.bin")));
+        const QString path = picked.path();
+        QVERIFY(!path.isEmpty());
         const PipeWatch watch({path});
         const QByteArray before = recordBytes(state().CurrentFlashData.get());
         QString shown;
