@@ -24,23 +24,19 @@ void PairEvent::Handle(const unsigned char *header, int headerLength, const unsi
         return;
     DeviceState &state = *DeviceState::instance();
     PostMsg *hub = PostMsg::GetInstance();
-    // The page is let go before anything tells of the end: whoever learns the outcome (the
-    // dialog's button, a start again from it) finds the page free, and the hold of a pairing
-    // started again from the outcome is never let go by this one's late step.
+    const bool paired = status == StatusPaired;
+    qCDebug(lcDiagnostics) << (paired ? "pairing succeeded" : "pairing failed");
+    // The pairing is over, and holds the page no more, before anything tells of its end: whoever
+    // learns the outcome (the dialog's button, a start again from it) finds the page free, and the
+    // hold of a pairing started again from the outcome is never let go by this one's late step.
+    // While a pairing is outstanding, it holds the page.
+    state.PairActive = 0;
+    state.PairResult = paired ? Paired : Failed;
     GivePageBack();
     // The timers and the button belong to the dialog on the GUI thread: the hub's automatic
     // connections queue both, in this order.
     emit hub->SigTimerStop();
-    state.PairActive = 0;
-    if (status == StatusFailed) {
-        qCDebug(lcDiagnostics) << "pairing failed";
-        state.PairResult = Failed;
-        emit hub->SigButtonEnable(0);
-    } else {
-        qCDebug(lcDiagnostics) << "pairing succeeded";
-        state.PairResult = Paired;
-        emit hub->SigButtonEnable(1);
-    }
+    emit hub->SigButtonEnable(paired ? 1 : 0);
 }
 
 void PairEvent::GivePageBack()

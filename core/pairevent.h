@@ -27,9 +27,9 @@ enum Status
 int StatusOf(const unsigned char *header, int headerLength, const unsigned char *payload,
              int payloadLength);
 
-// The pairing dialog's callback. A failed or paired status ends the pairing: the pairing's hold
-// on the device page goes first, then the hub's SigTimerStop(), PairActive 0, PairResult Failed
-// or Paired, SigButtonEnable(0 or 1). Anything else changes nothing. It touches only the
+// The pairing dialog's callback. A failed or paired status ends the pairing: PairActive 0,
+// PairResult Failed or Paired and the pairing's hold on the device page gone, then the hub's
+// SigTimerStop() and SigButtonEnable(0 or 1). Anything else changes nothing. It touches only the
 // device state's pairing flags and the hub, never which page shows, so a report that arrives
 // after the dialog or its page is gone does no harm. Runs on a device-library thread.
 void Handle(const unsigned char *header, int headerLength, const unsigned char *payload,
