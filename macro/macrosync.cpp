@@ -138,16 +138,6 @@ QByteArray nativePath(const QString &path)
     return QFile::encodeName(QDir::toNativeSeparators(path));
 }
 
-void tellTooLarge(const QString &path)
-{
-    std::fprintf(stderr,
-                 "%s: larger than %lld bytes, far more than the macros waiting for the mice take: "
-                 "neither read nor replaced, and the mice may not get what is done to macros "
-                 "after a restart\n",
-                 nativePath(path).constData(),
-                 static_cast<long long>(MacroWaitingFile::LargestFile));
-}
-
 // The name as the line has it, with its control characters shown as codes.
 void tellStrangeMouse(const QString &path, const QString &device)
 {
@@ -171,7 +161,7 @@ Pending &pending()
         const QString path = waitingPath();
         QByteArray bytes;
         QStringList strangeMice;
-        // Something other than a file, and a file that cannot be read, are named by the reading.
+        // Named by the reading, as every reader names what it leaves as it is.
         switch (WholeFile::read(path, &bytes, MacroWaitingFile::LargestFile, WholeFile::Told::Here,
                                 QStringLiteral("the mice may not get what is done to macros after "
                                                "a restart"))) {
@@ -179,10 +169,6 @@ Pending &pending()
             h.pending = MacroWaitingFile::Parse(bytes, &strangeMice);
             break;
         case WholeFile::Found::TooLarge:
-            h.kept = true;
-            h.unwritten = true;
-            tellTooLarge(path);
-            break;
         case WholeFile::Found::Unreadable:
             h.kept = true;
             h.unwritten = true;

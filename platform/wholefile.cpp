@@ -35,43 +35,74 @@ const char *kindOf(mode_t mode)
     return "something other than a file";
 }
 
-// One line per path and kind of thing in a run.
-void tellNotAFile(const QString &path, mode_t mode)
+// What stands at a path, opened when it is a regular file.
+struct Opened
 {
-    const char *kind = kindOf(mode);
-    if (!ToldOnce::First(QStringLiteral("not a file\n") + path + QLatin1Char('\n') +
-                         QLatin1String(kind)))
-        return;
-    std::fprintf(stderr, "%s: %s, not a file: skipped and left as it is\n",
-                 QDir::toNativeSeparators(path).toLocal8Bit().constData(), kind);
+    Found found = Found::Missing;
+    int fd = -1;     // open only while found is File
+    qint64 size = 0; // of the file
+    mode_t mode = 0; // of what is no file
+    int error = 0;   // why it could not be read
+};
+
+Opened notAFile(mode_t mode)
+{
+    Opened opened;
+    opened.found = Found::NotAFile;
+    opened.mode = mode;
+    return opened;
 }
 
-// What a line on standard error says becomes of a file it names: left as it is, then what else
-// its reader has to say (what may still replace it when the user asks for that, what it costs).
-QByteArray keptAsItIs(const QString &then)
+// Why a reading leaves what it found as it is, in the words its line on standard error says it;
+// empty for a file it read and for nothing there.
+QString refusal(const Opened &opened, qint64 limit)
 {
-    return "left as it is" + (then.isEmpty() ? QByteArray() : "; " + then.toLocal8Bit());
+    switch (opened.found) {
+    case Found::NotAFile:
+        return QString::fromLatin1(kindOf(opened.mode)) + QStringLiteral(", not a file");
+    case Found::TooLarge:
+        return QStringLiteral("larger than %1 bytes, far more than such a file holds").arg(limit);
+    case Found::Unreadable:
+        return QStringLiteral("cannot be read (%1)").arg(qt_error_string(opened.error));
+    case Found::File:
+    case Found::Missing:
+        break;
+    }
+    return QString();
 }
 
-// One line per path in a run: a store reads its file again at every access.
-void tellTooLarge(const QString &path, qint64 limit, const QString &then)
+// The one line on standard error that names what a reading, a look or a writer left as it is:
+// once per path and kind of thing in a run, as a store reads its file again at every access. It
+// says the thing is left as it is, then `then` (what may still replace it when the user asks for
+// that, what it costs); not for something other than a file, which no writer replaces.
+void tell(const QString &path, const Opened &opened, qint64 limit, const QString &then)
 {
-    if (!ToldOnce::First(QStringLiteral("too large\n") + path))
+    QString once;
+    const char *verdict = "skipped and";
+    QString left = QStringLiteral("left as it is");
+    switch (opened.found) {
+    case Found::NotAFile:
+        once = QStringLiteral("not a file\n") + path + QLatin1Char('\n') +
+               QLatin1String(kindOf(opened.mode));
+        break;
+    case Found::TooLarge:
+        once = QStringLiteral("too large\n") + path;
+        verdict = "not read, and";
+        break;
+    case Found::Unreadable:
+        once = QStringLiteral("cannot be read\n") + path;
+        break;
+    case Found::File:
+    case Found::Missing:
         return;
-    std::fprintf(stderr,
-                 "%s: larger than %lld bytes, far more than such a file holds: not read, and %s\n",
-                 QDir::toNativeSeparators(path).toLocal8Bit().constData(),
-                 static_cast<long long>(limit), keptAsItIs(then).constData());
-}
-
-// A file without read permission, or one whose reading fails: one line per path in a run.
-void tellUnreadable(const QString &path, int error, const QString &then)
-{
-    if (!ToldOnce::First(QStringLiteral("cannot be read\n") + path))
+    }
+    if (!ToldOnce::First(once))
         return;
-    std::fprintf(stderr, "%s: cannot be read (%s): skipped and %s\n",
-                 QDir::toNativeSeparators(path).toLocal8Bit().constData(),
-                 qt_error_string(error).toLocal8Bit().constData(), keptAsItIs(then).constData());
+    if (opened.found != Found::NotAFile && !then.isEmpty())
+        left += QStringLiteral("; ") + then;
+    std::fprintf(
+        stderr, "%s: %s: %s %s\n", QDir::toNativeSeparators(path).toLocal8Bit().constData(),
+        refusal(opened, limit).toLocal8Bit().constData(), verdict, left.toLocal8Bit().constData());
 }
 
 // What stands at `path`, looked at without opening it: stat() follows a link and never waits for
@@ -84,19 +115,9 @@ Found look(const QString &path, Told told)
     if (S_ISREG(info.st_mode))
         return Found::File;
     if (told == Told::Here)
-        tellNotAFile(path, info.st_mode);
+        tell(path, notAFile(info.st_mode), -1, QString());
     return Found::NotAFile;
 }
-
-// What stands at a path, opened when it is a regular file.
-struct Opened
-{
-    Found found = Found::Missing;
-    int fd = -1;     // open only while found is File
-    qint64 size = 0; // of the file
-    mode_t mode = 0; // of what is no file
-    int error = 0;   // why it could not be read
-};
 
 // The regular file at `path` opened for reading, without blocking and only once stat() found a
 // regular file there: a pipe's writer is never waited for, and no device is opened. A file of more
@@ -142,34 +163,6 @@ Opened openRegular(const QString &path, qint64 limit)
     return opened;
 }
 
-// read() names a file over its limit only for readOwn(); keeps() names it itself.
-enum class TooLargeNamed
-{
-    ByReadOwn,
-    Here,
-};
-
-// Names what `opened` found at `path` when it is not a file the program can read.
-void tell(const QString &path, const Opened &opened, qint64 limit, TooLargeNamed tooLarge,
-          const QString &then)
-{
-    switch (opened.found) {
-    case Found::NotAFile:
-        tellNotAFile(path, opened.mode);
-        break;
-    case Found::TooLarge:
-        if (tooLarge == TooLargeNamed::Here)
-            tellTooLarge(path, limit, then);
-        break;
-    case Found::Unreadable:
-        tellUnreadable(path, opened.error, then);
-        break;
-    case Found::File:
-    case Found::Missing:
-        break;
-    }
-}
-
 // Only a regular file is replaced, and a path where nothing is gets one; what cannot be looked at
 // is left to the write to find out.
 bool replaceable(const QString &path, QString *error)
@@ -177,9 +170,10 @@ bool replaceable(const QString &path, QString *error)
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return true;
-    tellNotAFile(path, info.st_mode);
+    const Opened there = notAFile(info.st_mode);
+    tell(path, there, -1, QString());
     if (error)
-        *error = QString::fromLatin1(kindOf(info.st_mode)) + QStringLiteral(", not a file");
+        *error = refusal(there, -1);
     return false;
 }
 
@@ -372,33 +366,34 @@ WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 
     if (opened.found != Found::File)
         bytes->clear();
     if (told == Told::Here)
-        tell(path, opened, limit, TooLargeNamed::ByReadOwn, then);
+        tell(path, opened, limit, then);
     return opened.found;
 }
 
 WholeFile::Found WholeFile::readOwn(const QString &path, QByteArray *bytes, qint64 limit, Told told,
                                     const QString &then)
 {
-    const Found found = read(path, bytes, limit, told, then);
-    if (found == Found::TooLarge && told == Told::Here)
-        tellTooLarge(path, limit, then);
-    return found;
+    return read(path, bytes, limit, told, then);
 }
 
-WholeFile::Found WholeFile::probe(const QString &path, qint64 limit)
+WholeFile::Found WholeFile::probe(const QString &path, qint64 limit, Told told, const QString &then)
 {
     const Opened opened = openRegular(path, limit);
     if (opened.fd >= 0)
         ::close(opened.fd);
+    if (told == Told::Here)
+        tell(path, opened, limit, then);
     return opened.found;
 }
 
-bool WholeFile::keeps(const QString &path, qint64 limit, const QString &then)
+bool WholeFile::keeps(const QString &path, qint64 limit, const QString &then, QString *why)
 {
     const Opened opened = openRegular(path, limit);
     if (opened.fd >= 0)
         ::close(opened.fd);
-    tell(path, opened, limit, TooLargeNamed::Here, then);
+    tell(path, opened, limit, then);
+    if (why)
+        *why = refusal(opened, limit);
     return opened.found != Found::File && opened.found != Found::Missing;
 }
 

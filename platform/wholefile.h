@@ -13,13 +13,15 @@
 // the lists beside them) are also read, looked for and removed through here, and only while each
 // is a regular file: a named pipe would hold the reader until something writes into it, and a
 // folder, a socket or a device is no file the program wrote. Whatever else stands under such a
-// name is left as it is, neither read, replaced nor removed (a folder never loses its contents),
-// and one line on standard error names it (once per path and kind of thing in a run). A symbolic
-// link counts as what it leads to: a link to a regular file is read and replaced as that file,
-// and removing it removes the link, never its target. A file far larger than any of its kind is
-// not read either (readOwn()), and neither is a file the program may not read (no read
-// permission) or whose reading fails: each is named once, and a store that honours keeps() never
-// replaces or removes what it could not read. Safe from any thread.
+// name is left as it is, neither read, replaced nor removed (a folder never loses its contents).
+// A symbolic link counts as what it leads to: a link to a regular file is read and replaced as
+// that file, and removing it removes the link, never its target. A file larger than its reader's
+// limit is not read either, and neither is a file the program may not read (no read permission) or
+// whose reading fails; a store that honours keeps() never replaces or removes what it could not
+// read. Whatever a reading, a look or a writer here leaves as it is gets one line on standard
+// error that names it with its path and says why, in the same words for every reader (once per
+// path and kind of thing in a run), unless its caller says it in words of its own. Safe from any
+// thread.
 namespace WholeFile {
 
 // Writes `bytes` as the whole of the file at `path` (its folder must exist). False when they could
@@ -49,9 +51,9 @@ enum class Found
     Unreadable,
 };
 
-// Who names what a reading refuses (something other than a file; with readOwn(), a file over its
-// limit too): the reading itself, or a caller that reports the path on its own with what it means
-// there.
+// Who names what a reading refuses (something other than a file, a file over its limit, one that
+// cannot be read): the reading itself, or a caller that reports the path on its own with what it
+// means there.
 enum class Told
 {
     Here,
@@ -60,9 +62,9 @@ enum class Told
 
 // Reads the regular file at `path` whole into *bytes (emptied first), opened without blocking;
 // a file of more than `limit` bytes, when `limit` is not negative, is not read. A resource of
-// the program (":/...") is read as the toolkit reads it. Told::Here names something other than a
-// file, and a file that cannot be read, on standard error: the line says it is left as it is,
-// then `then` when given (what may still replace it when the user asks for that, what it costs).
+// the program (":/...") is read as the toolkit reads it. Told::Here names what it refuses on
+// standard error: the line says why and that it is left as it is, then `then` when given (what
+// may still replace it when the user asks for that, what it costs).
 Found read(const QString &path, QByteArray *bytes, qint64 limit = -1, Told told = Told::Here,
            const QString &then = QString());
 
@@ -71,18 +73,22 @@ Found read(const QString &path, QByteArray *bytes, qint64 limit = -1, Told told 
 // program wrote or shipped, and reading it whole could take every byte of memory.
 constexpr qint64 LargestOwnFile = 1 << 20;
 
-// As read(), for such a file: one over `limit` is not read, and is named once on standard error
-// (as something other than a file is) unless the caller names it.
+// As read(), for such a file: one over `limit` is not read.
 Found readOwn(const QString &path, QByteArray *bytes, qint64 limit = LargestOwnFile,
               Told told = Told::Here, const QString &then = QString());
-// What readOwn() would find at `path`, looked at and opened without reading it or naming anything:
-// for a caller that says in its own words why it left the file as it is.
-Found probe(const QString &path, qint64 limit = LargestOwnFile);
+// What readOwn() would find at `path`, looked at and opened without reading it: for a caller that
+// only needs to know what stands there (Told::ByCaller names nothing, for one that says in its
+// own words why it left the file as it is), or Told::Here to name what it refuses as readOwn()
+// names it.
+Found probe(const QString &path, qint64 limit = LargestOwnFile, Told told = Told::ByCaller,
+            const QString &then = QString());
 // True when the program keeps what stands at `path` as it is rather than replace or remove it: a
 // regular file over `limit` bytes or one it cannot read (what it could not read is never replaced
 // behind the user's back), or something other than a file. Each is named once on standard error,
-// as readOwn() names it (with `then`). False for a file it can read and for nothing there.
-bool keeps(const QString &path, qint64 limit = LargestOwnFile, const QString &then = QString());
+// as readOwn() names it (with `then`), and *why (when given) says why in the words of that line.
+// False for a file it can read and for nothing there.
+bool keeps(const QString &path, qint64 limit = LargestOwnFile, const QString &then = QString(),
+           QString *why = nullptr);
 // A regular file is at `path`; something else there is named as read() names it.
 bool isFile(const QString &path);
 // What stands at `path` when it is no regular file, in the words read() names it with ("a folder",

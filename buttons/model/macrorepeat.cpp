@@ -45,8 +45,7 @@ MacroFileFault MacroFileFaultOf(const QString &name)
     const std::optional<QString> path = MacroFilePath(name);
     if (!path)
         return MacroFileFault::Gone;
-    QByteArray bytes;
-    switch (ReadMacroFileBytes(*path, &bytes)) {
+    switch (ProbeMacroFile(*path)) {
     case WholeFile::Found::File:
         return MacroFileFault::None;
     case WholeFile::Found::Missing:

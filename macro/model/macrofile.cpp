@@ -126,12 +126,24 @@ int RepeatValueOf(const QString &repeatLine)
     return ok ? value : 0;
 }
 
+namespace {
+// Whichever reader or look comes to a macro file first names it: all of them say what may
+// replace it.
+QString replacedBy()
+{
+    return QStringLiteral("saving this macro or importing settings that hold it replaces it");
+}
+} // namespace
+
 WholeFile::Found ReadMacroFileBytes(const QString &path, QByteArray *bytes)
 {
-    // Whichever reader comes to the file first names it: all of them say what may replace it.
-    return WholeFile::readOwn(
-        path, bytes, WholeFile::LargestOwnFile, WholeFile::Told::Here,
-        QStringLiteral("saving this macro or importing settings that hold it replaces it"));
+    return WholeFile::readOwn(path, bytes, WholeFile::LargestOwnFile, WholeFile::Told::Here,
+                              replacedBy());
+}
+
+WholeFile::Found ProbeMacroFile(const QString &path)
+{
+    return WholeFile::probe(path, WholeFile::LargestOwnFile, WholeFile::Told::Here, replacedBy());
 }
 
 bool ReadMacroFile(const QString &path, MacroFileContent *content, WholeFile::Found *found)

@@ -41,6 +41,9 @@ bool ReadMacroFile(const QString &path, MacroFileContent *content,
                    WholeFile::Found *found = nullptr);
 // The bytes of the file at `path` as ReadMacroFile reads them, *bytes empty unless it found a file.
 WholeFile::Found ReadMacroFileBytes(const QString &path, QByteArray *bytes);
+// What ReadMacroFileBytes would find at `path`, looked at without reading the file, and named as
+// it names it.
+WholeFile::Found ProbeMacroFile(const QString &path);
 // Writes the whole file at once: readers see the old file or the new, never a part of it. The
 // macro folder is made again when it has gone, as at start-up.
 bool WriteMacroFile(const QString &path, const QString &repeat, const MacroEvents &events);

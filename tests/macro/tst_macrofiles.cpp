@@ -72,6 +72,8 @@ class TestMacroFiles : public QObject
     Q_OBJECT
 private:
     DeviceState *state = DeviceState::instance();
+    // The lines of standard error that named the list of waits over its limit, in this run.
+    int m_waitingNamed = 0;
 
 private slots:
     void initTestCase() { FillMacroTexts(); }
@@ -312,11 +314,15 @@ private slots:
         QCOMPARE(told, fixtureText(0, "Macro", 28));
         QCOMPARE(macroFiles(), files);
         if (tooLarge) {
-            // Left as it was, and named once.
+            // Left as it was, and named once in the run, however many rows have it read again.
             QCOMPARE(QFileInfo(waiting).size(), MacroWaitingFile::LargestFile + 1);
             const QStringList naming =
                 QString::fromLocal8Bit(errors).split(QLatin1Char('\n')).filter(waiting);
-            QVERIFY2(naming.size() == 1, errors.constData());
+            m_waitingNamed += naming.size();
+            QVERIFY2(m_waitingNamed == 1,
+                     qPrintable(QStringLiteral("named %1 times in the run so far; this time:\n%2")
+                                    .arg(m_waitingNamed)
+                                    .arg(QString::fromLocal8Bit(errors))));
             QVERIFY(QFile::remove(waiting));
         } else {
             QVERIFY(QDir(waiting).removeRecursively());

@@ -294,7 +294,9 @@ private slots:
         QCOMPARE(read, WholeFile::Found::Unreadable);
         QCOMPARE(readOwn, WholeFile::Found::Unreadable);
         QCOMPARE(bytes, QByteArray());
-        QVERIFY(kept);
+        QVERIFY2(kept, qPrintable(QStringLiteral("keeps() would let a writer replace the file it "
+                                                 "could not read (%1)")
+                                      .arg(fileIdentity(path))));
         QCOMPARE(WholeFile::probe(path), WholeFile::Found::Unreadable);
         // The system's reason is in the language of the user's locale.
         QVERIFY2(told.startsWith(QFile::encodeName(path) + ": cannot be read ("), told.constData());
@@ -344,6 +346,76 @@ private slots:
         QVERIFY(!run.waited);
         QCOMPARE(kept, !told.isEmpty());
         QCOMPARE(run.told, told.isEmpty() ? QByteArray() : QFile::encodeName(path) + told);
+        QVERIFY(standsAsMade(dir, thing));
+    }
+
+    // Whichever of the readings, the look and keeps() comes to what they refuse first names it,
+    // in the one line every other would have written: why, and that it is left as it is, then
+    // what its reader adds (but for what is no file, which nothing replaces). Only a look for a
+    // caller that says it in its own words names nothing.
+    void everyReaderNamesItAlike_data()
+    {
+        QTest::addColumn<Thing>("thing");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("told"); // after the path
+        const struct
+        {
+            const char *name;
+            Thing thing;
+            QByteArray told;
+        } refused[] = {
+            {"file over the limit", Thing::File,
+             ": larger than 6 bytes, far more than such a file holds: not read, and left as it is; "
+             "then this\n"},
+            {"folder", Thing::Folder, ": a folder, not a file: skipped and left as it is\n"},
+            {"named pipe", Thing::NamedPipe,
+             ": a named pipe, not a file: skipped and left as it is\n"},
+        };
+        for (const auto &r : refused) {
+            for (const char *reader : {"read", "readOwn", "probe", "keeps"})
+                QTest::addRow("%s, %s", r.name, reader) << r.thing << reader << r.told;
+            QTest::addRow("%s, probe for its caller", r.name)
+                << r.thing << "probe for its caller" << QByteArray();
+        }
+    }
+    void everyReaderNamesItAlike()
+    {
+        QFETCH(Thing, thing);
+        QFETCH(QString, reader);
+        QFETCH(QByteArray, told);
+        QTemporaryDir dir;
+        QVERIFY(make(dir, thing));
+        const QString path = dir.filePath(QStringLiteral("thing"));
+        constexpr qint64 limit = 6;
+        const QString then = QStringLiteral("then this");
+        WholeFile::Found found = WholeFile::Found::File;
+        QString why;
+        const WatchedRun run = runWatched(dir, [&] {
+            QByteArray bytes;
+            for (int i = 0; i < 2; ++i) {
+                if (reader == QLatin1String("read"))
+                    found = WholeFile::read(path, &bytes, limit, WholeFile::Told::Here, then);
+                else if (reader == QLatin1String("readOwn"))
+                    found = WholeFile::readOwn(path, &bytes, limit, WholeFile::Told::Here, then);
+                else if (reader == QLatin1String("probe"))
+                    found = WholeFile::probe(path, limit, WholeFile::Told::Here, then);
+                else if (reader == QLatin1String("keeps"))
+                    found = WholeFile::keeps(path, limit, then, &why)
+                                ? WholeFile::probe(path, limit)
+                                : WholeFile::Found::File;
+                else
+                    found = WholeFile::probe(path, limit);
+            }
+        });
+        QVERIFY(!run.waited);
+        QVERIFY2(found == (thing == Thing::File ? WholeFile::Found::TooLarge
+                                                : WholeFile::Found::NotAFile),
+                 qPrintable(QStringLiteral("%1 found %2").arg(reader).arg(int(found))));
+        QCOMPARE(run.told, told.isEmpty() ? QByteArray() : QFile::encodeName(path) + told);
+        // keeps() gives its reason in the words of the line.
+        if (reader == QLatin1String("keeps"))
+            QVERIFY2(told.contains(": " + why.toLocal8Bit() + ": "),
+                     qPrintable(QStringLiteral("the reason \"%1\" is not the line's").arg(why)));
         QVERIFY(standsAsMade(dir, thing));
     }
 
