@@ -27,19 +27,15 @@ enum class SearchMode
     StopAtFirst // HasNewFirmware: answer at the first one, keep nothing
 };
 
-// The image files in name order, case ignored. A dangling link named *.bin is listed too, so that
-// it is skipped as unreadable like any other file that cannot be opened.
+// What stands under an image's name in bin/, in name order, case ignored: the image files, and
+// whatever else has such a name (a folder, a named pipe, a link to a device or to nothing), which
+// the reading names as it leaves it.
 QFileInfoList imageFiles(const QDir &folder)
 {
-    const QFileInfoList entries = folder.entryInfoList(
-        {QStringLiteral("*.bin")}, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDir::Name | QDir::IgnoreCase);
-    QFileInfoList files;
-    for (const QFileInfo &entry : entries) {
-        if (entry.isFile() || (entry.isSymLink() && !entry.exists()))
-            files.append(entry);
-    }
-    return files;
+    return folder.entryInfoList({QStringLiteral("*.bin")},
+                                QDir::AllEntries | QDir::System | QDir::Hidden |
+                                    QDir::NoDotAndDotDot,
+                                QDir::Name | QDir::IgnoreCase);
 }
 
 bool runSearch(int target, const QString &deviceVersion, const QString &modelName, int cid, int mid,
@@ -60,14 +56,10 @@ bool runSearch(int target, const QString &deviceVersion, const QString &modelNam
 
     bool found = false;
     for (const QFileInfo &info : imageFiles(folder)) {
-        // Sizes are asked before anything is read: a huge file in bin/ must not be loaded into
-        // memory, and a header alone has no firmware to install.
-        if (info.size() <= qint64(FirmwareHeader::Size) ||
-            info.size() > qint64(FirmwareHeader::MaxImageSize))
-            continue;
-        // Opened without blocking: a named pipe put in its place since it was listed is never
-        // waited on. One that cannot be read is named once; one bad file must not hide the
-        // images after it. The file may have grown since its size was asked.
+        // The size is asked before anything is read: a huge file in bin/ is never loaded into
+        // memory. Opened without blocking: a named pipe is never waited on. What cannot be read
+        // is named once; one bad file must not hide the images after it. A header alone has no
+        // firmware to install.
         QByteArray content;
         if (WholeFile::read(info.filePath(), &content, qint64(FirmwareHeader::MaxImageSize)) !=
                 WholeFile::Found::File ||
@@ -175,6 +167,25 @@ bool CheckNewFirmware(int target, const QString &versionText, int receiverCode, 
     const QString modelName = config->value(group, nameKey);
     const int mid = config->intValue(group, QStringLiteral("MID"));
     return HasNewFirmware(target, versionText, modelName, cid, mid);
+}
+
+QStringList UnreadImageFiles()
+{
+    const QDir folder(AppDir::filePath(QStringLiteral("bin")));
+    QStringList unread;
+    for (const QFileInfo &info : imageFiles(folder)) {
+        switch (WholeFile::probe(info.filePath(), qint64(FirmwareHeader::MaxImageSize))) {
+        case WholeFile::Found::NotAFile:
+        case WholeFile::Found::TooLarge:
+        case WholeFile::Found::Unreadable:
+            unread << QStringLiteral("bin/") + info.fileName();
+            break;
+        case WholeFile::Found::File:
+        case WholeFile::Found::Missing:
+            break;
+        }
+    }
+    return unread;
 }
 
 QList<QByteArray> FirmwareImageList()

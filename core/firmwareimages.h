@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <atomic>
@@ -36,10 +37,11 @@ bool ParseFirmwareVersion(const QString &text, quint32 *version);
 
 // Looks through <appdir>/bin for an image of the given target, customer, model and model name
 // whose version differs from deviceVersion (an empty deviceVersion matches every version). Files
-// over FirmwareHeader::MaxImageSize and files that hold a header alone are no images and are
-// skipped unread, as are files that cannot be read (named once on standard error). The last such
-// image in name order is taken: FirmwareImageList() then holds its content. Returns whether an
-// image was taken. Any thread.
+// that hold a header alone are no images and are skipped. What cannot be read under an image's
+// name is skipped too, and named once on standard error: a file over FirmwareHeader::MaxImageSize
+// (not read), one without read permission, and anything else (a folder, a named pipe, a link to a
+// device). The last such image in name order is taken: FirmwareImageList() then holds its content.
+// Returns whether an image was taken. Any thread.
 bool FindFirmwareFile(int target, const QString &deviceVersion, const QString &modelName, int cid,
                       int mid);
 
@@ -57,6 +59,11 @@ bool HasNewFirmware(int target, const QString &deviceVersion, const QString &mod
 // image for MouseTarget, else the receiver image named for receiverCode 1, 2, 4 or 8 (any other
 // code gives false). Reads Config.ini and stores its customer id in ConfigCid(). Any thread.
 bool CheckNewFirmware(int target, const QString &versionText, int receiverCode, int driveIndex);
+
+// What stands under an image's name in <appdir>/bin that the searches cannot read, as the program
+// folder holds it ("bin/<name>"): a damaged installation, since any of them may be the image a
+// search looks for. Looked at without reading or naming anything. Any thread.
+QStringList UnreadImageFiles();
 
 // The image the last FindFirmwareFile took: no entry or exactly one (the whole file).
 QList<QByteArray> FirmwareImageList();

@@ -2,9 +2,15 @@
 #include "core/firmwareimages.h"
 #include "core/record/firmwareheader.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/namedpipe.h"
+#include "tests/support/oversizedfile.h"
+#include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unreadablefile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -13,6 +19,10 @@
 using namespace FirmwareImages;
 
 namespace {
+
+// Before any thread of the program starts: a file without read permission is unreadable to this
+// program as to a user's, also under root.
+const bool PermissionsBind = PermissionsBindThisProcess();
 
 constexpr int Cid = 12;
 constexpr int Mid = 10;
@@ -193,6 +203,76 @@ private slots:
             QVERIFY(list.first().size() > HeaderSize);
             QCOMPARE(QString::fromLatin1(list.first().mid(HeaderSize)), taken);
         }
+    }
+
+    // What stands under an image's name and cannot be read is skipped without holding the search
+    // (a pipe nobody writes into included), named once on standard error however often it is
+    // searched, with why, and left as it is; the image after it is taken. Those are what the
+    // searches could not read, unlike a link to nothing, which is no image at all.
+    void whatCannotBeReadIsNamed_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::addColumn<QString>("why"); // empty: not named, and not unread
+        QTest::newRow("folder") << "folder"
+                                << "a folder, not a file";
+        QTest::newRow("named pipe") << "pipe"
+                                    << "a named pipe, not a file";
+        QTest::newRow("link to a device") << "device"
+                                          << "a device, not a file";
+        QTest::newRow("over its limit")
+            << "oversized"
+            << QStringLiteral("larger than %1 bytes").arg(FirmwareHeader::MaxImageSize);
+        QTest::newRow("without read permission") << "unreadable"
+                                                 << "cannot be read";
+        QTest::newRow("link to nothing") << "dangling"
+                                         << "";
+    }
+    void whatCannotBeReadIsNamed()
+    {
+        QFETCH(QString, thing);
+        QFETCH(QString, why);
+        QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
+        const QString folder = m_app->path() + QStringLiteral("/bin");
+        const QString path = folder + QStringLiteral("/b.bin");
+        const QString mouse = QStringLiteral(" 0106 210 MM10");
+        QVERIFY(writeImages(folder, {"a.bin" + mouse, "c.bin 0107 210 MM10"}));
+        if (thing == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside.bin")));
+        } else if (thing == QLatin1String("pipe")) {
+            QVERIFY(makeNamedPipe(path));
+        } else if (thing == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (thing == QLatin1String("unreadable")) {
+            QVERIFY(writeImages(folder, {"b.bin" + mouse}));
+            QVERIFY(makeUnreadable(path));
+        } else {
+            QVERIFY(writeImages(folder, {"b.bin " + thing}));
+        }
+
+        bool offered = false;
+        bool taken = false;
+        const PipeWatch watch({path});
+        const QByteArray told = standardError([&] {
+            offered = HasNewFirmware(MouseTarget, "v1.05", "MM10", Cid, Mid);
+            taken = FindFirmwareFile(MouseTarget, "v1.05", "MM10", Cid, Mid);
+        });
+        QVERIFY2(!watch.released(), "the search waited for the pipe's writer");
+        QVERIFY(offered && taken);
+        QCOMPARE(QString::fromLatin1(FirmwareImageList().value(0).mid(HeaderSize)),
+                 QStringLiteral("c.bin"));
+        const QStringList naming = linesNaming(told, path);
+        QVERIFY2(naming.size() == (why.isEmpty() ? 0 : 1),
+                 qPrintable(QStringLiteral("%1 lines name it:\n%2")
+                                .arg(naming.size())
+                                .arg(QString::fromLocal8Bit(told))));
+        if (!why.isEmpty()) {
+            QVERIFY2(naming.first().contains(why), qPrintable(naming.first()));
+            QVERIFY2(naming.first().contains(QStringLiteral("left as it is")),
+                     qPrintable(naming.first()));
+        }
+        QCOMPARE(UnreadImageFiles(),
+                 why.isEmpty() ? QStringList() : QStringList{QStringLiteral("bin/b.bin")});
+        QVERIFY2(QFileInfo(path).isSymLink() || QFileInfo::exists(path), "it was removed");
     }
 
     void noFolderDropsTheHeldImage()
