@@ -195,6 +195,9 @@ private:
     void EndUpdate(int target);
     // What a step does when it finds no image, or not exactly one device.
     void NothingToInstall(int target);
+    // What the receiver's step does when it finds no image it can read, but something under an
+    // image's name it cannot read (ReceiverImagesUnread).
+    void ReceiverImageUnread();
     void NoSingleDevice(int target, int count);
     // The target's failure record could not be written: its upgrade does not start, as nothing
     // could repair a device cut off in the middle of it. The device keeps its firmware, and the
@@ -234,6 +237,9 @@ private:
     // (SigProgress of a failure or a success).
     bool DialogRun = false;
     bool DialogRunTold = false;
+    // What the receiver's stage of the run found under an image's name in bin/ and could not read,
+    // when it found no image it could: its end says the receiver was not updated.
+    QStringList ReceiverImagesUnread;
 
     // Built with no parent and never shown.
     LedInfo LedInfoPanel;

@@ -217,7 +217,12 @@ void FormSetting::EndDialogRun()
     if (!DialogRun || ReceiverUpdateRunning || MouseUpdateRunning)
         return;
     DialogRun = false;
-    if (!DialogRunTold)
+    if (DialogRunTold)
+        return;
+    // A receiver whose image could not be read is not updated, whatever the mouse's stage did.
+    if (!ReceiverImagesUnread.isEmpty())
+        UpdateDialog->ShowReceiverImageUnread(ReceiverImagesUnread);
+    else
         emit PostMsg::GetInstance()->SigProgress(0, 1);
 }
 
@@ -226,6 +231,7 @@ void FormSetting::on_Start()
     DeviceState &s = State();
     DialogRun = true;
     DialogRunTold = false;
+    ReceiverImagesUnread.clear();
     BootCountDM = BootCountD2M = BootCountD4M = BootCountD8M = 0;
     UpdateDialog->ShowRunning();
     const int mid = ConfigIni::instance()->intValue(DriveGroup, QStringLiteral("MID"));

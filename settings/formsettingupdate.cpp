@@ -101,6 +101,10 @@ void FormSetting::StartUpdate(int target)
     s.UpdateIdle = 0;
     (mouse ? MouseCheckTimer : DongleCheckTimer)->start();
     (mouse ? MouseUpdateRunning : ReceiverUpdateRunning) = true;
+    // The receiver's stage looks at the images anew; the mouse's, which follows it, keeps what
+    // the receiver's found for the run's end.
+    if (!mouse)
+        ReceiverImagesUnread.clear();
 }
 
 void FormSetting::on_Receive_clicked()
@@ -199,8 +203,13 @@ void FormSetting::PrepareUpdate(int target, const QString &versionText)
         const QString name = key.isEmpty() ? QString() : config->value(group, key);
         // Any version will do: a receiver waiting in boot mode reports none. The class-1 image is
         // looked for even when the model names none.
-        if (!key.isEmpty() && (receiverCode == 1 || !name.isEmpty()))
+        if (!key.isEmpty() && (receiverCode == 1 || !name.isEmpty())) {
             found = FindFirmwareFile(ReceiverTarget, QString(), name, cid, ConfigMid);
+            // No image it could read, while something under an image's name could not be read:
+            // the receiver's image may be among them, so the receiver is not known to be current.
+            if (!found)
+                ReceiverImagesUnread = FirmwareImages::UnreadImageFiles();
+        }
         if (found) {
             const QByteArray image = FirmwareImages::FirmwareImageList().value(0);
             int count = 0;
@@ -223,6 +232,8 @@ void FormSetting::PrepareUpdate(int target, const QString &versionText)
     }
     if (found || receiverCode == 0)
         UpdateStep = Start;
+    else if (target == ReceiverTarget && !ReceiverImagesUnread.isEmpty())
+        ReceiverImageUnread();
     else
         NothingToInstall(target);
 }
@@ -276,10 +287,12 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
     const QByteArray image = FirmwareImages::FirmwareImageList().value(0);
     FirmwareHeader header;
     FirmwareImages::ReadFirmwareHeader(image, &header);
-    if (!UpdateRun::Begin(
-            {FirmwareImages::FirmwareVersionText(header.Version),
-             RegistryValues::MouseVerNameOfModel(s.CurrentDeviceInfo.get().DriveIndex),
-             UpdateFailInfoText(target, receiverCode, cid, ConfigMid), QString()})) {
+    UpdateRun::Run run{FirmwareImages::FirmwareVersionText(header.Version),
+                       RegistryValues::MouseVerNameOfModel(s.CurrentDeviceInfo.get().DriveIndex),
+                       UpdateFailInfoText(target, receiverCode, cid, ConfigMid), QString()};
+    // The run's end says instead that the receiver was not updated (EndDialogRun).
+    run.SuccessIsTheEnd = ReceiverImagesUnread.isEmpty();
+    if (!UpdateRun::Begin(run)) {
         RecordNotWritten(target);
         return;
     }
@@ -312,8 +325,8 @@ void FormSetting::EndUpdate(int target)
     // A failure, and a success once no stage follows, the library's callback (or the refused
     // start) reports to the dialog itself, perhaps still on its way; any other end it does not.
     const int result = targetState(target).load();
-    if (result == 3 ||
-        (result == 2 && (target == MouseTarget || State().UpdateStageCount.load() == 1)))
+    if (result == 3 || (result == 2 && ReceiverImagesUnread.isEmpty() &&
+                        (target == MouseTarget || State().UpdateStageCount.load() == 1)))
         DialogRunTold = true;
     if (target == ReceiverTarget) {
         ReceiverUpdateRunning = false;
@@ -348,6 +361,15 @@ void FormSetting::NothingToInstall(int target)
         FinishMouseUpdate();
         MouseUpToDate = true;
     }
+    UpdateStep = Finish;
+}
+
+void FormSetting::ReceiverImageUnread()
+{
+    // Nothing can be installed, as without an image, and the mouse may still follow; but the
+    // receiver is not known to be current, so its next start looks again.
+    State().ReceiverUpdateState = 4;
+    FinishReceiverUpdate();
     UpdateStep = Finish;
 }
 

@@ -61,6 +61,7 @@ enum ProgressEntry
     DeviceCurrentEntry = 7,
     RecordKeptEntry = 8,
     MouseSilentEntry = 9,
+    ReceiverImageUnreadEntry = 10,
 };
 // The OK caption is shared with the home page (its notice panel's button).
 constexpr int OkEntry = 4;
@@ -340,6 +341,13 @@ void UpDateRepair::ShowDeviceCurrent(bool recordRemoved)
               true);
 }
 
+void UpDateRepair::ShowReceiverImageUnread(const QStringList &files)
+{
+    ShowEnded(
+        ReceiverImageUnreadText.arg(QDir::toNativeSeparators(files.join(QStringLiteral(", ")))),
+        true);
+}
+
 void UpDateRepair::SlotAutoRepair(int result)
 {
     // These ends come alone; a repair that ended otherwise tells its layout with SigProgress.
@@ -486,5 +494,6 @@ void UpDateRepair::SlotAllLanguage(int language)
     DeviceCurrentText = progressText(DeviceCurrentEntry, DeviceCurrentText);
     RecordKeptText = progressText(RecordKeptEntry, RecordKeptText);
     MouseSilentText = progressText(MouseSilentEntry, MouseSilentText);
+    ReceiverImageUnreadText = progressText(ReceiverImageUnreadEntry, ReceiverImageUnreadText);
     OkText = DialogChangeTexts.text(language, OkEntry, OkText);
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,10 @@ public:
     // record went, or, when `recordRemoved` is false, stays (the file is named) and keeps Repair
     // offered.
     void ShowDeviceCurrent(bool recordRemoved);
+    // A run that found no receiver image it could read, while `files` under an image's name in
+    // the program folder cannot be read: the installation is damaged, and the receiver keeps its
+    // firmware, whatever the mouse's stage did.
+    void ShowReceiverImageUnread(const QStringList &files);
 
     // Whether an image is being written now, by a repair or by the settings page's update engine:
     // the dialog cannot be closed then.
@@ -117,6 +122,8 @@ public:
     QString RecordKeptText;
     // The receiver was repaired and the mouse, whose stage was due, never answered.
     QString MouseSilentText;
+    // The receiver was not updated, as its image cannot be read; with the files for %1.
+    QString ReceiverImageUnreadText;
     QString OkText;
 
 public slots:

@@ -68,7 +68,8 @@ void succeeded()
     }
     if (endRunning(s.MouseUpdateState, 2)) {
         RegistryValues::SetMouseVer(run.MouseVerName, run.VersionText);
-        emit hub->SigProgress(0, 2);
+        if (run.SuccessIsTheEnd)
+            emit hub->SigProgress(0, 2);
         emit hub->SigLabelText(1, run.VersionText);
     }
 }

@@ -23,6 +23,9 @@ struct Run
     // What the record replaced when the run began, unless its device was current then (Begin
     // fills it in).
     QString ReplacedRecord;
+    // The mouse's success ends the run in the dialog (SigProgress(0, 2)); not when an earlier
+    // stage left something that its end says instead.
+    bool SuccessIsTheEnd = true;
 };
 
 // Just before UsbUpgrade_Start: writes the run's failure record, which only a success removes, as

@@ -1,5 +1,6 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
+#include "core/firmwareimages.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "core/startup.h"
@@ -11,10 +12,14 @@
 #include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/oversizedfile.h"
 #include "tests/support/readonlyfolder.h"
+#include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unreadablefile.h"
 #include "tests/support/waitlimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,7 +31,13 @@
 
 namespace {
 
+// Before any thread of the program starts: a file without read permission is unreadable to this
+// program as to a user's, also under root.
+const bool PermissionsBind = PermissionsBindThisProcess();
+
 constexpr auto &state = State;
+constexpr int MouseTarget = FirmwareImages::MouseTarget;
+constexpr int ReceiverTarget = FirmwareImages::ReceiverTarget;
 
 // The mouse of the example sets on its cable, as the device page switches to it.
 constexpr int CableKind = 2;
@@ -318,6 +329,67 @@ private slots:
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0104);
         QTest::keyClick(dialog(), Qt::Key_Escape);
         QTRY_VERIFY_EXPECTED(!dialog()->isVisible());
+    }
+
+    // The receiver's image is there but cannot be read (no read permission, far larger than any
+    // image, something other than a file): the installation is damaged. The mouse, whose image
+    // waits, is written; the receiver keeps its firmware, and the update's end says so, naming
+    // the file, instead of a success. With no receiver image at all, there is nothing to install
+    // for it, and the mouse's success ends the update.
+    void receiverImageThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("image"); // what stands where the receiver's image is
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("without read permission") << "unreadable";
+        QTest::newRow("far larger than an image") << "oversized";
+        QTest::newRow("a folder") << "folder";
+    }
+    void receiverImageThatCannotBeRead()
+    {
+        QFETCH(QString, image);
+        QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
+        UpdateBench b(exampleSet("older-firmware.ini"), false);
+        const QString app = b.bench.appFolder();
+        writeFirmwareImage(app, QStringLiteral("m10.bin"), MouseTarget, 0x0105, "ZR35_M10");
+        const QString receiverImage = app + QStringLiteral("/bin/rx4k.bin");
+        if (image == QLatin1String("unreadable")) {
+            writeFirmwareImage(app, QStringLiteral("rx4k.bin"), ReceiverTarget, 0x0102,
+                               "ZR35_RX4K");
+            QVERIFY(makeUnreadable(receiverImage));
+        } else if (image == QLatin1String("oversized")) {
+            writeFirmwareImage(app, QStringLiteral("rx4k.bin"), ReceiverTarget, 0x0102,
+                               "ZR35_RX4K");
+            QFile file(receiverImage);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray whole = file.readAll();
+            file.close();
+            QVERIFY(makeOversizedFile(receiverImage, FirmwareHeader::MaxImageSize + 1, whole));
+        } else if (image == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(receiverImage));
+        }
+        QVERIFY(openOlderDevices(b));
+        button("NewHong_2")->click();
+        QVERIFY(b.waitForEnd());
+        ZR35_WAIT_VERIFY2(message() != dialog()->RunningText, "the dialog shows the run for good",
+                          WaitLimit::ExpectedMs);
+
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0105);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Receiver1")), 0x0101);
+        QVERIFY(button("CloseButton")->isEnabled());
+        QCOMPARE(button("NewHong_2")->text(), dialog()->OkText);
+        if (image == QLatin1String("missing")) {
+            QCOMPARE(message(), dialog()->RepairDoneText);
+            return;
+        }
+        ZR35_SAVE_SCREEN(dialog(), QStringLiteral("update-receiver-image-unread"));
+        QCOMPARE(message(), dialog()->ReceiverImageUnreadText.arg(QStringLiteral("bin/rx4k.bin")));
+        QVERIFY2(message().contains(QStringLiteral("bin/rx4k.bin")), qPrintable(message()));
+        QVERIFY2(b.hub->count(2) == 0,
+                 qPrintable(QStringLiteral("success was said %1 times").arg(b.hub->count(2))));
+        // Not up to date: a later start looks at the receiver's image again.
+        QVERIFY(!b.page->ReceiverUpToDate);
+        button("NewHong_2")->click();
+        QVERIFY(!dialog()->isVisible());
     }
 
     // The receiver is gone from the list between the check and the start: its stage finds no
