@@ -71,12 +71,15 @@ bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> 
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
     // A mark that could not be read may still owe the mouse its files: it stays, named as found.
-    if (!WholeFile::keeps(path, LargestFile) &&
-        WholeFile::write(path, MacroImportMarkFile::Format(mark), &error)) {
+    const bool kept = WholeFile::keeps(path, LargestFile, QString(), &error);
+    if (!kept && WholeFile::write(path, MacroImportMarkFile::Format(mark), &error)) {
         unwrittenMarks().remove(device);
         return true;
     }
-    qWarning() << "cannot mark the import for its macro files in" << path << error;
+    if (kept)
+        error += QStringLiteral("; the mark there may still owe the mouse its files");
+    qWarning().noquote() << "cannot mark the import for its macro files in"
+                         << QDir::toNativeSeparators(path) + QLatin1Char(':') << error;
     unwrittenMarks().insert(device, mark);
     return false;
 }

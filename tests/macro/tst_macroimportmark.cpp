@@ -9,6 +9,7 @@
 #include "tests/support/refusedwrites.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unreadablefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,10 @@
 #include <QScopeGuard>
 
 namespace {
+
+// Before any thread of the program starts: a file without read permission is unreadable to this
+// program as to a user's, also under root.
+const bool PermissionsBind = PermissionsBindThisProcess();
 
 const QString Device = QStringLiteral("Device_CID0C_MID0A.bin");
 
@@ -177,33 +182,56 @@ private slots:
         QVERIFY(QFile::remove(kept));
     }
 
-    // A mark far larger than any (a record and a dozen macro files) is not read, named once on
-    // standard error however often it is asked for, and left as it is: a later import neither
-    // replaces nor drops it (it may still owe the mouse its files), and keeps its own mark for the
-    // run.
-    void oversizedMarkIsNamedAndLeft()
+    // A mark far larger than any (a record and a dozen macro files), or one that cannot be read,
+    // is not read, named once on standard error however often it is asked for, and left as it
+    // is: a later settings import neither replaces nor drops it (it may still owe the mouse its
+    // files), keeps its own mark for the run, and its warning says why.
+    void unreadMarkIsNamedAndLeft_data()
     {
+        QTest::addColumn<bool>("tooLarge"); // or without read permission
+        QTest::addColumn<QString>("why");   // in the warning of the import that could not mark
+        QTest::newRow("far larger than any mark") << true << QStringLiteral("larger than");
+        QTest::newRow("without read permission") << false << QStringLiteral("cannot be read");
+    }
+    void unreadMarkIsNamedAndLeft()
+    {
+        QFETCH(bool, tooLarge);
+        QFETCH(QString, why);
+        QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
         const auto cleanup = qScopeGuard([] { QFile::remove(markPath()); });
         QVERIFY(MacroImportMark::Keep(Device, importedRecord(), {0, 3}));
-        QFile mark(markPath());
-        QVERIFY(mark.open(QIODevice::ReadOnly));
-        const QByteArray good = mark.readAll();
-        mark.close();
-        QVERIFY(makeOversizedFile(markPath(), MacroImportMark::LargestFile + 1, good));
-        const QString before = sizeAndHead(markPath());
+        if (tooLarge) {
+            QFile mark(markPath());
+            QVERIFY(mark.open(QIODevice::ReadOnly));
+            const QByteArray good = mark.readAll();
+            mark.close();
+            QVERIFY(makeOversizedFile(markPath(), MacroImportMark::LargestFile + 1, good));
+        } else {
+            QVERIFY(makeUnreadable(markPath()));
+        }
+        const QString before = fileIdentity(markPath());
         bool read = true;
         bool kept = true;
         const QByteArray told = standardError([&] {
             read = MacroImportMark::Read(Device) || MacroImportMark::Read(Device);
             MacroImportMark::Drop(Device);
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot mark the import"));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("cannot mark the import .*: ") +
+                                                    why + QStringLiteral(".*owe the mouse")));
             kept = MacroImportMark::Keep(Device, importedRecord(), {3});
         });
-        QVERIFY(!read);
-        QVERIFY(!kept);
-        QCOMPARE(linesNaming(told, markPath()).size(), 1);
+        QVERIFY2(!read, "the mark was read as an import");
+        QVERIFY2(!kept, qPrintable(QStringLiteral("the import was marked over the mark it could "
+                                                  "not read; the mark is now %1, was %2")
+                                       .arg(fileIdentity(markPath()), before)));
+        const QStringList naming = linesNaming(told, markPath());
+        QVERIFY2(naming.size() == 1,
+                 qPrintable(QStringLiteral("%1 lines name the mark, expected 1:\n%2")
+                                .arg(naming.size())
+                                .arg(QString::fromLocal8Bit(told))));
+        QVERIFY2(naming.first().contains(why), qPrintable(naming.first()));
         QVERIFY(MacroImportMark::Waits(Device));
-        QCOMPARE(sizeAndHead(markPath()), before);
+        QCOMPARE(fileIdentity(markPath()), before);
         const std::optional<MacroImportMark::Mark> forTheRun = MacroImportMark::Read(Device);
         QVERIFY(forTheRun);
         QCOMPARE(forTheRun->filesBefore.keys(), QStringList{QStringLiteral("New")});
