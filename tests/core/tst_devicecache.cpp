@@ -156,8 +156,10 @@ private slots:
             loaded = LoadDeviceCache(name, &destination) || LoadDeviceCache(name, &destination);
             saved = SaveDeviceCache(name, patternRecord(10));
         });
-        QVERIFY(!loaded);
-        QVERIFY(!saved);
+        QVERIFY2(!loaded, "a record was loaded from a file far larger than any cache");
+        QVERIFY2(!saved, qPrintable(QStringLiteral("a record was saved over the cache far larger "
+                                                   "than any; it is now %1, was %2")
+                                        .arg(sizeAndHead(DeviceCachePath(name)), before)));
         COMPARE_RECORDS(destination, patternRecord(9));
         QCOMPARE(linesNaming(told, DeviceCachePath(name)).size(), 1);
         QCOMPARE(sizeAndHead(DeviceCachePath(name)), before);

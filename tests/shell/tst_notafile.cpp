@@ -8,6 +8,7 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/keptfiles.h"
 #include "tests/support/namedpipe.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
@@ -22,22 +23,8 @@
 
 namespace {
 
-// How the program comes to the file: by opening the device page of the one mouse, as a user
-// does, or through its one reader.
-enum class Reached
-{
-    DevicePage,
-    MacroFile,
-    AutostartEntry,
-};
-
 // The macro the mouse's buttons would run.
 const QString BoundMacro = QStringLiteral("Bound");
-
-QString mouseCacheName()
-{
-    return DeviceCacheFileName(12, 10);
-}
 
 QString autostartEntry()
 {
@@ -92,8 +79,6 @@ QList<QByteArray> linesNaming(const QByteArray &errors, const QString &path)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Reached)
-
 // The program's own files in the user's folders, each found as a named pipe or a folder: the
 // program goes on at once (a pipe that no one writes into holds a reader for good), leaves the
 // thing as it is and names it on standard error, once.
@@ -106,43 +91,54 @@ private slots:
 
     void leftAsItIs_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("file"); // in its place
+        QTest::addColumn<Place>("place");
         QTest::addColumn<bool>("pipe");
         QTest::addColumn<Reached>("reached");
         const struct
         {
             const char *name;
-            QString path;
+            QString file;
+            Place place;
             Reached reached;
         } files[] = {
-            {"Macro.ini", UserDir::filePath(QStringLiteral("Macro.ini")), Reached::DevicePage},
-            {"registry", Registry::filePath(), Reached::DevicePage},
+            {"Macro.ini", UserDir::filePath(QStringLiteral("Macro.ini")), Place::UserFolder,
+             Reached::DevicePage},
+            {"registry", Registry::filePath(), Place::UserFolder, Reached::DevicePage},
             {"waiting macros", UserDir::filePath(QStringLiteral("MacroWaiting.txt")),
-             Reached::DevicePage},
+             Place::UserFolder, Reached::DevicePage},
             {"import mark", UserDir::filePath(QStringLiteral("MacroImport/") + mouseCacheName()),
+             Place::UserFolder, Reached::DevicePage},
+            {"device cache", DeviceCachePath(mouseCacheName()), Place::UserFolder,
              Reached::DevicePage},
-            {"device cache", DeviceCachePath(mouseCacheName()), Reached::DevicePage},
             {"DPI levels", UserDir::filePath(QStringLiteral("usersetting/SensorPage/Level.ini")),
-             Reached::DevicePage},
-            {"macro file", *MacroFilePath(BoundMacro), Reached::MacroFile},
+             Place::UserFolder, Reached::DevicePage},
+            {"macro file", *MacroFilePath(BoundMacro), Place::UserFolder, Reached::MacroFile},
             // Where the macro page and the button chooser list the macro folder.
-            {"macro of the list", *MacroFilePath(QStringLiteral("Listed")), Reached::DevicePage},
-            {"autostart entry", autostartEntry(), Reached::AutostartEntry},
+            {"macro of the list", *MacroFilePath(QStringLiteral("Listed")), Place::UserFolder,
+             Reached::DevicePage},
+            {"autostart entry", autostartEntry(), Place::UserFolder, Reached::AutostartEntry},
+            // Looked for as the device page asks whether new firmware waits for the mouse.
+            {"firmware image", QStringLiteral("bin/Image.bin"), Place::AppFolder,
+             Reached::DevicePage},
         };
         for (const auto &file : files) {
             for (const bool pipe : {true, false}) {
                 QTest::addRow("%s, %s", file.name, pipe ? "named pipe" : "folder")
-                    << file.path << pipe << file.reached;
+                    << file.file << file.place << pipe << file.reached;
             }
         }
     }
     void leftAsItIs()
     {
-        QFETCH(QString, path);
+        QFETCH(QString, file);
+        QFETCH(Place, place);
         QFETCH(bool, pipe);
         QFETCH(Reached, reached);
         HomeBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
+        const QString path =
+            place == Place::AppFolder ? QDir(bench.appFolder()).filePath(file) : file;
         const auto cleanup = qScopeGuard([&path] { clear(path); });
         QVERIFY(make(path, pipe));
 
@@ -170,6 +166,9 @@ private slots:
                     notReached = QStringLiteral("it was read as the start-up entry");
                 else if (RegistryValues::SetStartWithSystem(false))
                     notReached = QStringLiteral("the start-up entry was removed");
+                break;
+            default:
+                notReached = QStringLiteral("no row of this test comes to a file that way");
                 break;
             }
         });

@@ -1,7 +1,11 @@
 #include "core/configini.h"
 #include "core/devicecache.h"
+#include "core/record/firmwareheader.h"
 #include "macro/macro.h"
+#include "macro/macroimportmark.h"
+#include "macro/macrosync.h"
 #include "macro/model/macroname.h"
+#include "macro/model/macrowaitingfile.h"
 #include "platform/appdir.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "platform/registry.h"
@@ -13,6 +17,7 @@
 #include "tests/shell/languagenotstored.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/keptfiles.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/oversizedfile.h"
 #include "tests/support/standarderror.h"
@@ -36,18 +41,17 @@ namespace {
 // A file the program reads, in its place.
 enum class Reader
 {
-    Settings,     // Macro.ini
-    Registry,     // registry.ini
-    LevelCount,   // usersetting/SensorPage/Level.ini
-    Models,       // the program folder's Config.ini
-    SensorHeader, // driver_sensor.h beside the program
-    Macro,        // a macro file, read as it is picked
-    DeviceCache,  // the mouse's device cache, saved as its page is left
+    Settings,      // Macro.ini
+    Registry,      // registry.ini
+    LevelCount,    // usersetting/SensorPage/Level.ini
+    Models,        // the program folder's Config.ini
+    SensorHeader,  // driver_sensor.h beside the program
+    Macro,         // a macro file
+    DeviceCache,   // the mouse's device cache, saved as its page is left
+    WaitingMacros, // MacroWaiting.txt
+    ImportMark,    // the mark of an import the mouse may still owe its macro files
+    FirmwareImage, // an image beside the program
 };
-
-// What the line that names a macro file says may still replace it.
-const QString MacroReplacedBy =
-    QStringLiteral("saving this macro or importing settings that hold it replaces it");
 
 // The head of each file: a writer that replaced the file would lose it.
 const QByteArray Head = "[Kept]\nkept=1\n";
@@ -81,7 +85,13 @@ QString placeOf(Reader reader, HomeBench &bench)
     case Reader::Macro:
         return macroNamed(QStringLiteral("Huge"));
     case Reader::DeviceCache:
-        return DeviceCachePath(DeviceCacheFileName(12, 10));
+        return DeviceCachePath(mouseCacheName());
+    case Reader::WaitingMacros:
+        return UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
+    case Reader::ImportMark:
+        return UserDir::filePath(QStringLiteral("MacroImport/") + mouseCacheName());
+    case Reader::FirmwareImage:
+        return app + QStringLiteral("/bin/Huge.bin");
     }
     return QString();
 }
@@ -141,6 +151,8 @@ class TestOversizedFiles : public QObject
 
 private slots:
     void initTestCase() { shortenFixedDelays(); }
+    // As at a start: what waits for the mice is read from its file again.
+    void init() { MacroSync::Reload(); }
 
     void cleanup()
     {
@@ -154,21 +166,32 @@ private slots:
     void nothingIsReadAndTheFileStays_data()
     {
         QTest::addColumn<Reader>("reader");
-        QTest::newRow("Macro.ini") << Reader::Settings;
-        QTest::newRow("registry.ini") << Reader::Registry;
-        QTest::newRow("Level.ini") << Reader::LevelCount;
-        QTest::newRow("Config.ini") << Reader::Models;
-        QTest::newRow("driver_sensor.h") << Reader::SensorHeader;
-        QTest::newRow("macro file") << Reader::Macro;
-        QTest::newRow("device cache") << Reader::DeviceCache;
+        QTest::addColumn<Reached>("reached");
+        QTest::addColumn<qint64>("limit"); // of its reader
+        const qint64 own = WholeFile::LargestOwnFile;
+        QTest::newRow("Macro.ini") << Reader::Settings << Reached::LanguageChoice << own;
+        QTest::newRow("registry.ini") << Reader::Registry << Reached::HomePage << own;
+        QTest::newRow("Level.ini") << Reader::LevelCount << Reached::HomePage << own;
+        QTest::newRow("Config.ini") << Reader::Models << Reached::HomePage << own;
+        QTest::newRow("driver_sensor.h") << Reader::SensorHeader << Reached::HomePage << own;
+        QTest::newRow("macro file") << Reader::Macro << Reached::MacroChoice << own;
+        QTest::newRow("device cache") << Reader::DeviceCache << Reached::DevicePage << own;
+        QTest::newRow("waiting macros")
+            << Reader::WaitingMacros << Reached::DevicePage << MacroWaitingFile::LargestFile;
+        QTest::newRow("import mark")
+            << Reader::ImportMark << Reached::DevicePage << MacroImportMark::LargestFile;
+        QTest::newRow("firmware image")
+            << Reader::FirmwareImage << Reached::DevicePage << qint64(FirmwareHeader::MaxImageSize);
     }
     void nothingIsReadAndTheFileStays()
     {
         QFETCH(Reader, reader);
+        QFETCH(Reached, reached);
+        QFETCH(qint64, limit);
         HomeBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
         m_placed = placeOf(reader, bench);
-        QVERIFY(makeOversizedFile(m_placed, OversizedBytes, Head));
+        QVERIFY(makeOversizedFile(m_placed, limit + 1, Head));
         const QString before = sizeAndHead(m_placed);
 
         std::unique_ptr<DialogMain> window;
@@ -178,20 +201,28 @@ private slots:
             ConfigIni::resetForTests(QString());
             window = std::make_unique<DialogMain>();
             window->show();
-            if (reader == Reader::Settings) {
+            switch (reached) {
+            case Reached::LanguageChoice:
                 used = chooseALanguageNotStored(*window, &notice);
-            } else if (reader == Reader::Macro) {
+                break;
+            case Reached::MacroChoice:
                 used = pickTheMacro(*window, QStringLiteral("Huge"));
-            } else if (reader == Reader::DeviceCache) {
+                break;
+            case Reached::DevicePage:
                 // The page saves the mouse's record in its cache as it goes.
                 used = openDevicePageSettled(*window);
                 window.reset();
-            } else {
+                break;
+            case Reached::HomePage:
                 used = waitForTiles(window->homePage(), reader == Reader::Models ? 0 : 1);
                 notice = child<QLabel>(window->homePage(), QStringLiteral("label_2"))->text();
+                break;
+            default:
+                qWarning("no row of this test comes to a file that way");
+                break;
             }
         });
-        QVERIFY(used);
+        QVERIFY2(used, "the program did not come to the file the way the row says");
         // A notice names what the program found, not a cause it did not find.
         if (reader == Reader::Settings) {
             QVERIFY2(notice.contains(QStringLiteral("Macro.ini")), qPrintable(notice));
@@ -206,8 +237,12 @@ private slots:
         QVERIFY2(naming.size() == 1, qPrintable(QStringLiteral("%1 lines name it, expected 1:\n%2")
                                                     .arg(naming.size())
                                                     .arg(QString::fromLocal8Bit(told))));
-        QVERIFY2(naming.first().contains(
-                     QStringLiteral("larger than %1 bytes").arg(WholeFile::LargestOwnFile)),
+        QVERIFY2(naming.first().contains(QStringLiteral("larger than %1 bytes").arg(limit)),
+                 qPrintable(naming.first()));
+        // In the words every reader names such a file with (the models' reader adds what that
+        // costs).
+        QVERIFY2(naming.first().contains(QStringLiteral("far more than")) &&
+                     naming.first().contains(QStringLiteral("not read")),
                  qPrintable(naming.first()));
         // The one write the user may still ask for, and the line says so.
         if (reader == Reader::Macro)

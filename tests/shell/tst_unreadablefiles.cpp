@@ -11,6 +11,7 @@
 #include "tests/shell/homebench.h"
 #include "tests/shell/languagenotstored.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/keptfiles.h"
 #include "tests/support/oversizedfile.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
@@ -27,31 +28,6 @@ namespace {
 // program as to a user's, also under root.
 const bool PermissionsBind = PermissionsBindThisProcess();
 
-// How the program comes to the file: by opening the device page of the one mouse and going back,
-// as a user does, or through its one reader.
-enum class Reached
-{
-    DevicePage,
-    MacroFile,
-};
-
-// Where each file is, with the bench's app folder in place: the program folder's own files are
-// links to the build's, and the link goes, so that the build's file stays as it is.
-enum class Place
-{
-    UserFolder,
-    AppFolder,
-};
-
-QString mouseCacheName()
-{
-    return DeviceCacheFileName(12, 10);
-}
-
-// What a line that names a macro file says may still replace it.
-const QString MacroReplacedBy =
-    QStringLiteral("saving this macro or importing settings that hold it replaces it");
-
 // A file at `path` that the program would read, without read permission.
 [[nodiscard]] bool makeUnreadableFile(const QString &path)
 {
@@ -66,9 +42,6 @@ const QString MacroReplacedBy =
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Reached)
-Q_DECLARE_METATYPE(Place)
 
 // Files the program reads, each without read permission where it looks for it: none is read, the
 // program goes on as without it, standard error names each once with its path, and each stays as
@@ -127,15 +100,23 @@ private slots:
         // Empty once the program came to the file as it should.
         QString notReached;
         const QByteArray errors = standardError([&] {
-            if (reached == Reached::MacroFile) {
+            switch (reached) {
+            case Reached::MacroFile: {
                 MacroFileContent content;
                 if (ReadMacroFile(path, &content))
                     notReached = QStringLiteral("it was read as a macro file");
-                return;
+                break;
             }
-            DialogMain window;
-            if (!openDevicePageSettled(window))
-                notReached = QStringLiteral("the device page did not open");
+            case Reached::DevicePage: {
+                DialogMain window;
+                if (!openDevicePageSettled(window))
+                    notReached = QStringLiteral("the device page did not open");
+                break;
+            }
+            default:
+                notReached = QStringLiteral("no row of this test comes to a file that way");
+                break;
+            }
         });
         QVERIFY2(notReached.isEmpty(), qPrintable(notReached));
         QCOMPARE(fileIdentity(path), before);
