@@ -528,9 +528,12 @@ void Macro::RenameMacro()
     }
     const std::optional<QString> oldPath = MacroFilePath(MacroFolderPath, oldName);
     const std::optional<QString> newPath = MacroFilePath(MacroFolderPath, newName);
-    // A rename the file system refuses leaves the macro as it is on disk, and the button page is
+    // The rename waits for the mice before the file has its new name (MacroSync::RenameFile). A
+    // rename the file system refuses leaves the macro as it is on disk, and the button page is
     // told nothing.
-    if (!oldPath || !newPath || !QFile::rename(*oldPath, *newPath)) {
+    const MacroSync::RenameOutcome renamed =
+        oldPath && newPath ? MacroSync::RenameFile(oldName, newName) : MacroSync::RenameOutcome();
+    if (!renamed.renamed) {
         qWarning() << "cannot rename the macro" << oldName << "to" << newName;
         ShowNotWritten(NoticeOffset::MacroPage);
         return;
@@ -540,7 +543,7 @@ void Macro::RenameMacro()
         CurrentMacroPath = *newPath;
     // Told once the mouse has been sent the change: a program ended under the notice leaves
     // file and mouse in step.
-    const bool kept = MacroSync::Renamed(oldName, newName);
+    const bool kept = renamed.kept;
     {
         // The rename is done and waits for the mouse (MacroSync): the notice of a mouse asleep,
         // for the rows bound to the macro, says so.
