@@ -1,3 +1,6 @@
+# The folder of these helpers, for the scripts beside them.
+set(ZR35_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
 # zr35_folder_library(<target> [FOLDERS <subfolders...>] DEPS <targets...>)
 # One static library per source folder, made of every .cpp/.h/.qrc in that folder (not below it);
 # FOLDERS names the subfolders of the calling folder that make one unit together instead.
@@ -57,6 +60,12 @@ function(zr35_add_test name)
   # Tests read the app folder as shipped, pictures and firmware images included.
   add_dependencies(${name} zr35_pictures zr35_firmware)
   add_test(NAME ${name} COMMAND ${name})
+  # Once linked, the program lists its rows (cmake/testrows.cmake): its time limit follows them.
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:${name}>"
+            "-DROWS=${CMAKE_CURRENT_BINARY_DIR}/${name}.rows" -P "${ZR35_CMAKE_DIR}/testrows.cmake"
+    VERBATIM)
+  # The time the program takes when its rows pass; cmake/testlimits adds room for each row to fail.
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -70,7 +79,12 @@ endfunction()
 
 function(zr35_pass_test_timeout name)
   get_test_property(${name} TIMEOUT timeout)
+  get_test_property(${name} ENVIRONMENT environment)
   if(timeout)
+    # What ctest reads once every test is defined (cmake/testlimits); until then, and for a ctest
+    # run of this folder alone, the program's own time.
+    set_property(GLOBAL APPEND_STRING PROPERTY ZR35_TEST_LIMITS
+      "zr35_limit([==[${name}]==] ${timeout} [==[${CMAKE_CURRENT_BINARY_DIR}/${name}.rows]==] [==[${environment}]==])\n")
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZR35_TEST_TIMEOUT=${timeout}")
   endif()
 endfunction()

@@ -3,6 +3,7 @@
 #include "core/record/flashdatamap.h"
 #include "macro/macrosync.h"
 #include "macro/model/macroevents.h"
+#include "platform/wholefile.h"
 
 #include <QPointer>
 #include <QSet>
@@ -188,12 +189,20 @@ private:
     void InsertClickItems(const std::function<QListWidgetItem *(bool down)> &key);
     // The user chose a macro: its file is shown, and loading it counts as no change.
     void SelectMacro();
-    // The user clicked the current macro in the list: it shows as SelectMacro shows it, unless
-    // its file has gone outside the program (TellMacroGone).
+    // The user chose the current macro in the list, by a click or the keyboard: it shows as
+    // SelectMacro shows it; a notice says why when its file has gone outside the program (the list
+    // is then read again from the folder) or cannot be used (TellChosenMacroFault).
     void ShowChosenMacro();
     bool ShownMacroGone() const;
-    // The macro clicked has no file: a notice says so, and the list is read again from the folder.
-    void TellMacroGone();
+    // Why the macro chosen shows no events.
+    enum class ChosenMacroFault
+    {
+        Gone,
+        TooLarge,
+        Unreadable
+    };
+    void TellChosenMacroFault(ChosenMacroFault fault);
+    void TellDueFault();
     // Makes `row` current without loading the macro it names.
     void SetCurrentMacroRow(int row);
     QString CurrentMacroName() const;
@@ -213,7 +222,9 @@ private:
     // What the page shows of the macro `name`, whose file is at `path`: the file, or what the
     // selected mouse took of an import while that file could not be written (the newer copy until
     // it is). False, with `content` empty, when there is neither.
-    static bool ReadShownMacro(const QString &name, const QString &path, MacroFileContent *content);
+    // *found (when given): what was found at `path`, as ReadMacroFile says it.
+    static bool ReadShownMacro(const QString &name, const QString &path, MacroFileContent *content,
+                               WholeFile::Found *found = nullptr);
     // The device page is left: an edit or recording of the shown macro not saved yet goes into
     // its file, and the page shows what the file holds. False when the file could not be written:
     // the edit is still shown, Save active.
@@ -253,8 +264,10 @@ private:
     // The row the current-row change has just loaded, so that the click which made it current
     // does not load it again.
     int JustChosenRow = -1;
-    // The notice of a macro whose file has gone is on its way.
-    bool GoneNoticeDue = false;
+    // What the file of the macro shown was found to be as it was last loaded.
+    WholeFile::Found LoadedFileFound = WholeFile::Found::File;
+    // The notice of why the macro chosen shows no events is on its way.
+    std::optional<ChosenMacroFault> FaultNoticeDue;
     // Entries 19 to 24 of the page's texts: the prefix that names a macro's buttons, and the
     // context menu's export, rename and delete (on a macro) and new and import (on empty space).
     QString DeletePrefix;

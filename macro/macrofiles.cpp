@@ -7,6 +7,7 @@
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "core/languagetables.h"
+#include "core/macrofilenotice.h"
 #include "core/postmsg.h"
 #include "macro/eventitem.h"
 #include "macro/macroimportmark.h"
@@ -31,6 +32,8 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -129,9 +132,6 @@ constexpr int NotKeptForMouseText = 28;
 constexpr int EditStaysText = 29;
 // The device page was left all the same: the edit is lost, %1 the file.
 constexpr int EditLostText = 30;
-// The button page's text that a macro is no longer in the macro folder, which this page tells in
-// the same words.
-constexpr int MacroGoneText = 52;
 
 QString pageText(int entry, const QString &fallback)
 {
@@ -300,7 +300,8 @@ void Macro::LoadMacroFile()
     const std::optional<QString> path = MacroFilePath(MacroFolderPath, CurrentMacroName());
     CurrentMacroPath = path.value_or(QString());
     MacroFileContent content;
-    if (!path || !ReadShownMacro(CurrentMacroName(), *path, &content))
+    LoadedFileFound = WholeFile::Found::Missing;
+    if (!path || !ReadShownMacro(CurrentMacroName(), *path, &content, &LoadedFileFound))
         return;
     // A file without its first line (a new macro's) leaves the repeat choice as it is.
     if (content.hasRepeat)
@@ -327,7 +328,8 @@ void Macro::ShowFileIfReplaced()
         SelectMacro();
 }
 
-bool Macro::ReadShownMacro(const QString &name, const QString &path, MacroFileContent *content)
+bool Macro::ReadShownMacro(const QString &name, const QString &path, MacroFileContent *content,
+                           WholeFile::Found *found)
 {
     // The file stays older until the mouse's next answer writes it from the import's mark.
     if (const std::optional<MacroImportMark::UnwrittenMacro> imported =
@@ -336,9 +338,11 @@ bool Macro::ReadShownMacro(const QString &name, const QString &path, MacroFileCo
         content->hasRepeat = true;
         content->repeat = QString::number(imported->repeat);
         content->events = imported->events;
+        if (found)
+            *found = WholeFile::Found::File;
         return true;
     }
-    return ReadMacroFile(path, content);
+    return ReadMacroFile(path, content, found);
 }
 
 void Macro::SelectMacro()
@@ -386,33 +390,63 @@ void Macro::ShowChosenMacro()
 {
     if (!ShownMacroGone()) {
         SelectMacro();
+        // A file the page cannot use shows no events: the user is told why, as the button page's
+        // chooser tells it.
+        switch (LoadedFileFound) {
+        case WholeFile::Found::TooLarge:
+            TellChosenMacroFault(ChosenMacroFault::TooLarge);
+            return;
+        case WholeFile::Found::NotAFile:
+        case WholeFile::Found::Unreadable:
+            TellChosenMacroFault(ChosenMacroFault::Unreadable);
+            return;
+        case WholeFile::Found::File:
+        case WholeFile::Found::Missing:
+            return;
+        }
         return;
     }
     // Removed or renamed outside the program: nothing of it is shown, and the user is told, as
-    // the button page's chooser tells it. Once the list's own handling of the click is over: the
-    // list is made again from the folder.
+    // the button page's chooser tells it.
     ui->listWidgetKey->clear();
     CurrentMacroPath.clear();
     SetSaveActive(false);
-    // The click that made it current finds it gone too: told once.
-    if (GoneNoticeDue)
-        return;
-    GoneNoticeDue = true;
-    QTimer::singleShot(0, this, &Macro::TellMacroGone);
+    TellChosenMacroFault(ChosenMacroFault::Gone);
 }
 
-void Macro::TellMacroGone()
+void Macro::TellChosenMacroFault(ChosenMacroFault fault)
 {
-    GoneNoticeDue = false;
+    // The click that made the macro current finds it again: told once. Once the list's own
+    // handling of the click or the key is over: a macro gone takes the list made again from the
+    // folder.
+    if (FaultNoticeDue)
+        return;
+    FaultNoticeDue = fault;
+    QTimer::singleShot(0, this, &Macro::TellDueFault);
+}
+
+void Macro::TellDueFault()
+{
+    const std::optional<ChosenMacroFault> fault = std::exchange(FaultNoticeDue, std::nullopt);
+    if (!fault)
+        return;
+    const int language = DeviceState::instance()->CurrentLanguage.load();
     // A device page left meanwhile tells nothing more: the notice would stay over the home page.
-    if (!DeviceState::instance()->DevicePageLeft.load())
-        showNotice(this,
-                   ButtoninterfaceTexts.text(
-                       DeviceState::instance()->CurrentLanguage.load(), MacroGoneText,
-                       QStringLiteral("This macro is no longer in the macro folder: it was "
-                                      "deleted or renamed outside the program. The list now "
-                                      "shows the macros the folder holds.")),
-                   NoticeOffset::MacroPage);
+    if (!DeviceState::instance()->DevicePageLeft.load()) {
+        switch (*fault) {
+        case ChosenMacroFault::Gone:
+            showNotice(this, MacroFileNotice::gone(language), NoticeOffset::MacroPage);
+            break;
+        case ChosenMacroFault::TooLarge:
+            showNotice(this, MacroFileNotice::tooLarge(language), NoticeOffset::MacroPage);
+            break;
+        case ChosenMacroFault::Unreadable:
+            showNotice(this, MacroFileNotice::unreadable(language), NoticeOffset::MacroPage);
+            break;
+        }
+    }
+    if (*fault != ChosenMacroFault::Gone)
+        return;
     ReloadMacroList();
     TellMacroFolderChanged();
 }
@@ -494,9 +528,12 @@ void Macro::RenameMacro()
     }
     const std::optional<QString> oldPath = MacroFilePath(MacroFolderPath, oldName);
     const std::optional<QString> newPath = MacroFilePath(MacroFolderPath, newName);
-    // A rename the file system refuses leaves the macro as it is on disk, and the button page is
+    // The rename waits for the mice before the file has its new name (MacroSync::RenameFile). A
+    // rename the file system refuses leaves the macro as it is on disk, and the button page is
     // told nothing.
-    if (!oldPath || !newPath || !QFile::rename(*oldPath, *newPath)) {
+    const MacroSync::RenameOutcome renamed =
+        oldPath && newPath ? MacroSync::RenameFile(oldName, newName) : MacroSync::RenameOutcome();
+    if (!renamed.renamed) {
         qWarning() << "cannot rename the macro" << oldName << "to" << newName;
         ShowNotWritten(NoticeOffset::MacroPage);
         return;
@@ -506,7 +543,7 @@ void Macro::RenameMacro()
         CurrentMacroPath = *newPath;
     // Told once the mouse has been sent the change: a program ended under the notice leaves
     // file and mouse in step.
-    const bool kept = MacroSync::Renamed(oldName, newName);
+    const bool kept = renamed.kept;
     {
         // The rename is done and waits for the mouse (MacroSync): the notice of a mouse asleep,
         // for the rows bound to the macro, says so.

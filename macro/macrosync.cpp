@@ -4,6 +4,7 @@
 #include "core/devicelink.h"
 #include "core/devicestate.h"
 #include "macro/model/boundmacros.h"
+#include "macro/model/macroname.h"
 #include "macro/model/macrowaitingfile.h"
 #include "platform/appdir.h"
 #include "platform/wholefile.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using MacroWaitingFile::Entry;
+using MacroWaitingFile::FileRename;
 using MacroWaitingFile::Mice;
 using MacroWaitingFile::Pending;
 
@@ -153,6 +155,23 @@ void tellStrangeMouse(const QString &path, const QString &device)
                  nativePath(path).constData(), shown.toLocal8Bit().constData());
 }
 
+// A rename the last run ended in the middle of, its wait recorded and its file renamed or not: the
+// file gets the new name, which the wait expects. The new name was free as the rename began, so
+// a file under it is a part of this rename (a second link, a copy cut short) and gives way to the
+// whole file. False when the file cannot be renamed now: the mark stays for the next start.
+bool finishRename(const FileRename &rename)
+{
+    const std::optional<QString> from = MacroFilePath(rename.from);
+    const std::optional<QString> to = MacroFilePath(rename.to);
+    if (!from || !to || !WholeFile::isFile(*from))
+        return true;
+    if (WholeFile::remove(*to) && QFile::rename(*from, *to))
+        return true;
+    qWarning() << "cannot finish renaming the macro file" << *from << "to" << *to
+               << "as the program ended in the middle of it";
+    return false;
+}
+
 Pending &pending()
 {
     Held &h = held();
@@ -179,9 +198,12 @@ Pending &pending()
         }
         for (const QString &device : qAsConst(strangeMice))
             tellStrangeMouse(path, device);
+        const bool renameFinished = h.pending.renaming && finishRename(*h.pending.renaming);
+        if (renameFinished)
+            h.pending.renaming.reset();
         // Settled once, with the caches as they are now: a mouse first seen later was not meant.
         // The lines dropped leave the file.
-        if (settleOlderEntries(h.pending) || !strangeMice.isEmpty())
+        if (settleOlderEntries(h.pending) || !strangeMice.isEmpty() || renameFinished)
             writeFile();
     }
     return h.pending;
@@ -208,6 +230,39 @@ void put(QHash<QString, Entry> &entries, const QString &name, const Entry &entry
 Mice waitingOf(const QHash<QString, Entry> &entries, const QString &name)
 {
     return entries.value(name).waiting;
+}
+
+void recordRename(Pending &p, const QString &from, const QString &to,
+                  const std::optional<MacroSync::OpenMouse> &open)
+{
+    // The mice that hold `from` now, before the renames that end in it move on.
+    Entry entry;
+    entry.waiting = holdersOf(p, from, open);
+    // A macro renamed twice is renamed once on a mouse still waiting, from its name there to the
+    // last one.
+    for (auto it = p.renamed.begin(); it != p.renamed.end(); ++it) {
+        if (it.value().to == from)
+            it.value().to = to;
+    }
+    if (const auto it = p.renamed.constFind(from); it != p.renamed.constEnd())
+        entry.waiting.unite(it.value().mice.waiting);
+    if (!entry.waiting.isEmpty())
+        p.renamed.insert(from, {to, entry});
+    if (p.changed.contains(from))
+        p.changed.insert(to, p.changed.take(from));
+    p.removed.remove(to);
+}
+
+std::function<void(MacroSync::RenameStep)> &renameStepHook()
+{
+    static std::function<void(MacroSync::RenameStep)> hook;
+    return hook;
+}
+
+void reached(MacroSync::RenameStep step)
+{
+    if (renameStepHook())
+        renameStepHook()(step);
 }
 
 } // namespace
@@ -240,23 +295,51 @@ bool Renamed(const QString &from, const QString &to, const std::optional<OpenMou
 {
     Pending &p = pending();
     const Pending before = p;
-    // The mice that hold `from` now, before the renames that end in it move on.
-    Entry entry;
-    entry.waiting = holdersOf(p, from, open);
-    // A macro renamed twice is renamed once on a mouse still waiting, from its name there to the
-    // last one.
-    for (auto it = p.renamed.begin(); it != p.renamed.end(); ++it) {
-        if (it.value().to == from)
-            it.value().to = to;
-    }
-    if (const auto it = p.renamed.constFind(from); it != p.renamed.constEnd())
-        entry.waiting.unite(it.value().mice.waiting);
-    if (!entry.waiting.isEmpty())
-        p.renamed.insert(from, {to, entry});
-    if (p.changed.contains(from))
-        p.changed.insert(to, p.changed.take(from));
-    p.removed.remove(to);
+    recordRename(p, from, to, open);
     return keep(before);
+}
+
+RenameOutcome RenameFile(const QString &from, const QString &to,
+                         const std::optional<OpenMouse> &open)
+{
+    const std::optional<QString> fromPath = MacroFilePath(from);
+    const std::optional<QString> toPath = MacroFilePath(to);
+    if (!fromPath || !toPath)
+        return {};
+    Pending &p = pending();
+    const Pending before = p;
+    recordRename(p, from, to, open);
+    // Only a rename that something waits for can leave the mice and the folder out of step.
+    if (!(p == before))
+        p.renaming = FileRename{from, to};
+    RenameOutcome outcome;
+    outcome.kept = keep(before);
+    reached(RenameStep::WaitRecorded);
+    if (!QFile::rename(*fromPath, *toPath)) {
+        const Pending recorded = p;
+        p = before;
+        keep(recorded);
+        return {};
+    }
+    outcome.renamed = true;
+    reached(RenameStep::FileRenamed);
+    if (p.renaming) {
+        const Pending marked = p;
+        p.renaming.reset();
+        keep(marked);
+    }
+    reached(RenameStep::MarkDropped);
+    return outcome;
+}
+
+void FinishStoppedRename()
+{
+    pending();
+}
+
+void SetRenameStepHookForTests(std::function<void(RenameStep)> hook)
+{
+    renameStepHook() = std::move(hook);
 }
 
 bool Removed(const QString &name, const std::optional<OpenMouse> &open)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // What the user did to saved macros that the mice may not have taken yet: a macro saved (or
@@ -48,6 +49,24 @@ bool Changed(const QString &name, const std::optional<OpenMouse> &open = Current
 // The macro `from` is now `to`: rows bound to `from` should be renamed.
 bool Renamed(const QString &from, const QString &to,
              const std::optional<OpenMouse> &open = CurrentOpenMouse());
+
+struct RenameOutcome
+{
+    bool renamed = false; // the file has its new name
+    bool kept = false;    // as Renamed returns it
+};
+// The user renames the macro `from` to `to`, a name no macro has: its file in the macro folder is
+// renamed, and the rename waits for the mice as Renamed records it. Recorded first, marked as under
+// way until the file has its new name: a run that ends at any point between leaves the next start
+// a wait that a mouse holding `from` takes under the name the folder holds, never a file of each
+// name (a mouse that still holds `from` would bring its file back). A file that cannot be renamed
+// leaves what waits as it was.
+RenameOutcome RenameFile(const QString &from, const QString &to,
+                         const std::optional<OpenMouse> &open = CurrentOpenMouse());
+// Reads what waits, as the first use in a run does, and finishes a rename that the last run ended
+// in the middle of: the file gets the name its wait was recorded for. The start calls it before
+// any page lists the macro folder.
+void FinishStoppedRename();
 // The macro `name` was deleted: rows bound to it should go back to their factory function.
 bool Removed(const QString &name, const std::optional<OpenMouse> &open = CurrentOpenMouse());
 
@@ -66,6 +85,16 @@ QStringList Names(const QString &device);
 // The mouse `device` holds what the user did to `name` (or nothing of it is left to do there);
 // the other mice still wait for it.
 bool Taken(const QString &name, const QString &device);
+
+// Tests: the points of RenameFile at which a run can end, in their order.
+enum class RenameStep
+{
+    WaitRecorded, // the wait and the mark written, the file not renamed yet
+    FileRenamed,  // the file renamed, the mark still there
+    MarkDropped,  // the rename done
+};
+// Tests: `hook` is called at each of those points (nothing when empty).
+void SetRenameStepHookForTests(std::function<void(RenameStep)> hook);
 
 // Tests: nothing pending, in the run and in the file.
 void Clear();

@@ -1,6 +1,7 @@
 #include "shell/programentry.h"
 
 #include "core/startup.h"
+#include "macro/macrosync.h"
 #include "platform/desktop/screenmetrics.h"
 #include "platform/desktop/vanishedwindows.h"
 #include "platform/desktop/windowreport.h"
@@ -58,6 +59,8 @@ int ProgramMain(int &argc, char **argv)
 
     // Before the main window: it applies the stored language as it is built.
     FollowLanguageInToolkitDialogs();
+    // Before the pages list the macro folder, and only in the one instance that runs.
+    MacroSync::FinishStoppedRename();
     auto *main = new DialogMain(nullptr);
     std::unique_ptr<QWidget> window(main);
     // Asked to end by a signal, the program closes as when the desktop closes its window.

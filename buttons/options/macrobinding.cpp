@@ -17,6 +17,7 @@
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "core/languagetables.h"
+#include "core/macrofilenotice.h"
 #include "core/pagepause.h"
 #include "core/postmsg.h"
 #include "macro/keynumberlimit.h"
@@ -46,12 +47,6 @@ constexpr std::array<const char *, RowCount> RowDefaultOptions = {
 // The macro page's text that the mouse holds an import whose macro files could not be written
 // yet.
 constexpr int ImportNotWrittenText = 31;
-// The button page's texts that the macro picked is no longer in the macro folder, that its file
-// is far too large to be a macro's, and that its file cannot be read.
-constexpr int MacroGoneText = 52;
-constexpr int MacroTooLargeText = 53;
-constexpr int MacroUnreadableText = 54;
-
 // Saved macros wait this long before the macro page is asked for their records, so that its own
 // save has settled.
 constexpr int MacroSaveSettleMs = 1500;
@@ -146,10 +141,7 @@ void Buttoninterface::slotButtonClicked(bool checked)
 void Buttoninterface::TellMacroGone()
 {
     UpDateWarning notice;
-    notice.SetText(ButtoninterfaceTexts.text(
-        State().CurrentLanguage.load(), MacroGoneText,
-        QStringLiteral("This macro is no longer in the macro folder: it was deleted or renamed "
-                       "outside the program.")));
+    notice.SetText(MacroFileNotice::gone(State().CurrentLanguage.load()));
     PlaceChoiceDialog(&notice);
     notice.exec();
     // The list shows the folder as it is now. Once the click is over: the rebuild deletes the
@@ -159,16 +151,10 @@ void Buttoninterface::TellMacroGone()
 
 void Buttoninterface::TellMacroUnusable(MacroFileFault fault)
 {
-    const bool tooLarge = fault == MacroFileFault::TooLarge;
+    const int language = State().CurrentLanguage.load();
     UpDateWarning notice;
-    notice.SetText(ButtoninterfaceTexts.text(
-        State().CurrentLanguage.load(), tooLarge ? MacroTooLargeText : MacroUnreadableText,
-        tooLarge
-            ? QStringLiteral("This macro's file is far larger than any macro, so the macro was "
-                             "not assigned to the button. The button keeps its function.")
-            : QStringLiteral("This macro's file cannot be read (check that you may read it), "
-                             "so the macro was not assigned to the button. The button keeps "
-                             "its function.")));
+    notice.SetText(fault == MacroFileFault::TooLarge ? MacroFileNotice::tooLarge(language)
+                                                     : MacroFileNotice::unreadable(language));
     PlaceChoiceDialog(&notice);
     notice.exec();
 }

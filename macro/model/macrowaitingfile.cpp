@@ -18,6 +18,7 @@ const QByteArray RemovedTag = "removed";
 const QByteArray RenamedTag = "renamed";
 const QByteArray WaitsTag = "waits";
 const QByteArray TakenTag = "taken";
+const QByteArray RenamingTag = "renaming";
 
 // The entry `tag` of `name`; nothing when there is no such entry.
 Entry *entryOf(Pending &p, const QByteArray &tag, const QString &name)
@@ -77,6 +78,8 @@ void readEntry(Pending &p, const QList<QByteArray> &parts)
         p.removed.insert(names.first(), {});
     else if (parts.first() == RenamedTag && names.size() == 2)
         p.renamed.insert(names.first(), {names.last(), {}});
+    else if (parts.first() == RenamingTag && names.size() == 2)
+        p.renaming = FileRename{names.first(), names.last()};
 }
 
 // Each entry's waiting mice are those of its waits lines but the ones that took it; without waits
@@ -172,6 +175,8 @@ QByteArray Format(const Pending &p)
         lines << RenamedTag + '\t' + it.key().toUtf8() + '\t' + it.value().to.toUtf8();
         addMiceLines(lines, RenamedTag, it.key(), it.value().mice);
     }
+    if (p.renaming)
+        lines << RenamingTag + '\t' + p.renaming->from.toUtf8() + '\t' + p.renaming->to.toUtf8();
     std::sort(lines.begin(), lines.end());
     QByteArray bytes;
     for (const QByteArray &line : qAsConst(lines))

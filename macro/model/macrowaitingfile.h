@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // MacroWaiting.txt of the user folder: what the user did to saved macros that mice have still to
 // take (macro/macrosync.h). UTF-8, one line each, the parts separated by a tab, which neither a
 // macro name nor a device cache's name holds; a carriage return before the line feed is accepted,
@@ -15,13 +17,15 @@
 //   renamed <name on the mice> <name now>            the macro was renamed
 //   waits <changed|removed|renamed> <device> <name>  the mouse <device> is to take it
 //   taken <changed|removed|renamed> <device> <name>  the mouse <device> took it
+//   renaming <name> <new name>                       the macro's file is being renamed
 // A mouse is named by its device cache's name (DeviceCacheFileName). An entry ends, and leaves the
 // file, once every mouse it waits for took it. Versions before the waits lines waited for every
 // mouse: an entry without waits lines is theirs, and whom it waits for is settled as it is read
 // (macro/macrosync.cpp). Those versions skip the waits lines. A line of another shape, or naming
 // what no macro can be called, is left out; so is a waits or taken line of no entry. A waits or
 // taken line whose mouse no device cache can be named after is dropped: no mouse could ever take
-// it, so an entry that waits only for such mice ends.
+// it, so an entry that waits only for such mice ends. A renaming line is there only while a rename
+// runs (macro/macrosync.h); versions without it leave it out.
 // No widgets; any thread.
 namespace MacroWaitingFile {
 
@@ -52,15 +56,26 @@ struct Rename
     bool operator==(const Rename &other) const { return to == other.to && mice == other.mice; }
 };
 
+// A macro's file being renamed from `from` to `to`.
+struct FileRename
+{
+    QString from;
+    QString to;
+
+    bool operator==(const FileRename &other) const { return from == other.from && to == other.to; }
+};
+
 struct Pending
 {
     QHash<QString, Entry> changed;
     QHash<QString, Entry> removed;
     QHash<QString, Rename> renamed; // by the name on the mice
+    std::optional<FileRename> renaming;
 
     bool operator==(const Pending &other) const
     {
-        return changed == other.changed && removed == other.removed && renamed == other.renamed;
+        return changed == other.changed && removed == other.removed && renamed == other.renamed &&
+               renaming == other.renaming;
     }
 };
 

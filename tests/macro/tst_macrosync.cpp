@@ -1,5 +1,6 @@
 #include "core/devicecache.h"
 #include "macro/macrosync.h"
+#include "macro/model/macroname.h"
 #include "macro/model/macrowaitingfile.h"
 #include "platform/appdir.h"
 #include "tests/macro/macrobench.h"
@@ -9,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -196,12 +200,17 @@ private slots:
         for (const char *action : {"save", "delete", "rename"}) {
             MacroSync::Clear();
             const MacroSync::OpenMouse mouse = openMouse(open, openBinds);
+            bool kept = false;
             if (action == QLatin1String("save"))
-                QVERIFY(MacroSync::Changed(QStringLiteral("A"), mouse));
+                kept = MacroSync::Changed(QStringLiteral("A"), mouse);
             else if (action == QLatin1String("delete"))
-                QVERIFY(MacroSync::Removed(QStringLiteral("A"), mouse));
+                kept = MacroSync::Removed(QStringLiteral("A"), mouse);
             else
-                QVERIFY(MacroSync::Renamed(QStringLiteral("A"), QStringLiteral("C"), mouse));
+                kept = MacroSync::Renamed(QStringLiteral("A"), QStringLiteral("C"), mouse);
+            QVERIFY2(kept, qPrintable(
+                               QStringLiteral("%1 of A: what waits could not be kept for "
+                                              "the next run; the waiting file holds \"%2\"")
+                                   .arg(QLatin1String(action), QString::fromUtf8(waitingBytes()))));
             QStringList found;
             for (const QString &device : {M1, M2, M3}) {
                 if (MacroSync::Names(device).contains(QStringLiteral("A")))
@@ -373,7 +382,12 @@ private slots:
                 MacroWaitingFile::LargestFile);
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot keep the macros waiting"));
-        QVERIFY(!MacroSync::Renamed(QStringLiteral("A"), longName));
+        const bool kept = MacroSync::Renamed(QStringLiteral("A"), longName);
+        QVERIFY2(!kept, qPrintable(QStringLiteral("the rename to %1 counted as kept for the next "
+                                                  "run, though its list is longer than is read "
+                                                  "back; the waiting file holds %2 bytes")
+                                       .arg(longName)
+                                       .arg(waitingBytes().size())));
         QCOMPARE(pendingFor(longName, DeviceCacheFileName(0x1000, 1)), QStringLiteral("changed"));
         QVERIFY2(waitingBytes() == bytes, "the file was replaced");
         MacroSync::Reload();
@@ -415,6 +429,119 @@ private slots:
         // Gone from the file: the next run says nothing.
         MacroSync::Reload();
         QCOMPARE(standardError([] { MacroSync::IsWithdrawn(QStringLiteral("A")); }), QByteArray());
+    }
+
+    // A macro's file is renamed only once the rename waits for the mice, marked as under way; the
+    // mark leaves the list once the file has its new name. Each point as the list and the folder
+    // show it to a run that starts after the program ended there.
+    void renameWaitsBeforeTheFileIsRenamed()
+    {
+        QVERIFY(cacheBinding(M1, {"A"}));
+        clearMacroFolder();
+        QVERIFY(writeMacro(QStringLiteral("A.ini"), "1\n"));
+        QStringList seen;
+        MacroSync::SetRenameStepHookForTests([&seen](MacroSync::RenameStep step) {
+            seen << QStringLiteral("%1: %2 | %3")
+                        .arg(int(step))
+                        .arg(macroFiles().join(QLatin1Char(' ')),
+                             QString::fromUtf8(waitingBytes()).replace(QLatin1Char('\t'), ' '));
+        });
+        const auto noHook = qScopeGuard([] { MacroSync::SetRenameStepHookForTests({}); });
+        const MacroSync::RenameOutcome outcome =
+            MacroSync::RenameFile(QStringLiteral("A"), QStringLiteral("B"));
+        QVERIFY2(outcome.renamed && outcome.kept,
+                 qPrintable(QStringLiteral("renamed %1, kept %2, the folder holds %3")
+                                .arg(outcome.renamed)
+                                .arg(outcome.kept)
+                                .arg(macroFiles().join(QStringLiteral(", ")))));
+        const QString waits = QStringLiteral("renamed A B\nwaits renamed %1 A\n").arg(M1);
+        const QString marked =
+            QStringLiteral("renamed A B\nrenaming A B\nwaits renamed %1 A\n").arg(M1);
+        QCOMPARE(seen, (QStringList{QStringLiteral("0: A.ini | ") + marked,
+                                    QStringLiteral("1: B.ini | ") + marked,
+                                    QStringLiteral("2: B.ini | ") + waits}));
+        QCOMPARE(macroFile(QStringLiteral("B.ini")), QByteArray("1\n"));
+    }
+
+    // A rename the folder refuses (a file has the new name already) leaves the macro's file, and
+    // what waits, as they were.
+    void refusedRenameLeavesWhatWaits()
+    {
+        QVERIFY(cacheBinding(M1, {"A"}));
+        clearMacroFolder();
+        QVERIFY(writeMacro(QStringLiteral("A.ini"), "1\n"));
+        QVERIFY(writeMacro(QStringLiteral("B.ini"), "2\n"));
+        const QByteArray before = "changed\tA\nwaits\tchanged\t" + M1.toUtf8() + "\tA\n";
+        QVERIFY(writeWaiting(before));
+        MacroSync::Reload();
+        const MacroSync::RenameOutcome outcome =
+            MacroSync::RenameFile(QStringLiteral("A"), QStringLiteral("B"));
+        QVERIFY2(!outcome.renamed, "a rename over another macro's file counted as done");
+        QCOMPARE(waitingBytes(), before);
+        QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("changed"));
+        QCOMPARE(macroFile(QStringLiteral("A.ini")), QByteArray("1\n"));
+        QCOMPARE(macroFile(QStringLiteral("B.ini")), QByteArray("2\n"));
+        MacroSync::Reload();
+        QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("changed"));
+        QVERIFY(!MacroSync::IsWithdrawn(QStringLiteral("A")));
+    }
+
+    // The program ended in the middle of a rename: the start finishes it as its wait expects, the
+    // file under the new name whole, and the mark leaves the list; what waits stays. A file that
+    // cannot be renamed now keeps the mark for the next start.
+    void renameUnderWayIsFinishedAtTheStart_data()
+    {
+        QTest::addColumn<QStringList>("before"); // macro folder entries: "A.ini=bytes", "B.ini/"
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("marked"); // the mark is still there
+        const QString whole = QStringLiteral("1\n0x04 1 0\n");
+        QTest::newRow("not begun")
+            << QStringList{"A.ini=" + whole} << QStringList{"B.ini=" + whole} << false;
+        QTest::newRow("file renamed")
+            << QStringList{"B.ini=" + whole} << QStringList{"B.ini=" + whole} << false;
+        QTest::newRow("a second link to it") << QStringList{"A.ini=" + whole, "B.ini=" + whole}
+                                             << QStringList{"B.ini=" + whole} << false;
+        QTest::newRow("a copy cut short") << QStringList{"A.ini=" + whole, "B.ini=1\n0x0"}
+                                          << QStringList{"B.ini=" + whole} << false;
+        QTest::newRow("removed since") << QStringList() << QStringList() << false;
+        QTest::newRow("a folder of the new name")
+            << QStringList{"A.ini=" + whole, "B.ini/"} << QStringList{"A.ini=" + whole, "B.ini/"}
+            << true;
+    }
+    void renameUnderWayIsFinishedAtTheStart()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, marked);
+        QVERIFY(cacheBinding(M1, {"A"}));
+        clearMacroFolder();
+        const auto entries = [] {
+            QStringList found;
+            for (const QString &name : macroFiles()) {
+                if (QFileInfo(MacroFolder() + QLatin1Char('/') + name).isDir())
+                    found << name + QLatin1Char('/');
+                else
+                    found << name + QLatin1Char('=') + QString::fromUtf8(macroFile(name));
+            }
+            return found;
+        };
+        for (const QString &entry : qAsConst(before)) {
+            if (entry.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir(MacroFolder()).mkdir(entry.chopped(1)));
+            else
+                QVERIFY(writeMacro(entry.section(QLatin1Char('='), 0, 0),
+                                   entry.section(QLatin1Char('='), 1).toUtf8()));
+        }
+        const QByteArray waits = "renamed\tA\tB\nwaits\trenamed\t" + M1.toUtf8() + "\tA\n";
+        QVERIFY(writeWaiting(waits + "renaming\tA\tB\n"));
+        MacroSync::Reload();
+        if (marked)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot finish renaming"));
+        MacroSync::FinishStoppedRename();
+        // As one text: a list compared whole says what it holds.
+        QCOMPARE(entries().join(QStringLiteral(" | ")), after.join(QStringLiteral(" | ")));
+        QCOMPARE(waitingBytes(), marked ? waits + "renaming\tA\tB\n" : waits);
+        QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("renamed to B"));
     }
 
     // A waiting file that cannot be written says so; the run keeps what waits all the same, and

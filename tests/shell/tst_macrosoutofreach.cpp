@@ -130,29 +130,53 @@ private slots:
         QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
     }
 
-    // A macro removed from the folder outside the program while the macro tab shows: clicked in
-    // the list, whether another macro showed or it did (chosen by a click or by the keyboard), it
-    // shows no events; a notice says it is gone, in the chooser's words, and the lists, the macro
-    // tab's and the chooser's, no longer offer it.
-    void aMacroGoneFromTheMacroTabSaysSo_data()
+    // A macro removed from the folder outside the program, or whose file the program cannot use,
+    // while the macro tab shows: chosen in the list (by a click or by the keyboard), whether
+    // another macro showed or it did, it shows no events; a notice says why, once, in the chooser's
+    // words. A macro gone is no longer offered, by the macro tab's list or by the chooser; one that
+    // cannot be used stays in both. The device page left before the notice came tells nothing.
+    void aMacroOutOfReachOnTheMacroTabSaysWhy_data()
     {
         QTest::addColumn<int>("language");
+        QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("shown"); // the macro shown as its file goes
         QTest::addColumn<bool>("byKeyboard");
-        // The gone macro reached by the keyboard's arrow rather than clicked.
+        // The macro out of reach reached by the keyboard's arrow rather than clicked.
         QTest::addColumn<bool>("reachedByKeyboard");
-        QTest::newRow("another macro shown, English") << 0 << "Kept" << false << false;
-        QTest::newRow("another macro shown, Ukrainian") << 1 << "Kept" << false << false;
-        QTest::newRow("shown after a click") << 0 << "Spare" << false << false;
-        QTest::newRow("shown after the keyboard") << 0 << "Spare" << true << false;
-        QTest::newRow("reached by the arrow key") << 0 << "Kept" << false << true;
+        // The device page left as the click is handled, before the notice could show.
+        QTest::addColumn<bool>("leftBeforeTheNotice");
+        QTest::newRow("another macro shown, English")
+            << 0 << int(Gone) << "Kept" << false << false << false;
+        QTest::newRow("another macro shown, Ukrainian")
+            << 1 << int(Gone) << "Kept" << false << false << false;
+        QTest::newRow("shown after a click")
+            << 0 << int(Gone) << "Spare" << false << false << false;
+        QTest::newRow("shown after the keyboard")
+            << 0 << int(Gone) << "Spare" << true << false << false;
+        QTest::newRow("reached by the arrow key")
+            << 0 << int(Gone) << "Kept" << false << true << false;
+        QTest::newRow("page left before the notice")
+            << 0 << int(Gone) << "Kept" << false << false << true;
+        for (int language : {0, 1}) {
+            const char *tag = language ? "Ukrainian" : "English";
+            QTest::addRow("too large, %s", tag)
+                << language << int(TooLarge) << "Kept" << false << false << false;
+            QTest::addRow("unreadable, %s", tag)
+                << language << int(Unreadable) << "Kept" << false << false << false;
+        }
+        QTest::newRow("too large, shown after a click")
+            << 0 << int(TooLarge) << "Spare" << false << false << false;
+        QTest::newRow("unreadable, reached by the arrow key")
+            << 0 << int(Unreadable) << "Kept" << false << true << false;
     }
-    void aMacroGoneFromTheMacroTabSaysSo()
+    void aMacroOutOfReachOnTheMacroTabSaysWhy()
     {
         QFETCH(int, language);
+        QFETCH(int, fault);
         QFETCH(QString, shown);
         QFETCH(bool, byKeyboard);
         QFETCH(bool, reachedByKeyboard);
+        QFETCH(bool, leftBeforeTheNotice);
         HomeBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
         DialogMain window;
@@ -176,7 +200,45 @@ private slots:
             QVERIFY(clickOn(shown));
         QCOMPARE(list->currentItem()->text(), shown);
         QVERIFY(events->count() > 0);
-        QVERIFY(QFile::remove(macroPath(QStringLiteral("Spare"))));
+        const QString file = macroPath(QStringLiteral("Spare"));
+        int text = MacroGoneText;
+        switch (fault) {
+        case Gone:
+            QVERIFY(QFile::remove(file));
+            break;
+        case TooLarge:
+            QVERIFY(makeOversizedFile(file, WholeFile::LargestOwnFile + 1, KeptMacro));
+            text = MacroTooLargeText;
+            break;
+        case Unreadable:
+            QVERIFY(PermissionsBind);
+            QVERIFY(makeUnreadable(file));
+            text = MacroUnreadableText;
+            break;
+        }
+        // The macros each list offers afterwards.
+        const QStringList offered =
+            fault == Gone ? QStringList{QStringLiteral("Kept")}
+                          : QStringList{QStringLiteral("Kept"), QStringLiteral("Spare")};
+
+        if (leftBeforeTheNotice) {
+            // Any notice at all is one too many: it would stay over the home page.
+            const ModalSweeper sweeper(ModalDriver::named(QStringLiteral("SameMacro")), 0, 0);
+            // After the page's own handling of the click: the user is quicker than the notice.
+            const QMetaObject::Connection leave = connect(
+                list, &QListWidget::clicked, page, [page] { button(page, "UpArrow")->click(); });
+            QVERIFY(clickOn(QStringLiteral("Spare")));
+            disconnect(leave);
+            QVERIFY(waitForHome(window));
+            QTest::qWait(NothingMoreWithinMs);
+            QVERIFY2(sweeper.swept().isEmpty(),
+                     qPrintable(QStringLiteral("the page was left before the notice, which "
+                                               "showed all the same: %1")
+                                    .arg(sweeper.sweptText())));
+            QCOMPARE(macroTabList(page), offered);
+            QCOMPARE(events->count(), 0);
+            return;
+        }
 
         // The notice answered below is the one expected: one more, over it or under it, is
         // closed and noted once the driver has answered the first.
@@ -189,7 +251,8 @@ private slots:
                 if (!ModalDriver::named(QStringLiteral("SameMacro"))(modal))
                     return false;
                 told = child<QLabel>(modal, QStringLiteral("label"))->text();
-                screen = saveScreen(modal, QStringLiteral("macro-tab-gone-%1").arg(language));
+                screen = saveScreen(
+                    modal, QStringLiteral("macro-tab-out-of-reach-%1-%2").arg(fault).arg(language));
                 return true;
             },
             QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
@@ -205,14 +268,14 @@ private slots:
                  qPrintable(notice.failure()));
         QVERIFY2(screen.isEmpty(), qPrintable(screen));
         QCOMPARE(told.remove(BreakHere),
-                 ButtoninterfaceTexts.text(language, MacroGoneText, QStringLiteral("?")));
+                 ButtoninterfaceTexts.text(language, text, QStringLiteral("?")));
         // Told once: the change of the current row and the click that made it are one act.
         QTest::qWait(NothingMoreWithinMs);
         QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));
-        QCOMPARE(macroTabList(page), QStringList{QStringLiteral("Kept")});
+        QCOMPARE(macroTabList(page), offered);
         QCOMPARE(events->count(), 0);
         QVERIFY(!button(macros, "Save")->isEnabled());
-        QCOMPARE(chooserMacros(page), QStringList{QStringLiteral("Kept")});
+        QCOMPARE(chooserMacros(page), offered);
     }
 };
 

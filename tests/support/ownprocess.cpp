@@ -1,6 +1,7 @@
 #include "tests/support/ownprocess.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 
 OwnProcessRun runTestFunctionAlone(const QString &function, const char *variable, int timeoutMs)
@@ -35,6 +36,41 @@ OwnProcessRun OwnProcess::finish(int timeoutMs)
         m_process.waitForFinished();
     }
     run.failed = m_process.exitStatus() == QProcess::CrashExit || m_process.exitCode() != 0;
-    run.output = m_process.readAllStandardOutput() + m_process.readAllStandardError();
+    run.output = outputSoFar();
     return run;
+}
+
+void OwnProcess::collect()
+{
+    m_stdout += m_process.readAllStandardOutput();
+    m_stderr += m_process.readAllStandardError();
+}
+
+bool OwnProcess::waitForOutput(const QByteArray &word, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        collect();
+        if (m_stdout.contains(word))
+            return true;
+        const qint64 left = timeoutMs - waited.elapsed();
+        if (left <= 0 || m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForReadyRead(int(qMin<qint64>(left, 100)));
+    }
+}
+
+QByteArray OwnProcess::outputSoFar()
+{
+    collect();
+    return m_stdout + m_stderr;
+}
+
+bool OwnProcess::kill(int timeoutMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    m_process.kill();
+    return m_process.waitForFinished(timeoutMs);
 }

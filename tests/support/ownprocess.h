@@ -33,6 +33,18 @@ public:
     // Waits for the run to end; kills it when it is still running after timeoutMs.
     OwnProcessRun finish(int timeoutMs = WaitLimit::ExpectedMs);
 
+    // Waits until the run has written `word` on its standard output; false when it ended first or
+    // the time ran out.
+    bool waitForOutput(const QByteArray &word, int timeoutMs = WaitLimit::ExpectedMs);
+    // What the run has written so far: standard output, then standard error.
+    QByteArray outputSoFar();
+    // Ends the run at once (SIGKILL), as a crash or a power cut would; true once it has ended.
+    bool kill(int timeoutMs = WaitLimit::ExpectedMs);
+
 private:
+    void collect();
+
     QProcess m_process;
+    QByteArray m_stdout;
+    QByteArray m_stderr;
 };

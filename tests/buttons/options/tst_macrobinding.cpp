@@ -30,6 +30,7 @@
 #include "tests/support/helperchecks.h"
 #include "tests/support/macroprinting.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/ownprocess.h"
 #include "tests/support/records.h"
 #include "tests/support/refusedwrites.h"
 #include "tests/support/screens.h"
@@ -53,12 +54,33 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
 const QString Mouse = QStringLiteral("Mouse1");
+
+// Set in the run of renameKilledLeavesOneName that the test kills: the point of the rename it
+// stops at, and the test's own HOME and device state folder, which that run works in.
+const char RenameStopVariable[] = "ZR35_RENAME_STOP";
+const char RenameHomeVariable[] = "ZR35_RENAME_HOME";
+const char RenameStateVariable[] = "ZR35_RENAME_STATE";
+// The point after MacroSync's own: the button page has sent the mouse the rows' new name.
+constexpr int MouseSentStep = int(MacroSync::RenameStep::MarkDropped) + 1;
+const QByteArray StoppedForTheKill = "the rename stops here for the kill\n";
+
+// Says so on standard output and waits to be killed.
+[[noreturn]] void stopForTheKill()
+{
+    std::fputs(StoppedForTheKill.constData(), stdout);
+    std::fflush(stdout);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
 constexpr int MacroPrefixText = 48;
 // The macro page's notices that the mouse may not get a change after a restart, and that the mouse
 // holds an import whose macro files could not be written yet.
@@ -313,12 +335,45 @@ private:
         macroButton(page, name)->click();
     }
 
+    // The devices' stored state: the test's own, or that of the test that started this run.
+    QString stateFolder() const
+    {
+        const QString started = qEnvironmentVariable(RenameStateVariable);
+        return started.isEmpty() ? dir.filePath(QStringLiteral("devices")) : started;
+    }
+
+    // The run renameKilledLeavesOneName kills: the user renames the bound macro Greeting Hello,
+    // and the run stops for good at `step`.
+    void renameUntilStopped(int step)
+    {
+        Buttoninterface page;
+        page.show();
+        QVERIFY(bindGreeting(page));
+        Macro macroPage;
+        macroPage.show();
+        QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
+        MacroSync::SetRenameStepHookForTests([step](MacroSync::RenameStep reached) {
+            if (int(reached) == step)
+                stopForTheKill();
+        });
+        // Connected after the button page: it has handled the rename, and sent the mouse its rows.
+        connect(PostMsg::GetInstance(), &PostMsg::SigMacroRename, this, [step] {
+            if (step == MouseSentStep)
+                stopForTheKill();
+        });
+        QVERIFY(actOnGreeting(macroPage, QStringLiteral("rename")));
+        QFAIL("the rename ended without passing the point it was to stop at");
+    }
+
 private slots:
     void initTestCase()
     {
+        // A run that a test kills works in the user folder of that test.
+        if (qEnvironmentVariableIsSet(RenameHomeVariable))
+            qputenv("HOME", qgetenv(RenameHomeVariable));
         // The rows bound to a saved macro take its record a tenth as long after the save.
         PagePause::SetDelayScaleForTests(0.1);
-        mousePath = SimulatedMouse::start(dir.filePath(QStringLiteral("devices")));
+        mousePath = SimulatedMouse::start(stateFolder());
         ReloadLanguageFilesForTest(AppDir::filePath(QStringLiteral("Language")));
         QVERIFY(!prefix().isEmpty());
     }
@@ -1468,6 +1523,79 @@ private slots:
         QCOMPARE(DeviceState::instance()->RereadWhenOnline.load(),
                  DeviceState::instance()->Selection.generation());
         DeviceState::instance()->KeepOfflineNotice = 0;
+    }
+
+    // The program killed while the user renames a bound macro, at each point of the rename: the
+    // next start finds the macro under one name, the new one, and once the mouse has answered it
+    // holds the macro under that name too, with nothing left waiting. A real run of this test
+    // program, on the test's user folder and devices, is killed there.
+    void renameKilledLeavesOneName_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("its wait recorded") << int(MacroSync::RenameStep::WaitRecorded);
+        QTest::newRow("its file renamed") << int(MacroSync::RenameStep::FileRenamed);
+        QTest::newRow("the rename done") << int(MacroSync::RenameStep::MarkDropped);
+        QTest::newRow("the mouse sent the new name") << MouseSentStep;
+    }
+    void renameKilledLeavesOneName()
+    {
+        QFETCH(int, step);
+        if (qEnvironmentVariableIsSet(RenameStopVariable)) {
+            renameUntilStopped(step);
+            return;
+        }
+        // Devices of their own, as they left the factory, which the killed run shares.
+        QTemporaryDir runFolder;
+        QVERIFY(runFolder.isValid());
+        const QString devices = runFolder.filePath(QStringLiteral("devices"));
+        mousePath = SimulatedMouse::start(devices);
+        const auto testsDevices =
+            qScopeGuard([this] { mousePath = SimulatedMouse::start(stateFolder()); });
+        {
+            // Its own temporary files go with the test's.
+            OwnProcess run(QStringLiteral("renameKilledLeavesOneName:") + QTest::currentDataTag(),
+                           {{QString::fromLatin1(RenameStopVariable), QString::number(step)},
+                            {QString::fromLatin1(RenameHomeVariable), QDir::homePath()},
+                            {QString::fromLatin1(RenameStateVariable), devices},
+                            {QStringLiteral("TMPDIR"), runFolder.path()}});
+            QVERIFY2(run.waitForOutput(StoppedForTheKill),
+                     qPrintable(QStringLiteral("the run did not reach the point; it wrote:\n%1")
+                                    .arg(QString::fromLocal8Bit(run.outputSoFar().right(6000)))));
+            QVERIFY2(run.kill(), "the run outlived its kill");
+        }
+
+        // The next start: what waits read from the user folder, a rename under way finished, and
+        // the devices with what they stored.
+        MacroSync::Reload();
+        MacroSync::FinishStoppedRename();
+        // As one text: a list compared whole says what it holds.
+        QCOMPARE(macroFiles().join(QStringLiteral(", ")), QStringLiteral("Hello.ini"));
+        mousePath = SimulatedMouse::start(devices);
+        SimulatedMouse::resetForTest();
+        state().WriteEnabled = 1;
+        Buttoninterface page;
+        page.show();
+        page.SlotAllLanguage(0);
+        Macro macroPage;
+        macroPage.show();
+        QVERIFY(SimulatedMouse::select(mousePath));
+        const QString device = SelectedDeviceCacheName();
+        QTRY_VERIFY2_EXPECTED(MacroSync::Names(device).isEmpty(),
+                              qPrintable(QStringLiteral("still waiting for the mouse: %1")
+                                             .arg(MacroSync::Names(device).join(", "))));
+        // The mouse's older copy brought back no file of the old name.
+        QCOMPARE(macroFiles().join(QStringLiteral(", ")), QStringLiteral("Hello.ini"));
+        QCOMPARE(macroFile(QStringLiteral("Hello")), TwoEvents);
+        QStringList listed;
+        const auto *list = child<QListWidget>(macroPage, "listWidgetHong");
+        for (int row = 0; row < list->count(); ++row)
+            listed << list->item(row)->text();
+        QCOMPARE(listed.join(QStringLiteral(", ")), QStringLiteral("Hello"));
+        MacroRecord expected;
+        QVERIFY(LoadMacroRecord(QStringLiteral("Hello"), &expected));
+        QCOMPARE(storedMacro(3), bytesOf(expected));
+        QCOMPARE(storedTriple(3), triple(6, 3, 255));
+        QCOMPARE(text(page, "TopMusic"), prefix() + QStringLiteral("Hello"));
     }
 };
 
