@@ -1,6 +1,5 @@
 // What the user does on the settings page: the language, start with the desktop session, the
 // receiver LED mode, the long-range mode, pairing, the link and the desktop's mouse settings.
-#include "core/deviceserver.h"
 #include "core/devicestate.h"
 #include "core/devicewrite.h"
 #include "core/languagetables.h"
@@ -161,15 +160,11 @@ void FormSetting::ShowLedModeAgain(int before)
 
 void FormSetting::on_pushButton_2_clicked()
 {
-    {
-        Match pairing;
-        pairing.PrepareMatch();
-        NoticeFrame::place(&pairing, this, PairingOffset);
-        pairing.exec();
-    }
-    // Whatever the outcome: the pairing ran the device server with its own callback and closing
-    // the dialog gave hot-plug notification to the home page.
-    restartDeviceServer();
+    // Closed, the dialog gives the page its hot-plug callback and device server back.
+    Match pairing;
+    pairing.PrepareMatch();
+    NoticeFrame::place(&pairing, this, PairingOffset);
+    pairing.exec();
 }
 
 void FormSetting::on_pushButton_3_clicked()

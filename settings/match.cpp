@@ -3,8 +3,8 @@
 #include "core/configini.h"
 #include "core/devicediscovery.h"
 #include "core/devicelink.h"
+#include "core/deviceserver.h"
 #include "core/devicestate.h"
-#include "core/hotplug.h"
 #include "core/languagetables.h"
 #include "core/pairevent.h"
 #include "core/postmsg.h"
@@ -20,6 +20,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -166,13 +167,18 @@ Match::Match(QWidget *parent) : QDialog(parent), ui(new Ui_Match)
     connect(ui->CloseButton, &QAbstractButton::clicked, this, &Match::WindowClosedSet);
     connect(hub, &PostMsg::SigAllLanguage, this, &Match::SlotAllLanguage);
     SlotAllLanguage(State().CurrentLanguage.load());
+
+    // The space bar is the dialog's, not the button's: a button's shortcut goes with the first
+    // text it is given (the pairing's, its dots, the outcome), and the bar is to do what the
+    // button does for as long as the dialog is open.
+    auto *space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    connect(space, &QShortcut::activated, ui->MatchButton, &QAbstractButton::click);
 }
 
 Match::~Match()
 {
-    // Nothing is left to end a pairing once the dialog and its timers are gone.
-    State().PairActive = 0;
-    PairEvent::GivePageBack();
+    // Gone without a close: the program ends, its event loops with it.
+    End(Ending::Destroyed);
 }
 
 void Match::setTimeLimitForTests(int milliseconds)
@@ -183,7 +189,6 @@ void Match::setTimeLimitForTests(int milliseconds)
 void Match::PrepareMatch()
 {
     DeviceState &s = State();
-    ui->MatchButton->setShortcut(QKeySequence(Qt::Key_Space));
     PairDotCount = 0;
     s.PairResult = PairEvent::Idle;
     ui->MatchButton->setEnabled(true);
@@ -292,22 +297,38 @@ bool Match::PageGone()
     return PageWasLeft;
 }
 
-void Match::CloseWithThePage()
+void Match::End(Ending how)
 {
-    // The page took the device server with it: a pairing still under way can only end here.
-    if (State().PairActive.load() != 0)
-        FailHere();
-    // The leave has handed hot-plug notification on (to the home page, or to nobody as the
-    // program ends): nothing is registered again.
+    if (Ended)
+        return;
+    Ended = true;
+    PairStatusTimer->stop();
     PairUsbTimer->stop();
+    PairTextTimer->stop();
+    PairLimitTimer->stop();
+    // A pairing still under way gets no outcome any more: the page's leave stopped the device
+    // server it ran on, or nothing is left to show it. One whose outcome is coming meanwhile
+    // keeps it.
+    DeviceState &s = State();
+    quint8 active = 1;
+    if (s.PairActive.compare_exchange_strong(active, 0))
+        s.PairResult = PairEvent::Failed;
     PairEvent::GivePageBack();
+    if (how == Ending::Destroyed)
+        return;
     QDialog::reject();
+    // The pairing ran the device server with its own callback. A page left has handed the watch
+    // of the plugs on already (to the home page, or to nobody as the program ends); otherwise the
+    // page that shows takes back what it needs: the home page its hot-plug callback, the device
+    // page its own and its device server.
+    if (how == Ending::Closed)
+        restartDeviceServer();
 }
 
 void Match::onUSBTimeupDestroy()
 {
     if (PageGone()) {
-        CloseWithThePage();
+        End(Ending::PageLeft);
         return;
     }
     if (State().PairActive.load() == 0) {
@@ -351,15 +372,15 @@ void Match::SlotButtonenable(int enable)
 
 void Match::WindowClosedSet()
 {
+    // The page's leave closes what the page opened, a pairing under way included: the page took
+    // the device server with it.
+    if (PageGone()) {
+        End(Ending::PageLeft);
+        return;
+    }
     if (State().PairActive.load() != 0)
         return;
-    StartUsbChangedFor(HomeUsbChanged);
-    PairStatusTimer->stop();
-    PairUsbTimer->stop();
-    PairTextTimer->stop();
-    PairLimitTimer->stop();
-    PairEvent::GivePageBack();
-    QDialog::reject();
+    End(Ending::Closed);
 }
 
 void Match::reject()

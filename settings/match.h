@@ -32,8 +32,8 @@ public:
 // space bar) runs the device server on the receiver with the dialog's own callback and asks the
 // receiver to pair mice of the product's customer id; the dialog then polls once a second until
 // the receiver reports the outcome, the receiver disappears or PairTimeLimitMs pass. A pairing
-// replaces the device server's callback and closing hands hot-plug notification to the home page,
-// so callers that need either afterwards restart them (restartDeviceServer).
+// replaces the device server's callback: closed, the dialog gives the page that shows what it
+// needs back (restartDeviceServer), so its callers have nothing to restart.
 //
 // While a pairing runs the dialog cannot be closed, by its close button, Escape or the window
 // system. The pairing's state is the device state's PairResult, PairActive and PairPageRestore.
@@ -41,7 +41,8 @@ public:
 // Opened on the device page, the dialog pairs the page's device and belongs to the page: a
 // pairing it starts holds the page (PairPageRestore), and once the page is left (its receiver
 // unplugged, the program closing) the dialog starts nothing more and closes, ending a pairing
-// still under way: the leave stopped the device server that pairing ran on, so no outcome comes.
+// still under way: the leave stopped the device server that pairing ran on, so no outcome comes;
+// and the leave has handed the watch of the plugs on, so the dialog gives nothing back.
 class Match : public QDialog
 {
     Q_OBJECT
@@ -67,8 +68,7 @@ public:
 
 public slots:
     // The close button, Escape and the window system's close: refused while a pairing runs;
-    // otherwise the home page's hot-plug callback is registered again, the timers stop, the page
-    // flag a pairing took is given back and the dialog closes.
+    // otherwise the dialog ends (End). The close of the page's leave ends it whatever runs.
     void WindowClosedSet();
     void reject() override;
 
@@ -93,8 +93,16 @@ private:
     // Whether the dialog belongs to a device page that has been left since it opened. Once left,
     // it stays left: a page opened again is another page.
     bool PageGone();
-    // Closes the dialog of a device page left; see the class comment.
-    void CloseWithThePage();
+    enum class Ending
+    {
+        Closed,    // by the user
+        PageLeft,  // with the device page it belongs to; see the class comment
+        Destroyed, // gone without a close, as the program ends
+    };
+    // The dialog's one end, whichever way it comes; later calls do nothing. The timers stop, a
+    // pairing still under way ends as failed, its hold on the page goes, and the dialog closes;
+    // closed by the user, it gives the page that shows what the pairing took (restartDeviceServer).
+    void End(Ending how);
     void SetButtonLook(const QString &picture, bool allowed = true);
 
     std::unique_ptr<Ui_Match> ui;
@@ -107,6 +115,7 @@ private:
     quint8 PairWired = 0;
     bool ForDevicePage = false; // opened on the device page, for its device
     bool PageWasLeft = false;   // that page has been left since: sticky
+    bool Ended = false;
     QString StartText;
     QString PairingText;
     QString FailText;

@@ -4,7 +4,6 @@
 #include "core/connectionkind.h"
 #include "core/devicediscovery.h"
 #include "core/devicelink.h"
-#include "core/deviceserver.h"
 #include "core/devicestate.h"
 #include "core/hotplug.h"
 #include "core/languageloader.h"
@@ -509,10 +508,10 @@ void DialogMain::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Space:
         // Not for a page being left while its close or the back arrow waits for the device.
-        if (!onDevicePage())
-            spaceOnHomePage();
-        else if (!State().DevicePageLeft.load())
+        if (State().DevicePageShown())
             runPairing(true);
+        else if (!onDevicePage())
+            spaceOnHomePage();
         return;
     default:
         QWidget::keyPressEvent(event);
@@ -521,19 +520,15 @@ void DialogMain::keyPressEvent(QKeyEvent *event)
 
 void DialogMain::runPairing(bool pairDeviceSet)
 {
-    {
-        Match pairing;
-        State().PairDeviceSet = pairDeviceSet ? 1 : 0;
-        pairing.PrepareMatch();
-        NoticeFrame::place(&pairing, this, QPoint(0, 0));
-        // Opened for the device the device page shows: it goes with that page.
-        if (onDevicePage())
-            OpenedWindows::Record(&pairing, DevicePage);
-        pairing.exec();
-    }
-    // Pairing ran the server with its own callback and closing it handed hot-plug to the home
-    // page: the current page takes back what it needs.
-    restartDeviceServer();
+    // Closed, the dialog gives the page that shows what the pairing took.
+    Match pairing;
+    State().PairDeviceSet = pairDeviceSet ? 1 : 0;
+    pairing.PrepareMatch();
+    NoticeFrame::place(&pairing, this, QPoint(0, 0));
+    // Opened for the device the device page shows, as the dialog asks it: it goes with that page.
+    if (State().DevicePageShown())
+        OpenedWindows::Record(&pairing, DevicePage);
+    pairing.exec();
 }
 
 void DialogMain::spaceOnHomePage()

@@ -53,9 +53,10 @@ private slots:
                  status);
     }
 
-    // An outcome ends the pairing: the pairing's hold on the device page goes first, so that the
-    // dialog told of the outcome finds the page free (and a start again from it holds the page
-    // anew); then the dialog's timers stop and its button shows the outcome. A status that is no
+    // An outcome ends the pairing: the pairing is over (no request outstanding, the outcome its
+    // result) and its hold on the device page gone first, so that the dialog told of the outcome
+    // finds the pairing ended and the page free (and a start again from it holds the page anew);
+    // then the dialog's timers stop and its button shows the outcome. A status that is no
     // outcome changes nothing. Which page shows is never the callback's business: a report that
     // comes after the page was left leaves it left. None of it needs a dialog.
     void outcomes_data()
@@ -93,11 +94,16 @@ private slots:
         const auto a = connect(hub, &PostMsg::SigTimerStop, this, [&] { heard << "stop"; });
         const auto b = connect(hub, &PostMsg::SigButtonEnable, this,
                                [&](int e) { heard << QStringLiteral("button %1").arg(e); });
-        // As each is emitted, on the callback's thread.
-        QList<int> heldAsTold;
-        const auto held = [&] { heldAsTold << int(state().PairPageRestore.load()); };
-        const auto c = connect(hub, &PostMsg::SigTimerStop, this, held, Qt::DirectConnection);
-        const auto d = connect(hub, &PostMsg::SigButtonEnable, this, held, Qt::DirectConnection);
+        // As each is emitted, on the callback's thread: the pairing's request, result and hold.
+        QStringList seenAsTold;
+        const auto seen = [&] {
+            seenAsTold << QStringLiteral("active %1, result %2, held %3")
+                              .arg(state().PairActive.load())
+                              .arg(state().PairResult.load())
+                              .arg(state().PairPageRestore.load());
+        };
+        const auto c = connect(hub, &PostMsg::SigTimerStop, this, seen, Qt::DirectConnection);
+        const auto d = connect(hub, &PostMsg::SigButtonEnable, this, seen, Qt::DirectConnection);
 
         const QByteArray header = QByteArray::fromHex("a5060000000100");
         const QByteArray payload(1, char(status));
@@ -111,13 +117,16 @@ private slots:
         disconnect(b);
         disconnect(c);
         disconnect(d);
-        QCOMPARE(heldAsTold, QVector<int>(emitted.size(), 0).toList());
-        const bool ended = !emitted.isEmpty();
+        QStringList ended;
+        for (int i = 0; i < emitted.size(); ++i)
+            ended << QStringLiteral("active 0, result %1, held 0").arg(result);
+        QCOMPARE(seenAsTold, ended);
+        const bool over = !emitted.isEmpty();
         QCOMPARE(state().PairResult.load(), result);
-        QCOMPARE(int(state().PairActive.load()), ended ? 0 : 1);
+        QCOMPARE(int(state().PairActive.load()), over ? 0 : 1);
         QCOMPARE(state().OnDevicePage.load(), onDevicePage);
-        QCOMPARE(int(state().PairPageRestore.load()), ended ? 0 : int(pageHeld));
-        QCOMPARE(state().DevicePageTakesWork(), onDevicePage == 1 && (ended || !pageHeld));
+        QCOMPARE(int(state().PairPageRestore.load()), over ? 0 : int(pageHeld));
+        QCOMPARE(state().DevicePageTakesWork(), onDevicePage == 1 && (over || !pageHeld));
 
         // Letting go again changes nothing more.
         PairEvent::GivePageBack();

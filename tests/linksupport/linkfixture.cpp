@@ -82,4 +82,15 @@ QStringList operations(const QStringList &only)
     return result;
 }
 
+QString callsTold(const QString &operation)
+{
+    QStringList told;
+    const QVector<CallLog::Call> log = SimulationControl::calls(operation);
+    for (const CallLog::Call &call : log)
+        told << QLatin1Char('(') + call.arguments + QLatin1Char(')');
+    if (told.isEmpty())
+        return QStringLiteral("none");
+    return QStringLiteral("%1: %2").arg(told.size()).arg(told.join(QLatin1String(", ")));
+}
+
 } // namespace LinkFixture

@@ -46,5 +46,16 @@ bool selectReceiverWithServer();
 int calls(const QString &operation);
 // The operations logged since the last clear, in order, limited to those in `only` when given.
 QStringList operations(const QStringList &only = {});
+// The calls of `operation` logged since the last clear, with their arguments, for a failure
+// message: "none", or their number and each call's arguments.
+QString callsTold(const QString &operation);
 
 } // namespace LinkFixture
+
+// In a test function: the simulated library logged `count` calls of the operation named by the
+// literal `operation` since the last clear; otherwise the test fails, saying `expected` (what the
+// calls were to be) and the calls seen.
+#define ZR35_VERIFY_CALLS(operation, count, expected)                                              \
+    QVERIFY2(LinkFixture::calls(QLatin1String(operation)) == (count),                              \
+             qPrintable(QStringLiteral(expected "; seen: ") +                                      \
+                        LinkFixture::callsTold(QLatin1String(operation))))

@@ -7,9 +7,10 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "settings/formsetting.h"
 #include "settings/match.h"
-#include "tests/settings/pairingscript.h"
+#include "tests/linksupport/linkfixture.h"
 #include "tests/settings/settingsbench.h"
 #include "tests/support/child.h"
+#include "tests/support/pairingscript.h"
 #include "tests/support/picturecheck.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
@@ -42,6 +43,12 @@ QString lastCall(const char *operation)
 {
     const auto log = SimulationControl::calls(QLatin1String(operation));
     return log.isEmpty() ? QString() : log.last().arguments;
+}
+
+// The calls of the operation, for a failure message.
+QString told(const char *operation)
+{
+    return LinkFixture::callsTold(QLatin1String(operation));
 }
 
 int midBehind(const QByteArray &path)
@@ -122,9 +129,10 @@ private slots:
         QVERIFY2(script.finished(), qPrintable(script.failure()));
 
         QCOMPARE(state().OnDevicePage.load(), 1);
-        QVERIFY(state().DevicePageTakesWork());
+        QVERIFY2(state().DevicePageTakesWork(),
+                 "the device page takes no work after the dialog closed: the pairing holds it");
         QCOMPARE(state().PairActive.load(), quint8(0));
-        QCOMPARE(calls("UsbServer_EnterDonglePairOnlyCid"), 1);
+        ZR35_VERIFY_CALLS("UsbServer_EnterDonglePairOnlyCid", 1, "one pairing request");
         QCOMPARE(lastCall("UsbServer_EnterDonglePairOnlyCid"), QStringLiteral("12"));
         QCOMPARE(lastCall("UsbServerC_Start"), QString::fromLatin1(receiverPath()));
         QCOMPARE(midBehind(receiverPath()), 10);
@@ -169,7 +177,8 @@ private slots:
             });
         dialog.exec();
         QVERIFY2(script.finished(), qPrintable(script.failure()));
-        QVERIFY(pageTakesWorkAtFailure);
+        QVERIFY2(pageTakesWorkAtFailure,
+                 "the failed pairing still held the device page as its outcome showed");
         QCOMPARE(startsAtFailure, 1);
         QCOMPARE(midBehind(receiverPath()), 10);
     }
@@ -210,8 +219,8 @@ private slots:
         QCOMPARE(midBehind(receiverPath()), 0);
     }
 
-    // Idle, Escape closes the dialog like its close button: the home page's hot-plug callback is
-    // registered again and the page flag stays as it was.
+    // Idle, Escape closes the dialog like its close button: the device page it was opened on takes
+    // its hot-plug callback and its device server back, once, and the page flag stays as it was.
     void escapeClosesWhenIdle()
     {
         SettingsBench bench(PairingSet);
@@ -223,9 +232,12 @@ private slots:
         SimulationControl::clearLog();
         dialog.exec();
         QVERIFY2(script.finished(), qPrintable(script.failure()));
-        QVERIFY(!dialog.isVisible());
-        QCOMPARE(calls("StartUsbChanged"), 1);
-        QCOMPARE(calls("UsbServerC_Start"), 0);
+        QVERIFY2(!dialog.isVisible(), "Escape left the idle dialog open");
+        ZR35_VERIFY_CALLS("StartUsbChanged", 1, "one hot-plug registration");
+        QVERIFY2(calls("UsbServerC_Start") == 1 &&
+                     lastCall("UsbServerC_Start") == QString::fromLatin1(receiverPath()),
+                 qPrintable("the page's server, started once on the receiver; started: " +
+                            told("UsbServerC_Start")));
         QCOMPARE(state().OnDevicePage.load(), 1);
     }
 
@@ -253,6 +265,7 @@ private slots:
         }
         Match dialog;
         dialog.PrepareMatch();
+        QString asked;
         PairingScript script;
         script
             .then(
@@ -266,12 +279,19 @@ private slots:
                     // Even a start that reaches the dialog past the disabled button does nothing.
                     QMetaObject::invokeMethod(d, "on_MatchButton_clicked");
                 })
-            .close("still idle", [](Match *) { return state().PairResult.load() == 0; });
+            .then(
+                "still idle", [](Match *) { return state().PairResult.load() == 0; },
+                [&](Match *) {
+                    // Asked before the close, which gives a device page its server back.
+                    asked = told("UsbServerC_Start") +
+                            "; pairing requests: " + told("UsbServer_EnterDonglePairOnlyCid");
+                })
+            .close("closable", [](Match *) { return true; });
         SimulationControl::clearLog();
         dialog.exec();
         QVERIFY2(script.finished(), qPrintable(script.failure()));
-        QCOMPARE(calls("UsbServerC_Start"), 0);
-        QCOMPARE(calls("UsbServer_EnterDonglePairOnlyCid"), 0);
+        QVERIFY2(asked == QLatin1String("none; pairing requests: none"),
+                 qPrintable("nothing asked of the library; servers started: " + asked));
     }
 
     // The space bar starts a pairing like the button (the dialog takes the keyboard when shown,
@@ -292,7 +312,7 @@ private slots:
             .close("paired", [](Match *d) { return buttonText(d) == text(5); });
         dialog.exec();
         QVERIFY2(script.finished(), qPrintable(script.failure()));
-        QCOMPARE(calls("UsbServer_EnterDonglePairOnlyCid"), 1);
+        ZR35_VERIFY_CALLS("UsbServer_EnterDonglePairOnlyCid", 1, "one pairing request");
     }
 
     // Opened from the home page for a listed device, the pairing leaves the device page's flag

@@ -9,11 +9,13 @@
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
+#include "tests/linksupport/linkfixture.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/modalsweeper.h"
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/waitlimit.h"
@@ -40,6 +42,8 @@ namespace {
 
 QString name(const QWidget *widget)
 {
+    if (!widget)
+        return QStringLiteral("nothing");
     return QLatin1String(widget->metaObject()->className()) + QLatin1Char(' ') +
            widget->objectName();
 }
@@ -151,25 +155,41 @@ void openPairing(DialogMain &window, WayIn way)
 bool homePageFollowsTheDevices(const DialogMain &window)
 {
     const DialogChange *home = window.homePage();
-    ZR35_VERIFY(waitForTiles(home, 1, WaitLimit::ExpectedMs));
+    ZR35_VERIFY2(waitForTiles(home, 1, WaitLimit::ExpectedMs),
+                 qPrintable(QStringLiteral("the home page shows %1 tiles, not the receiver's one")
+                                .arg(home->TileButtons.size())));
     // The reports of the hot-plug registrations made on the way home have all been handled: each
     // would tell of the second receiver too, and bring a notice of its own.
-    ZR35_VERIFY(waitForLibraryCallbacks(WaitLimit::ExpectedMs));
+    ZR35_VERIFY2(waitForLibraryCallbacks(WaitLimit::ExpectedMs),
+                 "the library's callbacks did not end");
     QCoreApplication::sendPostedEvents();
     {
+        // One plug, one notice: a second is closed and named.
+        ModalSweeper again(ModalDriver::named(QStringLiteral("QuestiondialogB")), 1);
         ModalDriver notice(ModalDriver::named(QStringLiteral("QuestiondialogB")),
                            QStringLiteral("CloseButton"), WaitLimit::ExpectedMs);
         ZR35_VERIFY(SimulationControl::plugReceiver(IdenticalReceiver, true));
-        ZR35_VERIFY(QTest::qWaitFor([&] { return notice.fired(); }, WaitLimit::ExpectedMs));
-        ZR35_VERIFY2(notice.fired(), qPrintable(notice.failure()));
+        static_cast<void>(QTest::qWaitFor([&] { return notice.fired(); }, WaitLimit::ExpectedMs));
+        ZR35_VERIFY2(notice.fired(),
+                     qPrintable("no notice of identical devices: " + notice.failure()));
+        ZR35_VERIFY2(waitForLibraryCallbacks(WaitLimit::ExpectedMs),
+                     "the library's callbacks did not end");
+        QCoreApplication::sendPostedEvents();
+        ZR35_VERIFY2(
+            again.swept().isEmpty(),
+            qPrintable("the notice of identical devices came again: " + again.sweptText()));
     }
     ZR35_VERIFY(SimulationControl::plugReceiver(IdenticalReceiver, false));
-    ZR35_VERIFY(waitForTiles(home, 1, WaitLimit::ExpectedMs));
-    ZR35_VERIFY(!offlineIcon(home, 0)->isVisible());
+    ZR35_VERIFY2(waitForTiles(home, 1, WaitLimit::ExpectedMs),
+                 qPrintable(QStringLiteral("the identical receiver gone, %1 tiles show, not one")
+                                .arg(home->TileButtons.size())));
+    ZR35_VERIFY2(!offlineIcon(home, 0)->isVisible(), "the awake mouse's tile shows it offline");
     ZR35_VERIFY(SimulationControl::setOnline(Mouse, false));
-    ZR35_VERIFY(QTest::qWaitFor(
-        [&] { return home->OfflineLabels.size() == 1 && offlineIcon(home, 0)->isVisible(); },
-        WaitLimit::ExpectedMs));
+    ZR35_VERIFY2(
+        QTest::qWaitFor(
+            [&] { return home->OfflineLabels.size() == 1 && offlineIcon(home, 0)->isVisible(); },
+            WaitLimit::ExpectedMs),
+        "the mouse fell asleep, and its tile does not show it offline");
     return true;
 }
 
@@ -199,25 +219,34 @@ void PairingTest::unplugUnderThePairing()
         // Over once the dialog's run is: the windows the home page opens later are the test's.
         PairingUnplug watch(window, start, plugBack);
         openPairing(window, way);
-        QVERIFY(watch.unplugged());
+        QVERIFY2(watch.unplugged(), "the receiver was never pulled out: the dialog did not come, "
+                                    "or its pairing did not start");
         QVERIFY2(watch.failure().isEmpty(), qPrintable(watch.failure().join(QLatin1String("; "))));
     }
     QCOMPARE(currentPage(window), 0);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(
+        !QApplication::activeModalWidget(),
+        qPrintable("still open over the home page: " + name(QApplication::activeModalWidget())));
     // Neither the pairing nor the device page's server is started again for the receiver.
-    QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_EnterDonglePairOnlyCid")).isEmpty());
-    QVERIFY(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).isEmpty());
+    ZR35_VERIFY_CALLS("UsbServer_EnterDonglePairOnlyCid", 0,
+                      "the receiver gone is asked to pair no more");
+    ZR35_VERIFY_CALLS("UsbServerC_Start", 0, "no server is started for the receiver gone");
+    // The home page took the watch of the plugs over as the page was left, and nothing else
+    // registered: each registration brings a report of the devices of its own.
+    ZR35_VERIFY_CALLS("StartUsbChanged", 1, "one hot-plug registration on the way home");
     QCOMPARE(State().PairActive.load(), quint8(0));
     QCOMPARE(State().PairPageRestore.load(), quint8(0));
     QCOMPARE(State().OnDevicePage.load(), 0);
     // The page was left as any unplug leaves it: the mouse's cache holds what the page last had.
     FlashDataMap cached{};
-    QVERIFY(LoadDeviceCache(DeviceCacheFileName(12, 10), &cached));
+    QVERIFY2(LoadDeviceCache(DeviceCacheFileName(12, 10), &cached),
+             "the page left the mouse no cache");
     COMPARE_RECORDS(cached, held);
 
     if (plugBack == PlugBack::AfterTheDialogWent)
         QVERIFY(SimulationControl::plugReceiver(Receiver, true));
-    QVERIFY(homePageFollowsTheDevices(window));
+    QVERIFY2(homePageFollowsTheDevices(window),
+             "the home page did not follow the devices after the pairing went (see above)");
     ZR35_SAVE_SCREEN(&window, QStringLiteral("home-after-the-pairing-went-%1-%2")
                                   .arg(way == WayIn::Space ? "space" : "pair-button",
                                        QString::fromLatin1(QTest::currentDataTag())

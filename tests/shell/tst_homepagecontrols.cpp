@@ -11,6 +11,7 @@
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "shell/widgets/myconmbobox.h"
+#include "tests/linksupport/linkfixture.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
@@ -135,9 +136,10 @@ private slots:
         QCOMPARE(currentPage(window), 1);
         // The pairing ran the server with its own callback: the device's server runs again.
         const auto starts = SimulationControl::calls(QStringLiteral("UsbServerC_Start"));
-        QCOMPARE(starts.size(), 1);
-        QVERIFY(starts.first().arguments.contains(
-            QString::fromLatin1(SimulationControl::receiverPath(QStringLiteral("R")))));
+        QVERIFY2(starts.size() == 1 && starts.first().arguments.contains(QString::fromLatin1(
+                                           SimulationControl::receiverPath(QStringLiteral("R")))),
+                 qPrintable("the device's server, started once on the receiver; started: " +
+                            LinkFixture::callsTold(QStringLiteral("UsbServerC_Start"))));
     }
 
     // Pairing from the home page hands hot-plug back to the home page: a receiver plugged in
@@ -159,12 +161,13 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Space);
         QVERIFY2(pairing.fired(), qPrintable(pairing.failure()));
         QCOMPARE(currentPage(window), 0);
-        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).isEmpty());
+        ZR35_VERIFY_CALLS("UsbServerC_Start", 0, "no server on the home page");
 
         QVERIFY(SimulationControl::plugReceiver(QStringLiteral("S"), true));
-        QVERIFY(waitForTiles(window.homePage(), 2));
+        QVERIFY2(waitForTiles(window.homePage(), 2),
+                 "the receiver plugged in after the pairing got no tile");
         QCOMPARE(currentPage(window), 0);
-        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).isEmpty());
+        ZR35_VERIFY_CALLS("UsbServerC_Start", 0, "no server on the home page");
     }
 
     void spaceNeedsExactlyOneReceiverEntry_data()

@@ -7,6 +7,7 @@
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
+#include "tests/linksupport/linkfixture.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/testmain.h"
@@ -20,7 +21,6 @@
 #include <QToolButton>
 
 using namespace PairingLeavesThePage;
-
 namespace {
 
 // A mouse of the receiver's model held in its pairing state, not paired to any receiver; its
@@ -135,14 +135,20 @@ private slots:
         // Ending ends every event loop: the program's own runs it, as the program does.
         QCOMPARE(runEventLoop([&] { openPairing(window, WayIn::PairButton); }), 0);
         poll.stop();
-        QVERIFY(ended);
-        QVERIFY(!window.isVisible());
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(ended, "the pairing dialog never showed, or its pairing never started");
+        QVERIFY2(!window.isVisible(), "the window is still shown after the program ended");
+        QVERIFY2(!QApplication::activeModalWidget(),
+                 qPrintable(QStringLiteral("still open: %1")
+                                .arg(QApplication::activeModalWidget()
+                                         ? QApplication::activeModalWidget()->objectName()
+                                         : QString())));
         QCOMPARE(State().PairActive.load(), quint8(0));
-        QVERIFY(!SimulationControl::calls(QStringLiteral("UsbServer_SetPCDriverStatus")).isEmpty());
+        QVERIFY2(!SimulationControl::calls(QStringLiteral("UsbServer_SetPCDriverStatus")).isEmpty(),
+                 "the device was never told that the program is gone");
         QCOMPARE(SimulationControl::driverStatus(), 0);
-        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).isEmpty());
-        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServer_ReadAllFlashData")).isEmpty());
+        ZR35_VERIFY_CALLS("UsbServerC_Start", 0, "no server once the device was let go");
+        ZR35_VERIFY_CALLS("UsbServer_ReadAllFlashData", 0, "no read once the device was let go");
+        ZR35_VERIFY_CALLS("StartUsbChanged", 0, "no hot-plug registration as the program ends");
     }
 
     // A pairing that succeeds on the device page holds the page while it runs; afterwards the
@@ -157,11 +163,14 @@ private slots:
         QVERIFY(page);
         PairsAndCloses pairing;
         openPairing(window, WayIn::PairButton);
-        QVERIFY(pairing.closed());
-        QVERIFY(pairing.pageHeld());
+        QVERIFY2(pairing.closed(), "the pairing never succeeded, so the dialog was not closed");
+        QVERIFY2(pairing.pageHeld(), "the pairing did not hold the device page while it ran");
         QCOMPARE(currentPage(window), 1);
         QCOMPARE(State().PairPageRestore.load(), quint8(0));
-        QVERIFY(State().DevicePageTakesWork());
+        QVERIFY2(State().DevicePageTakesWork(), "the device page takes no work after the pairing");
+        // The page took its hot-plug callback and its device server back, once.
+        ZR35_VERIFY_CALLS("StartUsbChanged", 1, "one hot-plug registration after the close");
+        ZR35_VERIFY_CALLS("UsbServerC_Start", 1, "the page's server started once after the close");
         QTRY_COMPARE_EXPECTED(child<QLabel>(page, QStringLiteral("label_2"))->text(),
                               QStringLiteral("55%"));
         QVERIFY(SimulationControl::plugReceiver(Receiver, false));
@@ -180,12 +189,13 @@ private slots:
         QVERIFY(tileButton(window.homePage(), 0)->styleSheet().contains("Unknow.png"));
         PairsAndCloses pairing;
         clickTile(window);
-        QVERIFY(pairing.closed());
+        QVERIFY2(pairing.closed(), "the pairing never succeeded, so the dialog was not closed");
         QCOMPARE(currentPage(window), 0);
-        QTRY_VERIFY_EXPECTED(
+        QTRY_VERIFY2_EXPECTED(
             window.homePage()->TileButtons.size() == 1 &&
-            tileButton(window.homePage(), 0)->styleSheet().contains("OnLine0.png"));
-        QVERIFY(SimulationControl::calls(QStringLiteral("UsbServerC_Start")).isEmpty());
+                tileButton(window.homePage(), 0)->styleSheet().contains("OnLine0.png"),
+            "the receiver's tile does not show the mouse paired to it");
+        ZR35_VERIFY_CALLS("UsbServerC_Start", 0, "no server on the home page");
     }
 };
 

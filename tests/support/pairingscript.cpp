@@ -1,4 +1,4 @@
-#include "tests/settings/pairingscript.h"
+#include "tests/support/pairingscript.h"
 
 #include "core/devicestate.h"
 #include "settings/match.h"
