@@ -172,6 +172,8 @@ Match::Match(QWidget *parent) : QDialog(parent), ui(new Ui_Match)
     // text it is given (the pairing's, its dots, the outcome), and the bar is to do what the
     // button does for as long as the dialog is open.
     auto *space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    // A held bar is one press, as it is for the button itself.
+    space->setAutoRepeat(false);
     connect(space, &QShortcut::activated, ui->MatchButton, &QAbstractButton::click);
 }
 
