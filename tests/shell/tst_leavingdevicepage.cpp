@@ -49,6 +49,18 @@ QAbstractButton *screenPickButton(const QColorDialog *dialog)
     return nullptr;
 }
 
+// The rows of the button page shown selected, by the names of their selectors.
+QStringList checkedRows(const QWidget *buttons)
+{
+    QStringList rows;
+    for (const char *row : {"FireKey", "RightKey", "BackKey", "StartPause", "TopMusic", "BackMusic",
+                            "Button7", "Button8", "Button9", "Button10", "Button11", "Button12"}) {
+        if (child<QAbstractButton>(buttons, QLatin1String(row))->isChecked())
+            rows << QLatin1String(row);
+    }
+    return rows;
+}
+
 QString widgetName(const QWidget *widget)
 {
     if (!widget)
@@ -304,22 +316,30 @@ private slots:
         HomeBench bench(OneReceiverSet);
         DialogMain window;
         Dialog *page = openAndActivate(window);
-        QVERIFY(page);
+        QVERIFY2(page, "the device page did not open");
         QWidget *buttons = buttonPage(page);
         button(buttons, "Button12")->click();
         button(buttons, "DPI_12")->click();
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page_2"));
-        QVERIFY(shownPart(buttons, "stackedWidget_2") != QLatin1String("page_9"));
-        QVERIFY(button(buttons, "Button12")->isChecked());
+        QVERIFY2(shownPart(buttons, "stackedWidget_2") != QLatin1String("page_9"),
+                 "the chooser shows no function for the row clicked");
+        QVERIFY2(checkedRows(buttons) == QStringList{"Button12"},
+                 qPrintable(QStringLiteral("the row clicked is not the one selected; selected: ") +
+                            checkedRows(buttons).join(QLatin1String(", "))));
         QVERIFY(unplugReceiver(window));
 
         page = plugBackAndOpen(window);
-        QVERIFY(page);
+        QVERIFY2(page, "the device page did not open again with the receiver plugged back");
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
         QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_9"));
-        QVERIFY(!button(buttons, "Button12")->isChecked());
+        QVERIFY2(checkedRows(buttons).isEmpty(),
+                 qPrintable(QStringLiteral("the page opened again shows rows selected: ") +
+                            checkedRows(buttons).join(QLatin1String(", "))));
         QTest::mouseClick(button(buttons, "Button12"), Qt::LeftButton);
-        QVERIFY(button(buttons, "Button12")->isChecked());
+        QVERIFY2(checkedRows(buttons) == QStringList{"Button12"},
+                 qPrintable(QStringLiteral("the user's click on the row of the page opened again "
+                                           "did not select it; selected: ") +
+                            checkedRows(buttons).join(QLatin1String(", "))));
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page_2"));
     }
 
