@@ -150,14 +150,6 @@ const QVector<LanguageSection> &LanguageCatalogue()
 
 namespace {
 
-// Index of each file in reading order; a language file's index is its language's.
-enum LanguageFileIndex
-{
-    EnglishFile = 0,
-    UkrainianFile = 1,
-    LinkFile = 2
-};
-
 const char *const LanguageFileNames[] = {"0-English.xml", "Ukrainian.xml", "Net.xml"};
 
 QVector<LanguageFileProblem> problems;
@@ -387,17 +379,10 @@ const QVector<LanguageFileProblem> &LanguageFileProblems()
 
 int LanguageShown(int language)
 {
-    // Rows a test wrote in by hand (no file) count as the language of their index.
     QMap<int, int> formsPerLanguage; // -1: the forms that have no row and keep their own texts
     for (const LanguageSection &section : LanguageCatalogue()) {
-        if (section.table == &NetTexts)
-            continue;
-        int shown = -1;
-        if (language >= 0 && language < section.table->rowCount()) {
-            const int file = section.table->rowFile(language);
-            shown = file == EnglishFile || file == UkrainianFile ? file : language;
-        }
-        ++formsPerLanguage[shown];
+        if (section.table != &NetTexts)
+            ++formsPerLanguage[section.table->languageShown(language)];
     }
     int most = -1;
     for (auto it = formsPerLanguage.cbegin(); it != formsPerLanguage.cend(); ++it) {

@@ -36,9 +36,9 @@ struct LanguageFileProblem
 // Language/Net.xml (root "Profile") from the program's folder into the tables, in that order.
 // The first file that cannot be opened ends the loading; a file with a wrong root or broken XML
 // keeps the rows it completed and the next file is still read. A form whose row or entry is
-// missing keeps its default text (TextTable::text). Each file that is missing, refused, broken or
-// incomplete gets one line on standard error and is kept in LanguageFileProblems for the notice
-// the main window shows. GUI thread, once at start-up.
+// missing takes it from another file where one has it (TextTable::text). Each file that is missing,
+// refused, broken or incomplete gets one line on standard error and is kept in LanguageFileProblems
+// for the notice the main window shows. GUI thread, once at start-up.
 void LoadLanguageFiles();
 
 // The files of the last loading that could not be used whole; empty when all were.
@@ -52,8 +52,9 @@ bool ReadLanguageFileBytes(const QString &path, QByteArray *bytes, QString *refu
 
 // The language whose texts the forms show for language index `language`: with a damaged or
 // missing file the rows of one file move to another index (a broken English file leaves the
-// Ukrainian texts in row 0). The language of most forms' rows; -1 when most forms have no row and
-// keep their own default texts.
+// Ukrainian texts in row 0), and a row the language lacks shows the English file's
+// (TextTable::text). The language of most forms' rows; -1 when most forms have no row and keep
+// their own default texts.
 int LanguageShown(int language);
 
 // Tests only: empties every table, then loads the three files from `languageFolder`; nothing is

@@ -1,13 +1,36 @@
 #include "core/languagetables.h"
 
+QVector<int> TextTable::rowsFor(int language) const
+{
+    // The forms read the row of the language's index; only where a language of the program lacks
+    // a text do they look further, as their own texts are in a script no usual desktop font
+    // draws. An index of no language (a stored setting) finds its row or nothing, and the forms
+    // keep what they show.
+    QVector<int> candidates{language};
+    if (language == EnglishFile || language == UkrainianFile)
+        candidates << files.indexOf(language) << files.indexOf(EnglishFile);
+    return candidates;
+}
+
 QString TextTable::text(int language, int entry, const QString &fallback) const
 {
-    if (language < 0 || language >= rows.size())
+    if (entry < 0)
         return fallback;
-    const QStringList &row = rows.at(language);
-    if (entry < 0 || entry >= row.size())
-        return fallback;
-    return row.at(entry);
+    for (const int row : rowsFor(language)) {
+        if (row >= 0 && row < rows.size() && entry < rows.at(row).size())
+            return rows.at(row).at(entry);
+    }
+    return fallback;
+}
+
+int TextTable::languageShown(int language) const
+{
+    for (const int row : rowsFor(language)) {
+        if (row >= 0 && row < rows.size())
+            return files.at(row) == EnglishFile || files.at(row) == UkrainianFile ? files.at(row)
+                                                                                  : row;
+    }
+    return -1;
 }
 
 int TextTable::entryCount(int language) const

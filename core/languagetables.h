@@ -4,6 +4,15 @@
 #include <QStringList>
 #include <QVector>
 
+// The files the tables are read from, in reading order; a language file's index is its
+// language's.
+enum LanguageFileIndex
+{
+    EnglishFile = 0,
+    UkrainianFile = 1,
+    LinkFile = 2
+};
+
 // The texts of one section of the language files. Row r comes from the r-th occurrence of the
 // section that reached its closing key, over the files in reading order; with complete files
 // row 0 is English and row 1 Ukrainian, so the row index is the language index. Forms address
@@ -13,25 +22,26 @@
 class TextTable
 {
 public:
-    // Entry `entry` of row `language`; `fallback` when the table has no such row or the row is
-    // shorter. A missing or broken language file thus leaves a form with its default texts.
+    // Entry `entry` of row `language`. Where that row of English or Ukrainian is missing or
+    // shorter (a language file missing or damaged), the entry of the row the language's own file
+    // gave at another index, then of the English file's row; `fallback`, the form's own text,
+    // only when none has it, or for an index of no language without its row.
     QString text(int language, int entry, const QString &fallback) const;
+    // The language whose row `language` shows, as text() looks for it (a row added without its
+    // file counts as the language of its index); -1 when no row has it and the form keeps its
+    // own texts.
+    int languageShown(int language) const;
 
     int rowCount() const { return rows.size(); }
     // Number of entries of row `language`; 0 when there is no such row.
     int entryCount(int language) const;
 
-    // Only the language loader adds rows; `file` is the index of the language file the row came
-    // from (0 English, 1 Ukrainian, 2 the link file), -1 when unknown.
+    // Only the language loader adds rows; `file` is the LanguageFileIndex of the file the row
+    // came from, -1 when unknown.
     void appendRow(const QStringList &row, int file = -1)
     {
         rows.append(row);
         files.append(file);
-    }
-    // The file row `language` came from; -1 when there is no such row or it is unknown.
-    int rowFile(int language) const
-    {
-        return language >= 0 && language < files.size() ? files.at(language) : -1;
     }
     void clear()
     {
@@ -40,6 +50,9 @@ public:
     }
 
 private:
+    // The rows text() looks in for `language`, in turn; some may not be there.
+    QVector<int> rowsFor(int language) const;
+
     QVector<QStringList> rows;
     QVector<int> files;
 };

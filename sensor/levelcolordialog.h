@@ -17,6 +17,11 @@ public:
     // Shows the dialog for the device selected now.
     void Open();
 
+    // Hidden while the user picks a colour from the screen (the page went), the dialog ends the
+    // pick as the user's Escape does: the pick holds the mouse and the keyboard until a click or
+    // a key ends it, and would otherwise eat the user's next click wherever it goes.
+    void setVisible(bool visible) override;
+
 signals:
     // The colour the user accepted, for the device the dialog was opened for.
     void ColourChosen(const QColor &colour);
@@ -25,4 +30,6 @@ private:
     QWidget *Editor;
     // The selection the dialog was opened under; 0 before it was ever opened.
     quint64 OpenedFor = 0;
+    // The Escape that ends a pick is being handed to the dialog.
+    bool EndingPick = false;
 };

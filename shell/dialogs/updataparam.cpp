@@ -35,6 +35,7 @@ constexpr int WaitLingerMs = 2000;
 constexpr int ImportLingerMs = 2500;
 
 double DelayScale = 1.0;
+int PagesWaitMs = 0;
 UpDataParam::ImportStop StopImportAt = UpDataParam::ImportStop::Nowhere;
 
 int scaled(int ms)
@@ -110,6 +111,11 @@ void UpDataParam::SetDelayScaleForTests(double scale)
     DelayScale = scale;
 }
 
+void UpDataParam::SetPagesWaitForTests(int milliseconds)
+{
+    PagesWaitMs = milliseconds;
+}
+
 void UpDataParam::StopImportForTests(ImportStop where)
 {
     StopImportAt = where;
@@ -175,12 +181,14 @@ bool UpDataParam::WaitForPagesRefreshed(bool *toldOffline)
     DeviceState *state = DeviceState::instance();
     *toldOffline = false;
     quint64 noticesEnded = MouseOffLine::NoticesEnded();
-    for (int attempt = 0; attempt < RefreshAttempts; ++attempt) {
+    const int step = qMax(1, scaled(RefreshStepMs));
+    const int attempts = PagesWaitMs > 0 ? (PagesWaitMs + step - 1) / step : RefreshAttempts;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (state->SensorUiUpdated.load() && state->ButtonUiUpdated.load())
             return true;
         if (DevicePageGone())
             return false;
-        DelayMs(scaled(RefreshStepMs));
+        DelayMs(step);
         if (MouseOffLine::NoticesEnded() == noticesEnded)
             continue;
         // An offline notice over this one held the wait while it showed. Closed by the device's

@@ -52,6 +52,11 @@ public:
     // pages, the lingering after) is multiplied by `scale`; 1 in the program, where the user is
     // meant to see them. Tests shorten them instead of waiting real seconds. GUI thread.
     static void SetDelayScaleForTests(double scale);
+    // Tests only: the longest wait for the pages to refill themselves, in milliseconds, whatever
+    // the scale; 0 (the program) waits its twelve checks of 500 ms each, scaled. A test that is
+    // not about a device too slow for the wait gives it the time a busy machine may take, while
+    // the other delays stay short. GUI thread.
+    static void SetPagesWaitForTests(int milliseconds);
     // Tests only: where an accepted import stops, as when the program is killed there: before the
     // device is written, or after the device took the record and before the macro files are
     // written. Nowhere in the program. GUI thread.

@@ -124,11 +124,13 @@ private slots:
         load();
         QTEST(DialogMainTexts.rowCount(), "formRows");
         QTEST(NetTexts.rowCount(), "linkRows");
-        // A form asking for a row that is not there keeps its own text.
-        QCOMPARE(DialogMainTexts.text(1, 0, QStringLiteral("default")),
-                 present.contains(englishName) && present.contains(ukrainianName)
-                     ? QStringLiteral("Показати")
-                     : QStringLiteral("default"));
+        // A form asking for the Ukrainian row takes the English file's where that is all there is,
+        // and keeps its own text only without the English file.
+        QString shown = QStringLiteral("default");
+        if (present.contains(englishName))
+            shown = present.contains(ukrainianName) ? QStringLiteral("Показати")
+                                                    : QStringLiteral("Show");
+        QCOMPARE(DialogMainTexts.text(1, 0, QStringLiteral("default")), shown);
     }
 
     void wrongRootAddsNothingAndTheNextFileIsRead()
@@ -256,16 +258,17 @@ private slots:
         QTest::newRow("no English file")
             << QByteArray() << ukrainian << QStringList{"0-English.xml: missing"}
             << QVector<int>{-1, -1};
+        // Ukrainian shows the English file's rows.
         QTest::newRow("no Ukrainian file")
             << english << QByteArray() << QStringList{"Ukrainian.xml: missing"}
-            << QVector<int>{0, -1};
-        // The Ukrainian rows become row 0: English shows Ukrainian texts.
+            << QVector<int>{0, 0};
+        // The Ukrainian rows become row 0: English shows Ukrainian texts, and so does Ukrainian.
         QTest::newRow("English file not XML")
             << QByteArray("garbage") << ukrainian << QStringList{"0-English.xml: damaged: "}
-            << QVector<int>{1, -1};
+            << QVector<int>{1, 1};
         QTest::newRow("English file cut short")
             << english.left(english.size() / 3) << ukrainian
-            << QStringList{"0-English.xml: damaged: "} << QVector<int>{1, -1};
+            << QStringList{"0-English.xml: damaged: "} << QVector<int>{1, 1};
         QTest::newRow("Ukrainian file without a section")
             << english << wholeLanguageFile("uk", QStringLiteral("Macro"))
             << QStringList{"Ukrainian.xml: damaged: sections missing, unfinished or repeated: "
@@ -315,6 +318,51 @@ private slots:
         QCOMPARE(message.count(QLatin1Char('\n')), 1);
         QCOMPARE(LanguageFileProblems().size(), 1);
         QVERIFY(!LanguageFileProblems()[0].problem.contains(QStringLiteral("damaged")));
+    }
+
+    // A row or an entry that the language lacks, its file missing or damaged, is taken from the
+    // row its own file gave at another index, then from the English file's row; the form keeps
+    // its own text only when none of them has it.
+    void lookupTakesAnotherFilesRow_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QVector<int>>("files"); // each row's file
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("shown"); // the language the row shows
+        const Rows both{{"a", "b"}, {"в"}};
+        const QVector<int> englishThenUkrainian{0, 1};
+        QTest::newRow("the language's own") << both << englishThenUkrainian << 1 << 0 << "в" << 1;
+        QTest::newRow("its row short") << both << englishThenUkrainian << 1 << 1 << "b" << 1;
+        QTest::newRow("no row of its own")
+            << Rows{{"a", "b"}} << QVector<int>{0} << 1 << 1 << "b" << 0;
+        // A stored index of no language: the form keeps what it shows.
+        QTest::newRow("an index no language has")
+            << Rows{{"a", "b"}} << QVector<int>{0} << 5 << 0 << "fallback" << -1;
+        // A damaged English file: the Ukrainian row stands at index 0.
+        QTest::newRow("its own file's row at another index")
+            << Rows{{"в", "г"}} << QVector<int>{1} << 1 << 1 << "г" << 1;
+        QTest::newRow("another language's row at its index")
+            << Rows{{"в", "г"}} << QVector<int>{1} << 0 << 1 << "г" << 1;
+        QTest::newRow("only the link file's row")
+            << Rows{{"x"}} << QVector<int>{2} << 1 << 0 << "fallback" << -1;
+        QTest::newRow("no entry anywhere")
+            << both << englishThenUkrainian << 1 << 2 << "fallback" << 1;
+        QTest::newRow("negative entry")
+            << both << englishThenUkrainian << 1 << -1 << "fallback" << 1;
+    }
+    void lookupTakesAnotherFilesRow()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QVector<int>, files);
+        QFETCH(int, language);
+        QFETCH(int, entry);
+        TextTable table;
+        for (int r = 0; r < rows.size(); ++r)
+            table.appendRow(rows[r], files[r]);
+        QTEST(table.text(language, entry, QStringLiteral("fallback")), "expected");
+        QTEST(table.languageShown(language), "shown");
     }
 
     void lookupOutsideTheTableGivesTheFallback_data()

@@ -218,6 +218,7 @@ void ResetTest::init()
 void ResetTest::cleanup()
 {
     UpDataParam::SetDelayScaleForTests(1.0);
+    UpDataParam::SetPagesWaitForTests(0);
     PagePause::SetDelayScaleForTests(1.0);
 }
 

@@ -1,7 +1,9 @@
+#include "buttons/page/buttoninterface.h"
 #include "core/devicestate.h"
 #include "core/languageloader.h"
 #include "core/settingsstore.h"
 #include "platform/appdir.h"
+#include "sensor/sensor.h"
 #include "settings/formsetting.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
@@ -17,6 +19,7 @@
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -37,6 +40,20 @@ QByteArray shipped(const QString &name)
 {
     QFile file(AppDir::filePath(QStringLiteral("Language/") + name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// `language` without the sections named, each with all it holds.
+QByteArray withoutSections(QByteArray language, const QList<QByteArray> &sections)
+{
+    for (const QByteArray &section : sections) {
+        const int start = language.indexOf("<" + section + ">");
+        const QByteArray end = "</" + section + ">";
+        const int stop = language.indexOf(end, start);
+        if (start < 0 || stop < 0)
+            return QByteArray("<no section ") + section + ">";
+        language.remove(start, stop + end.size() - start);
+    }
+    return language;
 }
 
 // Gives `bench` an app folder of its own, sharing the build's pictures, settings and sensor
@@ -91,6 +108,7 @@ private slots:
         const QString ukrainian = QStringLiteral("Ukrainian.xml");
         const QString ukrainianPrompt = QStringLiteral("Підключіть свій ігровий пристрій");
         const QString ownPrompt = QStringLiteral("请接入你的游戏装备");
+        const QString englishPrompt = QStringLiteral("Please connect your gaming device");
         // The Ukrainian rows become row 0: "English" would stand over Ukrainian texts.
         QTest::newRow("English file damaged")
             << english << Unfinished << 0 << "Ukrainian" << ukrainianPrompt << "damaged: ";
@@ -100,17 +118,17 @@ private slots:
         // No texts at all: the forms keep their own, which are no language of the box.
         QTest::newRow("English file missing")
             << english << QByteArray() << 0 << QString() << ownPrompt << "missing";
+        // The English rows stand in for the Ukrainian ones.
         QTest::newRow("Ukrainian file missing, Ukrainian chosen")
-            << ukrainian << QByteArray() << 1 << QString() << ownPrompt << "missing";
+            << ukrainian << QByteArray() << 1 << "English" << englishPrompt << "missing";
         QTest::newRow("Ukrainian file damaged, English chosen")
-            << ukrainian << QByteArray("<Total>") << 0 << "English"
-            << QStringLiteral("Please connect your gaming device") << "damaged: ";
+            << ukrainian << QByteArray("<Total>") << 0 << "English" << englishPrompt << "damaged: ";
         // No file at all, and the start goes on at once: a pipe nobody writes into would hold it
         // for good.
         QTest::newRow("English file a named pipe")
             << english << NamedPipe << 0 << QString() << ownPrompt << "a named pipe, not a file";
         QTest::newRow("Ukrainian file a folder, Ukrainian chosen")
-            << ukrainian << Folder << 1 << QString() << ownPrompt << "a folder, not a file";
+            << ukrainian << Folder << 1 << "English" << englishPrompt << "a folder, not a file";
     }
     void damagedFileIsNamed()
     {
@@ -160,6 +178,64 @@ private slots:
                                            .arg(QString::fromLatin1(QTest::currentDataTag())
                                                     .replace(QLatin1Char(' '), QLatin1Char('-'))
                                                     .remove(QLatin1Char(','))));
+        window.reset();
+        StoreLanguage(0);
+    }
+
+    // With Ukrainian chosen, a row that the Ukrainian file lacks shows the English file's texts,
+    // and a damaged English file leaves the Ukrainian ones: the forms' own texts, which no usual
+    // desktop font draws, show only where no file has the row. The boxes name the language shown.
+    void devicePageShowsAnotherFilesTexts_data()
+    {
+        QTest::addColumn<QString>("file");       // the file damaged
+        QTest::addColumn<QByteArray>("content"); // null: missing
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("title");    // the sensor tab's settings heading
+        QTest::addColumn<QString>("debounce"); // the buttons tab's debounce box, fourth entry
+        const QString english = QStringLiteral("0-English.xml");
+        const QString ukrainian = QStringLiteral("Ukrainian.xml");
+        QTest::newRow("Ukrainian file missing") << ukrainian << QByteArray() << "English"
+                                                << "Sensor settings"
+                                                << "4 ms";
+        QTest::newRow("Ukrainian file without the sensor and button sections")
+            << ukrainian << withoutSections(shipped(ukrainian), {"Sensor", "Buttoninterface"})
+            << "Ukrainian"
+            << "Sensor settings"
+            << "4 ms";
+        QTest::newRow("English file damaged") << english << Unfinished << "Ukrainian"
+                                              << "Налаштування сенсора"
+                                              << "4 мс";
+    }
+    void devicePageShowsAnotherFilesTexts()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, box);
+        QFETCH(QString, title);
+        QFETCH(QString, debounce);
+        LinkBench bench(OneReceiverSet);
+        QVERIFY2(bench.ok(), "the simulated devices could not be set up");
+        HomeBench::storeMouseVersion(QString());
+        QVERIFY2(!useLanguageFiles(bench, file, content).isEmpty(),
+                 "the language files could not be put in place");
+        StoreLanguage(1);
+        std::unique_ptr<DialogMain> window;
+        standardError([&] { window = std::make_unique<DialogMain>(); });
+        QVERIFY2(openDevicePage(*window), "the device page did not open");
+        Dialog *page = window->devicePage();
+        QTest::mouseClick(child<QToolButton>(page, QStringLiteral("SensorButton")), Qt::LeftButton);
+
+        QCOMPARE(child<QLabel>(page->findChild<Sensor *>(), QStringLiteral("label_5"))->text(),
+                 title);
+        auto *buttons = page->findChild<Buttoninterface *>();
+        QCOMPARE(child<QComboBox>(buttons, QStringLiteral("Debunce"))->itemText(4), debounce);
+        QCOMPARE(child<MyConmboBox>(window->homePage(), QStringLiteral("comboBox"))->currentText(),
+                 box);
+        auto *settings = page->findChild<FormSetting *>();
+        QCOMPARE(child<MyConmboBox>(settings, QStringLiteral("comboBox"))->currentText(), box);
+        ZR35_SAVE_SCREEN(window.get(), QStringLiteral("language-file-sensor-tab-%1")
+                                           .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                    .replace(QLatin1Char(' '), QLatin1Char('-'))));
         window.reset();
         StoreLanguage(0);
     }

@@ -95,7 +95,8 @@ private slots:
             const int readings = SimulationControl::deviceSetReadings();
             bench.writeFile(QStringLiteral("devices.ini"), set);
             return QTest::qWaitFor(
-                [&] { return SimulationControl::deviceSetReadings() > readings; }, 10000);
+                [&] { return SimulationControl::deviceSetReadings() > readings; },
+                WaitLimit::ExpectedMs);
         };
         DialogMain window;
         Dialog *page = openDevicePageSettled(window);
@@ -104,7 +105,7 @@ private slots:
         auto *text = child<QLabel>(page, "label_2");
         QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(0, 255, 153)")));
 
-        QVERIFY(changeDevices(withoutLevel));
+        QVERIFY2(changeDevices(withoutLevel), "the device set without the level was not read");
         QTRY_COMPARE_EXPECTED(text->text(), QString());
         QCOMPARE(bar->value(), 100);
         QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(191, 191, 191)")));
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(currentPage(window), 1);
         ZR35_SAVE_SCREEN(&window, QStringLiteral("device_page_no_level"));
 
-        QVERIFY(changeDevices(OneReceiverSet));
+        QVERIFY2(changeDevices(OneReceiverSet), "the device set with the level again was not read");
         QTRY_COMPARE_EXPECTED(text->text(), QStringLiteral("80%"));
         QCOMPARE(bar->value(), 80);
         QVERIFY(bar->styleSheet().contains(QLatin1String("rgb(0, 255, 153)")));

@@ -162,6 +162,10 @@ private slots:
         const QString cable = QString::fromLatin1(LinkFixture::cablePath(FirstMouse));
         SimulationControl::clearLog();
         QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+        // The pages refill themselves from the mouse on its cable, and again once it has reset:
+        // each in the time the machine takes. A wait shortened with the other delays would give
+        // up first on a busy machine and tell the mouse offline.
+        UpDataParam::SetPagesWaitForTests(WaitLimit::ExpectedMs);
         bool plugged = false;
         // The user answers once the page shows the mouse read on its cable.
         ModalDriver question(
@@ -174,7 +178,7 @@ private slots:
                        DeviceLink::RecordIsRead() && batteryText(page) == "80%" &&
                        !page->parameterDialog()->isVisible();
             },
-            QStringLiteral("OK"), 15000);
+            QStringLiteral("OK"));
         child<QToolButton>(page, "Reset")->click();
         QVERIFY2(question.fired(), qPrintable(question.failure()));
         QVERIFY2(!SimulationControl::calls(QStringLiteral("UsbServer_SetClearSetting")).isEmpty(),

@@ -20,6 +20,7 @@
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
+#include "tests/support/workerthread.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -35,6 +37,37 @@ using namespace LeavingDevicePage;
 namespace {
 
 constexpr auto &state = State;
+
+// The colour dialog's button that starts a pick from the screen.
+QAbstractButton *screenPickButton(const QColorDialog *dialog)
+{
+    const QString text = QCoreApplication::translate("QColorDialog", "&Pick Screen Color");
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The rows of the button page shown selected, by the names of their selectors.
+QStringList checkedRows(const QWidget *buttons)
+{
+    QStringList rows;
+    for (const char *row : {"FireKey", "RightKey", "BackKey", "StartPause", "TopMusic", "BackMusic",
+                            "Button7", "Button8", "Button9", "Button10", "Button11", "Button12"}) {
+        if (child<QAbstractButton>(buttons, QLatin1String(row))->isChecked())
+            rows << QLatin1String(row);
+    }
+    return rows;
+}
+
+QString widgetName(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    return QLatin1String(widget->metaObject()->className()) + QLatin1Char(' ') +
+           widget->objectName();
+}
 
 } // namespace
 
@@ -213,6 +246,69 @@ private slots:
         QCOMPARE(QColor(level.Red, level.Green, level.Blue), QColor(1, 2, 3));
     }
 
+    // The user picks a colour from the screen in the colour dialog of a DPI level, the dialog
+    // holding the mouse for it, when the receiver is pulled out: the pick ends with the page and
+    // lets the mouse go, so that the user's next click reaches what it clicks. The dialog opened
+    // again works as before.
+    void screenPickEndsWithThePage()
+    {
+        HomeBench bench(OneReceiverSet);
+        QVERIFY2(bench.ok(), "the simulated devices could not be set up");
+        DialogMain window;
+        Dialog *page = openAndActivate(window);
+        QVERIFY2(page, "the device page did not open");
+        button(page, "SensorButton")->click();
+        button(dpiEditor(page), "BrightRedButtonA")->click();
+        QPointer<QColorDialog> colours = dpiEditor(page)->findChild<QColorDialog *>();
+        QVERIFY2(colours && colours->isVisible(), "the colour dialog did not open");
+        QAbstractButton *pick = screenPickButton(colours);
+        QVERIFY2(pick, "the colour dialog shows no screen pick");
+        QTest::mouseClick(pick, Qt::LeftButton);
+        QVERIFY2(QWidget::mouseGrabber() == colours,
+                 qPrintable(QStringLiteral("the screen pick did not take the mouse; held by ") +
+                            widgetName(QWidget::mouseGrabber())));
+
+        QVERIFY2(runOnWorkerThread([] { SimulationControl::plugReceiver(Receiver, false); }),
+                 "pulling the receiver out did not end");
+        QVERIFY2(waitForHome(window), "the window did not go home as the receiver went");
+        QVERIFY2(!colours || !colours->isVisible(),
+                 "the colour dialog stayed open over the home page");
+        QVERIFY2(!QWidget::mouseGrabber(),
+                 qPrintable(widgetName(QWidget::mouseGrabber()) +
+                            QStringLiteral(" still holds the mouse on the home page")));
+        QVERIFY2(!QWidget::keyboardGrabber(),
+                 qPrintable(widgetName(QWidget::keyboardGrabber()) +
+                            QStringLiteral(" still holds the keyboard on the home page")));
+
+        // The user's first click, on the tile of the receiver plugged in again, opens its page.
+        QVERIFY2(SimulationControl::plugReceiver(Receiver, true),
+                 "the receiver could not be plugged in again");
+        QVERIFY2(waitForTiles(window.homePage(), 1), "the receiver plugged in again shows no tile");
+        const QWidget *tile = tileButton(window.homePage(), 0);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          tile->mapTo(&window, tile->rect().center()));
+        QTRY_VERIFY2_EXPECTED(currentPage(window) == 1,
+                              "the first click on the tile did not open the device page");
+        QVERIFY2(!colours || !colours->isVisible(),
+                 "the click on the tile showed the colour dialog");
+        QVERIFY2(followUpReadsHandled(), "the device page opened again did not read the mouse");
+
+        // The dialog opened again takes a colour with its OK, and offers the pick again.
+        page = window.devicePage();
+        button(page, "SensorButton")->click();
+        button(dpiEditor(page), "BrightRedButtonA")->click();
+        colours = dpiEditor(page)->findChild<QColorDialog *>();
+        QVERIFY2(colours && colours->isVisible(), "the colour dialog did not open again");
+        pick = screenPickButton(colours);
+        QVERIFY2(pick && pick->isEnabled(), "the colour dialog opened again offers no screen pick");
+        QAbstractButton *ok =
+            child<QDialogButtonBox>(colours, QString())->button(QDialogButtonBox::Ok);
+        QVERIFY2(ok->isEnabled(), "the colour dialog opened again takes no colour");
+        colours->setCurrentColor(QColor(1, 2, 3));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(dpiEditor(page)->GetLevelColor(1), QStringLiteral("1,2,3"));
+    }
+
     // The button chooser left open on a row: the device page opened again shows no chooser and
     // no row selected, and the user's click on the row opens it again.
     void chooserClosesWhenTheDeviceGoes()
@@ -220,22 +316,30 @@ private slots:
         HomeBench bench(OneReceiverSet);
         DialogMain window;
         Dialog *page = openAndActivate(window);
-        QVERIFY(page);
+        QVERIFY2(page, "the device page did not open");
         QWidget *buttons = buttonPage(page);
         button(buttons, "Button12")->click();
         button(buttons, "DPI_12")->click();
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page_2"));
-        QVERIFY(shownPart(buttons, "stackedWidget_2") != QLatin1String("page_9"));
-        QVERIFY(button(buttons, "Button12")->isChecked());
+        QVERIFY2(shownPart(buttons, "stackedWidget_2") != QLatin1String("page_9"),
+                 "the chooser shows no function for the row clicked");
+        QVERIFY2(checkedRows(buttons) == QStringList{"Button12"},
+                 qPrintable(QStringLiteral("the row clicked is not the one selected; selected: ") +
+                            checkedRows(buttons).join(QLatin1String(", "))));
         QVERIFY(unplugReceiver(window));
 
         page = plugBackAndOpen(window);
-        QVERIFY(page);
+        QVERIFY2(page, "the device page did not open again with the receiver plugged back");
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
         QCOMPARE(shownPart(buttons, "stackedWidget_2"), QStringLiteral("page_9"));
-        QVERIFY(!button(buttons, "Button12")->isChecked());
+        QVERIFY2(checkedRows(buttons).isEmpty(),
+                 qPrintable(QStringLiteral("the page opened again shows rows selected: ") +
+                            checkedRows(buttons).join(QLatin1String(", "))));
         QTest::mouseClick(button(buttons, "Button12"), Qt::LeftButton);
-        QVERIFY(button(buttons, "Button12")->isChecked());
+        QVERIFY2(checkedRows(buttons) == QStringList{"Button12"},
+                 qPrintable(QStringLiteral("the user's click on the row of the page opened again "
+                                           "did not select it; selected: ") +
+                            checkedRows(buttons).join(QLatin1String(", "))));
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page_2"));
     }
 

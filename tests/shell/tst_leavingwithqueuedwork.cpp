@@ -272,9 +272,14 @@ private slots:
         // The signal ends every run of the event loop, this one too, whether or not the close went
         // on: what the close left tells.
         QCOMPARE(ended, 0);
-        QVERIFY(State().DevicePageLeft.load());
+        QVERIFY2(State().DevicePageLeft.load(),
+                 qPrintable(QStringLiteral("the close on the signal did not leave the device page: "
+                                           "the window shows page %1 and is %2")
+                                .arg(currentPage(window))
+                                .arg(window.isVisible() ? QStringLiteral("visible")
+                                                        : QStringLiteral("hidden"))));
         // A close that stays shows the window again.
-        QVERIFY(!window.isVisible());
+        QVERIFY2(!window.isVisible(), "the window is shown again: the close stayed");
         QCOMPARE(keptMacroFile(), KeptMacro);
         QCOMPARE(SimulationControl::driverStatus(), 0);
         QVERIFY(!SimulationControl::calls(QStringLiteral("UsbServer_Exit")).isEmpty());

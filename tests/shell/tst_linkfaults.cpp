@@ -308,9 +308,11 @@ private slots:
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
         clickTile(window);
-        QVERIFY(QTest::qWaitFor(
-            [] { return !SimulationControl::calls("UsbServer_ReadAllFlashData").isEmpty(); },
-            5000));
+        QVERIFY2(
+            QTest::qWaitFor(
+                [] { return !SimulationControl::calls("UsbServer_ReadAllFlashData").isEmpty(); },
+                WaitLimit::ExpectedMs),
+            "the mouse was never asked for its whole record");
         // The read gets no answer: once no callback is left to run, nothing more comes.
         QVERIFY(waitForLibraryCallbacks());
         QCOMPARE(currentPage(window), 1);
@@ -359,9 +361,11 @@ private slots:
         QVERIFY(!WriteSleepTime(9)); // returns once the notice has closed itself
         QVERIFY(waited.elapsed() < 5000);
         QCOMPARE(shownNotice, QStringLiteral("MouseOffLine"));
-        QVERIFY(QTest::qWaitFor(
-            [] { return !SimulationControl::calls("UsbServer_ReadAllFlashData").isEmpty(); },
-            5000));
+        QVERIFY2(
+            QTest::qWaitFor(
+                [] { return !SimulationControl::calls("UsbServer_ReadAllFlashData").isEmpty(); },
+                WaitLimit::ExpectedMs),
+            "the mouse was never asked for its whole record");
         QVERIFY(waitForRecordOf(storedRecord()));
         QCOMPARE(currentPage(window), 1);
         QVERIFY(WriteSleepTime(9));

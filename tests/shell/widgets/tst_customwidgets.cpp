@@ -46,11 +46,12 @@ bool runningTimersTick(const QObject &bar, int ticks = 3)
         if (timer->isActive())
             spies.push_back(std::make_unique<QSignalSpy>(timer, &QTimer::timeout));
     }
-    return !spies.empty() && QTest::qWaitFor([&] {
+    const auto ticked = [&] {
         return std::all_of(spies.begin(), spies.end(), [&](const std::unique_ptr<QSignalSpy> &spy) {
             return spy->count() >= ticks;
         });
-    });
+    };
+    return !spies.empty() && QTest::qWaitFor(ticked, WaitLimit::ExpectedMs);
 }
 } // namespace
 
@@ -179,12 +180,12 @@ private slots:
         bar.mStart(4, 1);
         QTRY_COMPARE_EXPECTED(bar.value(), 24);
         // Held one short of the stage's end while the creep goes on ticking.
-        QVERIFY(runningTimersTick(bar));
+        QVERIFY2(runningTimersTick(bar), "the bar's creep stopped ticking");
         QCOMPARE(bar.value(), 24);
 
         bar.mUpdate();
         QTRY_COMPARE_EXPECTED(bar.value(), 49);
-        QVERIFY(runningTimersTick(bar));
+        QVERIFY2(runningTimersTick(bar), "the bar's creep stopped ticking");
         QCOMPARE(bar.value(), 49);
 
         bar.mUpdate();
