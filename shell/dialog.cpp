@@ -361,7 +361,9 @@ bool Dialog::LeavePage(DevicePageExit way)
     // before finds it gone while the close or the back arrow waits for the device, events running.
     State().DevicePageLeft = 1;
     // A slider or a marker still held, the pointer now over the home page, would otherwise take
-    // its value at the release and write it, or tell that nobody answers.
+    // its value at the release and write it, or tell that nobody answers. Every other input to the
+    // page is dropped too, until it shows again: it still shows while a close or the back arrow
+    // waits for the device, and a click or a key there would start its work again.
     LeftPageInput::DropUntilShown(this);
     CloseWhatThePageOpened();
     buttonPage->PageLeft();
