@@ -270,14 +270,8 @@ private slots:
         state().SensorUiUpdated = 0;
         state().ButtonUiUpdated = 0;
         QString shown;
-        ModalDriver notice(
-            [&shown](QWidget *modal) {
-                if (!modal->inherits("MouseOffLine"))
-                    return false;
-                shown = child<QLabel>(modal, "label")->text();
-                return true;
-            },
-            QStringLiteral("NewHong"), 15000);
+        ModalDriver notice(ModalDriver::keepingText(QStringLiteral("MouseOffLine"), &shown),
+                           QStringLiteral("NewHong"), 15000);
         QVERIFY(runOnWorkerThread([] { emit PostMsg::GetInstance()->SigUpDataParam(0); }));
         QTRY_VERIFY_EXPECTED(notice.fired());
         QCOMPARE(shown, MouseOffLineTexts.text(0, 1, QStringLiteral("no time-out text")));
