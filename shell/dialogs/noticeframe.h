@@ -72,8 +72,9 @@ void fitMessage(QLabel *label);
 
 // Return and Enter give `answer`, the dialog's default answer, wherever the keyboard is in it: a
 // field takes what was typed first. A button that has the focus answers for itself. The close
-// button takes no focus. Once shown, the dialog takes the keyboard and puts it in `focus`, or on
-// `answer` when none is given.
+// button takes no focus; a notice with no other button answers with it, the keyboard on the
+// notice itself. Once shown, the dialog takes the keyboard and puts it in `focus`, or on `answer`
+// when none is given.
 void answerOnReturn(QDialog *dialog, QAbstractButton *answer, QWidget *focus = nullptr);
 
 // The dialogs bypass the window manager, which therefore never gives them the keyboard: once

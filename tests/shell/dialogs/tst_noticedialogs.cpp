@@ -208,6 +208,10 @@ private slots:
         QTest::newRow("LessThree close") << "LessThree"
                                          << "CloseButton" << 0 << false;
         // A notice that only tells takes Return as its answer.
+        QTest::newRow("QuestiondialogB return") << "QuestiondialogB"
+                                                << "" << int(Qt::Key_Return) << false;
+        QTest::newRow("QuestiondialogB enter") << "QuestiondialogB"
+                                               << "" << int(Qt::Key_Enter) << false;
         QTest::newRow("InportFail return") << "InportFail"
                                            << "" << int(Qt::Key_Return) << false;
         QTest::newRow("LessThree return") << "LessThree"
@@ -229,25 +233,22 @@ private slots:
         QFETCH(bool, confirmed);
         auto notice = makeNotice(dialog);
         QVERIFY(notice);
-        const auto named = ModalDriver::named(dialog);
         // The key goes where the keyboard is once the notice has taken it.
         QString focused;
-        const ModalDriver::Match active = [named, &focused](QWidget *modal) {
-            if (!named(modal) || QApplication::activeWindow() != modal || !modal->focusWidget())
-                return false;
-            focused = modal->focusWidget()->objectName();
-            return true;
-        };
         std::unique_ptr<ModalDriver> driver(
-            key ? new ModalDriver(active, key, WaitLimit::ExpectedMs)
-                : new ModalDriver(named, button));
+            key ? new ModalDriver(ModalDriver::withTheKeyboard(dialog, &focused), key,
+                                  WaitLimit::ExpectedMs)
+                : new ModalDriver(ModalDriver::named(dialog), button));
         QCOMPARE(notice->exec(), int(QDialog::Rejected));
         QVERIFY2(driver->fired(), qPrintable(driver->failure()));
         QVERIFY(!notice->isVisible());
         QCOMPARE(confirmedOf(notice.get()), confirmed);
-        // Never on the close button, where Return and Enter do nothing.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            QCOMPARE(focused, QStringLiteral("NewHong"));
+        // Never on the close button, where Return and Enter do nothing: on the answer, or on the
+        // notice itself when it has no button but the close button.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const bool answerButton = notice->findChild<QToolButton *>(QStringLiteral("NewHong"));
+            QCOMPARE(focused, answerButton ? QStringLiteral("NewHong") : dialog);
+        }
     }
 
     void texts_data()
