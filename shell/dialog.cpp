@@ -30,6 +30,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -360,7 +361,9 @@ bool Dialog::LeavePage(DevicePageExit way)
     // before finds it gone while the close or the back arrow waits for the device, events running.
     State().DevicePageLeft = 1;
     // A slider or a marker still held, the pointer now over the home page, would otherwise take
-    // its value at the release and write it, or tell that nobody answers.
+    // its value at the release and write it, or tell that nobody answers. Every other input to the
+    // page is dropped too, until it shows again: it still shows while a close or the back arrow
+    // waits for the device, and a click or a key there would start its work again.
     LeftPageInput::DropUntilShown(this);
     CloseWhatThePageOpened();
     buttonPage->PageLeft();
@@ -414,15 +417,28 @@ void Dialog::SlotUpDataParam(int mode)
     // nothing to wait for.
     if (!State().DevicePageTakesWork())
         return;
-    ParamDialog->StartUpData();
-    qCDebug(lcDiagnostics) << "q";
-    // Once set the mode stays: every later request of this page waits for the refresh.
+    // Once set the mode stays: every later request of this page waits for the refresh, one that
+    // joins the run under way included.
     if (mode == 1)
         ParamDialog->WaitMode = 1;
+    // A refresh asked for while one is under way (a write the mouse refused asks for one once it
+    // answers again) joins it: the one under way waits for the pages that the device's record
+    // refills, whichever read brought it. Its run lasts until it has returned, an offline notice
+    // raised after its work included; a second run of the same dialog inside it is refused by the
+    // toolkit, and starting its timer again would do its work twice.
+    if (ParamRunUnderWay)
+        return;
+    ParamRunUnderWay = true;
+    ParamDialog->StartUpData();
+    qCDebug(lcDiagnostics) << "q";
     qCDebug(lcDiagnostics) << "w";
     NoticeFrame::place(ParamDialog.get(), this, NoticeOffset::UpDataParamDevicePage);
     qCDebug(lcDiagnostics) << "t1";
+    const QPointer<Dialog> page(this);
     ParamDialog->exec();
+    // The page, and the notice with it, may have gone during the run (the program closed).
+    if (page)
+        ParamRunUnderWay = false;
 }
 
 void Dialog::SlotStartRecord(int state)

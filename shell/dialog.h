@@ -149,6 +149,8 @@ private:
     FormSetting *settingPage;
     // Reused for every request of the device service; lives as long as the page.
     std::unique_ptr<UpDataParam> ParamDialog;
+    // From its modal run's start until the run has returned.
+    bool ParamRunUnderWay = false;
     QString ImageFolder;
     std::unique_ptr<PageBackground> Background;
     // The device went away: the mouse the page showed, kept from before the selection let it go,

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QPointer>
 #include <QTextDocument>
 #include <QTimer>
@@ -212,6 +213,15 @@ QString breakLongWords(const QString &text, const QFontMetrics &metrics, int roo
     return broken;
 }
 
+// The label's side margins that keep its lines LineInset clear of the panel's edges.
+QMargins insetFromEdges(const QLabel *label, const QWidget *panel)
+{
+    const int left = label->x();
+    const int right = panel->width() - (label->x() + label->width());
+    return QMargins(qMax(0, NoticeFrame::LineInset - left), 0,
+                    qMax(0, NoticeFrame::LineInset - right), 0);
+}
+
 void setHeight(QWidget *widget, int height)
 {
     if (height > widget->maximumHeight()) {
@@ -234,12 +244,21 @@ void NoticeFrame::fitMessage(QLabel *label)
     if (!formHeight.isValid() || !notice)
         return;
     const QString text = label->text();
+    QMargins margins;
     if (!Qt::mightBeRichText(text)) {
-        const int room = label->contentsRect().width() - 2 * qMax(0, label->margin());
+        // A word wider than a line is cut into pieces that keep clear of the notice's edges: cut
+        // to the label's whole width, they ran from one edge of the notice to the other. The
+        // message's other lines keep the same margin, and line up with them.
+        const QMargins inset = insetFromEdges(label, panel);
+        const int room =
+            label->width() - inset.left() - inset.right() - 2 * qMax(0, label->margin());
         const QString broken = breakLongWords(text, label->fontMetrics(), room);
+        if (broken.contains(BreakHere))
+            margins = inset;
         if (broken != text)
             label->setText(broken);
     }
+    label->setContentsMargins(margins);
     const int growth = qMax(0, label->heightForWidth(label->width()) - formHeight.toInt());
     const int grown = notice->property(MessageGrowth).toInt();
     const int change = growth - grown;

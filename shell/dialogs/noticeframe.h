@@ -26,6 +26,8 @@ namespace NoticeFrame {
 
 constexpr int Width = 300;
 constexpr int Height = 140;
+// How far the lines of a message in which a word had to be broken keep from the notice's edges.
+constexpr int LineInset = 10;
 
 // Object name, title "Dialog" and the fixed 300 x 140 size (minimum width for forms that allow
 // a narrower window).
@@ -63,17 +65,19 @@ void followLanguage(Dialog *dialog, Slot apply)
 void finish(QDialog *dialog);
 
 // Every word of the message `label` shows, however long the text (a file's path) and in every
-// language: a word wider than a line is broken where the line ends, and when the lines need more
-// room than the form gives them the message, its panel and the window grow downwards by what is
-// missing, what stands under the message moving down with it, the panel's picture stretched over
-// it, and the window keeping the centre its caller placed it at. A message that fits gives the
-// form its own size back. Nothing happens to a label that applyLook was not given as the message.
+// language: a word wider than a line is broken where the line ends, the lines of that message
+// keeping LineInset clear of the notice's edges, and when the lines need more room than the form
+// gives them the message, its panel and the window grow downwards by what is missing, what stands
+// under the message moving down with it, the panel's picture stretched over it, and the window
+// keeping the centre its caller placed it at. A message that fits gives the form its own size
+// back. Nothing happens to a label that applyLook was not given as the message.
 void fitMessage(QLabel *label);
 
 // Return and Enter give `answer`, the dialog's default answer, wherever the keyboard is in it: a
 // field takes what was typed first. A button that has the focus answers for itself. The close
-// button takes no focus. Once shown, the dialog takes the keyboard and puts it in `focus`, or on
-// `answer` when none is given.
+// button takes no focus; a notice with no other button answers with it, the keyboard on the
+// notice itself. Once shown, the dialog takes the keyboard and puts it in `focus`, or on `answer`
+// when none is given.
 void answerOnReturn(QDialog *dialog, QAbstractButton *answer, QWidget *focus = nullptr);
 
 // The dialogs bypass the window manager, which therefore never gives them the keyboard: once

@@ -33,6 +33,9 @@ QuestiondialogB::QuestiondialogB(QWidget *parent) : QDialog(parent), ui(new Ui_Q
     // picture as well, so the strip under the panel continues it instead of showing the
     // toolkit's light window colour.
     setStyleSheet(Theme::PanelStyle(objectName(), Theme::WarningFolder()));
+    // It has no button but its close button: Return and Enter close it as that does, the
+    // keyboard on the notice itself.
+    NoticeFrame::answerOnReturn(this, ui->CloseButton, this);
     NoticeFrame::followLanguage(this, &QuestiondialogB::SlotAllLanguage);
     NoticeFrame::finish(this);
 }

@@ -122,17 +122,11 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, key);
         auto notice = makeNotice(dialog);
-        const auto named = ModalDriver::named(dialog);
         QString focused;
-        const ModalDriver::Match withTheKeyboard = [named, &focused](QWidget *modal) {
-            if (!named(modal) || QApplication::activeWindow() != modal || !modal->focusWidget())
-                return false;
-            focused = modal->focusWidget()->objectName();
-            return true;
-        };
         std::unique_ptr<ModalDriver> driver(
-            key ? new ModalDriver(withTheKeyboard, key, WaitLimit::ExpectedMs)
-                : new ModalDriver(named, button));
+            key ? new ModalDriver(ModalDriver::withTheKeyboard(dialog, &focused), key,
+                                  WaitLimit::ExpectedMs)
+                : new ModalDriver(ModalDriver::named(dialog), button));
         QCOMPARE(notice->exec(), int(QDialog::Rejected));
         QVERIFY2(driver->fired(), qPrintable(driver->failure()));
         QVERIFY(!notice->isVisible());

@@ -12,14 +12,8 @@
 
 bool chooseALanguageNotStored(DialogMain &window, QString *shown)
 {
-    ModalDriver notStored(
-        [shown](QWidget *modal) {
-            if (!modal->inherits("UpDateWarning"))
-                return false;
-            *shown = child<QLabel>(modal, QStringLiteral("label"))->text();
-            return true;
-        },
-        QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
+    ModalDriver notStored(ModalDriver::keepingText(QStringLiteral("UpDateWarning"), shown),
+                          QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
     auto *languages = child<MyConmboBox>(window.homePage(), QStringLiteral("comboBox"));
     languages->setCurrentIndex(1);
     emit languages->activated(1);

@@ -12,6 +12,7 @@
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/records.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -29,9 +31,13 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <csignal>
+#include <utility>
 
 using namespace DevicePage;
 
@@ -75,6 +81,49 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
+};
+
+// What the toolkit says, while this lives, of a dialog run again inside its own run.
+class DialogRunOverItself
+{
+public:
+    DialogRunOverItself()
+    {
+        seen().clear();
+        previous() = qInstallMessageHandler(&DialogRunOverItself::handle);
+    }
+    ~DialogRunOverItself() { qInstallMessageHandler(previous()); }
+    DialogRunOverItself(const DialogRunOverItself &) = delete;
+    DialogRunOverItself &operator=(const DialogRunOverItself &) = delete;
+
+    // The warnings, in the order they came.
+    static QStringList &seen()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.contains(QLatin1String("QDialog::exec: Recursive call")))
+            seen() << message;
+        previous()(type, context, message);
+    }
+};
+
+// The please-wait's own delays as the user meets them, while this lives: its wait for the pages
+// then lasts seconds. Shortened again after, as the test program has them.
+class FullParameterDelays
+{
+public:
+    FullParameterDelays() { UpDataParam::SetDelayScaleForTests(1.0); }
+    ~FullParameterDelays() { shortenFixedDelays(); }
 };
 
 } // namespace
@@ -221,17 +270,121 @@ private slots:
         state().SensorUiUpdated = 0;
         state().ButtonUiUpdated = 0;
         QString shown;
-        ModalDriver notice(
-            [&shown](QWidget *modal) {
-                if (!modal->inherits("MouseOffLine"))
-                    return false;
-                shown = child<QLabel>(modal, "label")->text();
-                return true;
-            },
-            QStringLiteral("NewHong"), 15000);
+        ModalDriver notice(ModalDriver::keepingText(QStringLiteral("MouseOffLine"), &shown),
+                           QStringLiteral("NewHong"), 15000);
         QVERIFY(runOnWorkerThread([] { emit PostMsg::GetInstance()->SigUpDataParam(0); }));
         QTRY_VERIFY_EXPECTED(notice.fired());
         QCOMPARE(shown, MouseOffLineTexts.text(0, 1, QStringLiteral("no time-out text")));
+    }
+
+    // The mouse refuses writes. While the refresh that its first refusal asked for is under way,
+    // the page writes again and the mouse refuses that too; the mouse still answers, so the device
+    // service asks for a refresh again. That one joins the refresh under way: the first read after
+    // the refusal goes unanswered, so the refresh under way completes only with the record the
+    // second read brings, once, and the toolkit has nothing to say.
+    void refreshAskedWhileOneRunsJoinsIt()
+    {
+        HomeBench bench(OneReceiverSet);
+        QVERIFY(bench.ok());
+        const QString folder = SimulationControl::stateFolder();
+        DialogMain window;
+        Dialog *page = openDevicePageSettled(window);
+        QVERIFY(page);
+        child<QToolButton>(page, "SensorButton")->click();
+        // Seconds of waiting for the pages: the second request comes long before it would end.
+        const FullParameterDelays fullDelays;
+        const DialogRunOverItself overItself;
+        QSignalSpy runs(page->parameterDialog(), &QDialog::finished);
+        QObject context;
+        std::atomic<int> asked{0};
+        connect(
+            PostMsg::GetInstance(), &PostMsg::SigUpDataParam, &context, [&asked] { ++asked; },
+            Qt::DirectConnection);
+        int works = 0;
+        connect(PostMsg::GetInstance(), &PostMsg::SigSetver, &context, [&works](int kind) {
+            if (kind == 4)
+                ++works;
+        });
+        QVERIFY(QDir().mkpath(folder));
+        SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 1);
+        const ReadOnlyFolder readOnly(folder);
+        QVERIFY2(readOnly.failure().isEmpty(), qPrintable(readOnly.failure()));
+        ModalDriver notice(ModalDriver::named(QStringLiteral("MouseOffLine")),
+                           QStringLiteral("NewHong"));
+        // The page's own write, while the please-wait holds the user's input.
+        bool wroteAgain = false;
+        QTimer whileItRuns;
+        connect(&whileItRuns, &QTimer::timeout, &context, [&] {
+            if (wroteAgain || !page->parameterDialog()->isVisible())
+                return;
+            wroteAgain = true;
+            child<QToolButton>(page, "Button1000HZ")->click();
+        });
+        whileItRuns.start(10);
+        child<QToolButton>(page, "Button500HZ")->click();
+        QVERIFY2(notice.fired(), qPrintable(notice.failure()));
+        // The refresh may have opened over the offline notice, and then ended before the notice
+        // did.
+        QTRY_VERIFY2_EXPECTED(wroteAgain, "no refresh after the refused write");
+        QTRY_VERIFY2_EXPECTED(runs.size() == 1 && !page->parameterDialog()->isVisible(),
+                              qPrintable(QStringLiteral("%1 runs ended").arg(runs.size())));
+        QVERIFY2(overItself.seen().isEmpty(),
+                 qPrintable(overItself.seen().join(QLatin1Char('\n'))));
+        QCOMPARE(asked.load(), 2);
+        QCOMPARE(works, 1);
+    }
+
+    // The refresh gave up: its time-out notice shows while the please-wait's run ends. A refresh
+    // asked for then joins that run: the please-wait does not run inside it, nor work again.
+    void refreshAskedWhileItsTimeOutShowsJoinsIt()
+    {
+        HomeBench bench(OneReceiverSet);
+        DialogMain window;
+        Dialog *page = window.devicePage();
+        state().OnDevicePage = 1;
+        state().OnlineAtLastRead = 1;
+        state().SensorUiUpdated = 0;
+        state().ButtonUiUpdated = 0;
+        const DialogRunOverItself overItself;
+        QSignalSpy runs(page->parameterDialog(), &QDialog::finished);
+        QObject context;
+        // Connected after the page: a request counted has reached the page.
+        int asked = 0;
+        connect(PostMsg::GetInstance(), &PostMsg::SigUpDataParam, &context, [&asked] { ++asked; });
+        int works = 0;
+        connect(PostMsg::GetInstance(), &PostMsg::SigSetver, &context, [&works](int kind) {
+            if (kind == 4)
+                ++works;
+        });
+        bool askedAgain = false;
+        ModalDriver timeOut(
+            [&](QWidget *modal) {
+                if (!modal->inherits("MouseOffLine"))
+                    return false;
+                if (!std::exchange(askedAgain, true)) {
+                    // As the device service's pass asks, from its own thread.
+                    QThread *pass =
+                        QThread::create([] { emit PostMsg::GetInstance()->SigUpDataParam(0); });
+                    connect(pass, &QThread::finished, pass, &QObject::deleteLater);
+                    pass->start();
+                }
+                if (asked < 2)
+                    return false;
+                // The pages have the device's record by now: a refresh run again would not
+                // give up a second time.
+                state().SensorUiUpdated = 1;
+                state().ButtonUiUpdated = 1;
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        QVERIFY(runOnWorkerThread([] { emit PostMsg::GetInstance()->SigUpDataParam(0); }));
+        QTRY_VERIFY2_EXPECTED(timeOut.fired(), qPrintable(timeOut.failure()));
+        QTRY_VERIFY2_EXPECTED(runs.size() == 1 && !page->parameterDialog()->isVisible(),
+                              qPrintable(QStringLiteral("%1 runs ended").arg(runs.size())));
+        QVERIFY2(overItself.seen().isEmpty(),
+                 qPrintable(overItself.seen().join(QLatin1Char('\n'))));
+        QCOMPARE(asked, 2);
+        QCOMPARE(works, 1);
     }
 
     // Opened from its tile, the page shows the virtual mouse's battery; back returns home,

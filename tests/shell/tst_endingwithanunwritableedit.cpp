@@ -38,14 +38,8 @@ private slots:
         QVERIFY(openWithAnEdit(window));
         const QString mouse = SelectedDeviceCacheName();
         QString told;
-        ModalDriver notice(
-            [&](QWidget *modal) {
-                if (!ModalDriver::named(QStringLiteral("SameMacro"))(modal))
-                    return false;
-                told = child<QLabel>(modal, QStringLiteral("label"))->text();
-                return true;
-            },
-            QStringLiteral("NewHong"));
+        ModalDriver notice(ModalDriver::keepingText(QStringLiteral("SameMacro"), &told),
+                           QStringLiteral("NewHong"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot save the macro"));
         {
             RefusedWrites refused(MacroFolder());

@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <utility>
@@ -172,6 +173,30 @@ QToolButton *macroButton(const Buttoninterface *page, const QString &name)
     return true;
 }
 
+// What the user does on the main window, as the window system delivers it.
+enum UserAction
+{
+    KeyPressed,
+    PointerMoved,
+    KeyReleased
+};
+
+void giveInput(DialogMain *window, UserAction action)
+{
+    switch (action) {
+    case KeyPressed:
+        QTest::keyClick(window, Qt::Key_Shift);
+        break;
+    case PointerMoved:
+        QTest::mouseMove(window->windowHandle(), QPoint(40, 40));
+        QTest::mouseMove(window->windowHandle(), QPoint(60, 50));
+        break;
+    case KeyReleased:
+        QTest::keyRelease(window, Qt::Key_Shift);
+        break;
+    }
+}
+
 } // namespace
 
 // One action of the user that the mouse does not take gives one device-offline notice, whatever
@@ -187,10 +212,22 @@ private slots:
         shortenFixedDelays();
     }
 
+    // Input of the user's after the notice has closed: a new action, after which the notice may
+    // open again, or the rest of one, after which it does not.
+    void noticeOpensOncePerUserInput_data()
+    {
+        QTest::addColumn<int>("input");
+        QTest::addColumn<int>("opened"); // notices, once the mouse refuses again after it
+        QTest::newRow("a key pressed") << int(KeyPressed) << 2;
+        QTest::newRow("the pointer moved") << int(PointerMoved) << 1;
+        QTest::newRow("a key released") << int(KeyReleased) << 1;
+    }
     // Whatever raises it, the notice does not open over itself, and once closed it opens again
-    // only after the user's next input.
+    // only after the user's next action.
     void noticeOpensOncePerUserInput()
     {
+        QFETCH(int, input);
+        QFETCH(int, opened);
         HomeBench bench(OneReceiverSet);
         QVERIFY(bench.ok());
         DialogMain window;
@@ -209,9 +246,9 @@ private slots:
                  MouseOffLineTexts.text(0, OfflineNotice::NotAnswering, QString()));
         emit hub->SigMouseOffLineo(OfflineNotice::NotAnswering);
         QCOMPARE(notices.count(), 1);
-        QTest::keyClick(&window, Qt::Key_Shift);
+        giveInput(&window, UserAction(input));
         emit hub->SigMouseOffLineo(OfflineNotice::NotAnswering);
-        QCOMPARE(notices.count(), 2);
+        QCOMPARE(notices.count(), opened);
     }
 
     void sliderPressedAsleep_data()

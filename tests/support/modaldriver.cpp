@@ -1,9 +1,12 @@
 #include "tests/support/modaldriver.h"
 
+#include "tests/support/child.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeySequence>
+#include <QLabel>
 #include <QTest>
 
 ModalDriver::Match ModalDriver::named(const QString &classOrObjectName)
@@ -11,6 +14,27 @@ ModalDriver::Match ModalDriver::named(const QString &classOrObjectName)
     const QByteArray className = classOrObjectName.toLatin1();
     return [classOrObjectName, className](QWidget *modal) {
         return modal->objectName() == classOrObjectName || modal->inherits(className.constData());
+    };
+}
+
+ModalDriver::Match ModalDriver::keepingText(const QString &classOrObjectName, QString *text)
+{
+    return [named = named(classOrObjectName), text](QWidget *modal) {
+        if (!named(modal))
+            return false;
+        *text = child<QLabel>(modal, QStringLiteral("label"))->text();
+        return true;
+    };
+}
+
+ModalDriver::Match ModalDriver::withTheKeyboard(const QString &classOrObjectName,
+                                                QString *keyboardOn)
+{
+    return [named = named(classOrObjectName), keyboardOn](QWidget *modal) {
+        if (!named(modal) || QApplication::activeWindow() != modal || !modal->focusWidget())
+            return false;
+        *keyboardOn = modal->focusWidget()->objectName();
+        return true;
     };
 }
 

@@ -29,6 +29,13 @@ public:
 
     // Matches a dialog by its class name (or a base class) or by its object name.
     static Match named(const QString &classOrObjectName);
+    // Matches as named() does, and keeps the text of the dialog's message, its label "label", in
+    // *text as the dialog is answered: what the notice told the user.
+    static Match keepingText(const QString &classOrObjectName, QString *text);
+    // Matches as named() does once the dialog has the keyboard (it is the active window and a
+    // widget in it has the focus), so that a key sent goes where a user's would; keeps the object
+    // name of the widget with the focus in *keyboardOn.
+    static Match withTheKeyboard(const QString &classOrObjectName, QString *keyboardOn);
 
     ModalDriver(Match dialog, const QString &buttonObjectName,
                 int timeoutMs = WaitLimit::ExpectedMs);

@@ -1245,14 +1245,8 @@ private slots:
                                QRegularExpression::escape(QDir::toNativeSeparators(MacroFolder())) +
                                QStringLiteral("$")));
         QString told;
-        ModalDriver notice(
-            [&](QWidget *modal) {
-                if (!ModalDriver::named(QStringLiteral("UpDateWarning"))(modal))
-                    return false;
-                told = child<QLabel>(modal, QStringLiteral("label"))->text();
-                return true;
-            },
-            QStringLiteral("NewHong"));
+        ModalDriver notice(ModalDriver::keepingText(QStringLiteral("UpDateWarning"), &told),
+                           QStringLiteral("NewHong"));
         QVERIFY(importRecord(page, record));
         QVERIFY2(notice.fired(), qPrintable(notice.failure()));
         QCOMPARE(told, MacroTexts.text(0, ImportNotWrittenText, QString()));

@@ -258,14 +258,8 @@ private slots:
         }
         const QByteArray before = recordBytes(state().CurrentFlashData.get());
         QString shown;
-        ModalDriver notice(
-            [&shown](QWidget *modal) {
-                if (!modal->inherits("InportFail"))
-                    return false;
-                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
-                return true;
-            },
-            QStringLiteral("NewHong"));
+        ModalDriver notice(ModalDriver::keepingText(QStringLiteral("InportFail"), &shown),
+                           QStringLiteral("NewHong"));
         {
             FileChooser chooser(path);
             click(page, "ImportData");
@@ -296,14 +290,8 @@ private slots:
         const PipeWatch watch({path});
         const QByteArray before = recordBytes(state().CurrentFlashData.get());
         QString shown;
-        ModalDriver notice(
-            [&shown](QWidget *modal) {
-                if (!modal->inherits("InportFail"))
-                    return false;
-                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
-                return true;
-            },
-            QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
+        ModalDriver notice(ModalDriver::keepingText(QStringLiteral("InportFail"), &shown),
+                           QStringLiteral("NewHong"), WaitLimit::ExpectedMs);
         {
             FileChooser chooser(path);
             click(page, "ImportData");

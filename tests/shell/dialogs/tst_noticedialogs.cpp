@@ -18,6 +18,7 @@
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QToolButton>
 
@@ -179,6 +180,49 @@ private slots:
         QCOMPARE(notice.geometry().center(), centre);
     }
 
+    // A word wider than a line (a path of long folder names) is broken where the line ends, its
+    // pieces, as every line of that message, clear of the notice's edges, also where the message
+    // stands the whole width of the notice. Given a message of whole words again, the lines have
+    // the whole width back.
+    void aBrokenWordKeepsClearOfTheEdges_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("message inside the edges") << "UpDateWarning";
+        QTest::newRow("message the notice's width") << "InportFail";
+    }
+    void aBrokenWordKeepsClearOfTheEdges()
+    {
+        QFETCH(QString, dialog);
+        auto notice = makeNotice(dialog);
+        QVERIFY(notice);
+        auto *label = child<QLabel>(notice.get(), QStringLiteral("label"));
+        const QRect form = label->geometry();
+        label->setText(QStringLiteral("Could not write /home/") + QString(90, QLatin1Char('w')) +
+                       QStringLiteral("/AppData/Greeting.ini to its folder."));
+        notice->show();
+        ZR35_SAVE_SCREEN(notice.get(), QStringLiteral("notice-broken-word-%1").arg(dialog));
+        QVERIFY2(label->text().contains(QChar(0x200B)), "no word was broken");
+        const QImage image = notice->grab().toImage();
+        // The message's light text, in the columns next to either edge of the notice (one
+        // column of the margin is left to the glyphs' smoothing).
+        QStringList nearAnEdge;
+        const QRect message = label->geometry();
+        for (int y = message.top(); y <= message.bottom(); ++y) {
+            for (int x = 0; x < NoticeFrame::LineInset - 1; ++x) {
+                for (int column : {x, image.width() - 1 - x}) {
+                    if (image.pixelColor(column, y).lightness() > 128)
+                        nearAnEdge << QStringLiteral("(%1,%2)").arg(column).arg(y);
+                }
+            }
+        }
+        QVERIFY2(nearAnEdge.isEmpty(), qPrintable(nearAnEdge.join(QLatin1Char(' '))));
+
+        label->setText(QStringLiteral("Update the receiver first"));
+        NoticeFrame::fitMessage(label);
+        QCOMPARE(label->geometry(), form);
+        QCOMPARE(label->contentsRect(), QRect(QPoint(0, 0), form.size()));
+    }
+
     void answers_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -208,6 +252,10 @@ private slots:
         QTest::newRow("LessThree close") << "LessThree"
                                          << "CloseButton" << 0 << false;
         // A notice that only tells takes Return as its answer.
+        QTest::newRow("QuestiondialogB return") << "QuestiondialogB"
+                                                << "" << int(Qt::Key_Return) << false;
+        QTest::newRow("QuestiondialogB enter") << "QuestiondialogB"
+                                               << "" << int(Qt::Key_Enter) << false;
         QTest::newRow("InportFail return") << "InportFail"
                                            << "" << int(Qt::Key_Return) << false;
         QTest::newRow("LessThree return") << "LessThree"
@@ -229,25 +277,22 @@ private slots:
         QFETCH(bool, confirmed);
         auto notice = makeNotice(dialog);
         QVERIFY(notice);
-        const auto named = ModalDriver::named(dialog);
         // The key goes where the keyboard is once the notice has taken it.
         QString focused;
-        const ModalDriver::Match active = [named, &focused](QWidget *modal) {
-            if (!named(modal) || QApplication::activeWindow() != modal || !modal->focusWidget())
-                return false;
-            focused = modal->focusWidget()->objectName();
-            return true;
-        };
         std::unique_ptr<ModalDriver> driver(
-            key ? new ModalDriver(active, key, WaitLimit::ExpectedMs)
-                : new ModalDriver(named, button));
+            key ? new ModalDriver(ModalDriver::withTheKeyboard(dialog, &focused), key,
+                                  WaitLimit::ExpectedMs)
+                : new ModalDriver(ModalDriver::named(dialog), button));
         QCOMPARE(notice->exec(), int(QDialog::Rejected));
         QVERIFY2(driver->fired(), qPrintable(driver->failure()));
         QVERIFY(!notice->isVisible());
         QCOMPARE(confirmedOf(notice.get()), confirmed);
-        // Never on the close button, where Return and Enter do nothing.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            QCOMPARE(focused, QStringLiteral("NewHong"));
+        // Never on the close button, where Return and Enter do nothing: on the answer, or on the
+        // notice itself when it has no button but the close button.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const bool answerButton = notice->findChild<QToolButton *>(QStringLiteral("NewHong"));
+            QCOMPARE(focused, answerButton ? QStringLiteral("NewHong") : dialog);
+        }
     }
 
     void texts_data()

@@ -1,6 +1,7 @@
 #include "core/devicestate.h"
 #include "core/postmsg.h"
 #include "shell/dialogs/deleteconfirm.h"
+#include "shell/dialogs/exeisrun.h"
 #include "shell/dialogs/findnewver.h"
 #include "shell/dialogs/mouseoffline.h"
 #include "shell/dialogs/progress.h"
@@ -17,6 +18,8 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 QString labelText(QWidget *dialog)
@@ -130,31 +133,34 @@ private slots:
         QVERIFY(escape.fired());
     }
 
-    // It opens with the keyboard on its OK button, not on the close button, where Return does
-    // nothing: Return and Enter close it as OK does.
-    void offlineNoticeAnswersReturn_data()
+    // A notice that only tells opens with the keyboard on its OK button, not on the close button,
+    // where Return does nothing: Return and Enter close it as OK does.
+    void answersReturn_data()
     {
+        QTest::addColumn<QString>("dialog");
         QTest::addColumn<int>("key");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        for (const char *dialog : {"MouseOffLine", "ExeIsRun", "FindNewVer"}) {
+            QTest::addRow("%s Return", dialog) << dialog << int(Qt::Key_Return);
+            QTest::addRow("%s Enter", dialog) << dialog << int(Qt::Key_Enter);
+        }
     }
-    void offlineNoticeAnswersReturn()
+    void answersReturn()
     {
+        QFETCH(QString, dialog);
         QFETCH(int, key);
-        MouseOffLine notice;
+        std::unique_ptr<QDialog> notice;
+        if (dialog == QLatin1String("MouseOffLine"))
+            notice = std::make_unique<MouseOffLine>();
+        else if (dialog == QLatin1String("ExeIsRun"))
+            notice = std::make_unique<ExeIsRun>();
+        else
+            notice = std::make_unique<FindNewVer>();
         QString focused;
-        ModalDriver answer(
-            [&focused](QWidget *modal) {
-                if (!ModalDriver::named(QStringLiteral("MouseOffLine"))(modal) ||
-                    QApplication::activeWindow() != modal || !modal->focusWidget())
-                    return false;
-                focused = modal->focusWidget()->objectName();
-                return true;
-            },
-            key, WaitLimit::ExpectedMs);
-        notice.exec();
+        ModalDriver answer(ModalDriver::withTheKeyboard(dialog, &focused), key,
+                           WaitLimit::ExpectedMs);
+        notice->exec();
         QVERIFY2(answer.fired(), qPrintable(answer.failure()));
-        QVERIFY(!notice.isVisible());
+        QVERIFY(!notice->isVisible());
         QCOMPARE(focused, QStringLiteral("NewHong"));
     }
 

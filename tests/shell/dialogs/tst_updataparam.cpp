@@ -255,14 +255,8 @@ private slots:
         }
         const QByteArray before = recordBytes(state->CurrentFlashData.get());
         QString shown;
-        ModalDriver driver(
-            [&shown](QWidget *modal) {
-                if (!modal->inherits("InportFail"))
-                    return false;
-                shown = child<QLabel>(modal, QStringLiteral("label"))->text();
-                return true;
-            },
-            QStringLiteral("NewHong"), 10000);
+        ModalDriver driver(ModalDriver::keepingText(QStringLiteral("InportFail"), &shown),
+                           QStringLiteral("NewHong"), 10000);
         HubSpies spies;
         QVERIFY(runImport(path));
 
