@@ -28,6 +28,9 @@ LeftButtonOnly::LeftButtonOnly(QWidget *parent) : QDialog(parent), ui(new Ui_Lef
 {
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->ButtonOnly, ui->label, ui->CloseButton, {});
+    // It has no button but its close button: Return and Enter close it as that does, the
+    // keyboard on the notice itself.
+    NoticeFrame::answerOnReturn(this, ui->CloseButton, this);
     NoticeFrame::followLanguage(this, &LeftButtonOnly::SlotAllLanguage);
     NoticeFrame::finish(this);
 }

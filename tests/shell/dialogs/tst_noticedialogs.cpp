@@ -256,6 +256,10 @@ private slots:
                                                 << "" << int(Qt::Key_Return) << false;
         QTest::newRow("QuestiondialogB enter") << "QuestiondialogB"
                                                << "" << int(Qt::Key_Enter) << false;
+        QTest::newRow("LeftButtonOnly return") << "LeftButtonOnly"
+                                               << "" << int(Qt::Key_Return) << false;
+        QTest::newRow("LeftButtonOnly enter") << "LeftButtonOnly"
+                                              << "" << int(Qt::Key_Enter) << false;
         QTest::newRow("InportFail return") << "InportFail"
                                            << "" << int(Qt::Key_Return) << false;
         QTest::newRow("LessThree return") << "LessThree"
