@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int OnlineCheckIntervalMs = 1300;
+// How long the end of the service waits for a running pass (FinishPass); a test may stretch it.
+constexpr int FinishLimitMs = 5000;
+int FinishLimitForTestsMs = 0;
 
 // Delivers (or, with drop, throws away) the blocking hub calls waiting for the GUI thread,
 // whichever signal they come from, and nothing else: whichever emission the pass waits in, directly
@@ -70,7 +73,7 @@ Worker::Worker() : QThread(nullptr)
 
 Worker::~Worker()
 {
-    FinishPass();
+    FinishPass(FinishLimitForTestsMs > 0 ? FinishLimitForTestsMs : FinishLimitMs);
     DeviceState &s = State();
     if (s.OnlineCheckTimer.load() && s.OnlineCheckTimer.load()->parent() == this)
         s.OnlineCheckTimer = nullptr;
@@ -91,6 +94,11 @@ bool Worker::FinishPass(int timeoutMs)
         servePassCalls(false);
     }
     return true;
+}
+
+void Worker::SetFinishLimitForTests(int milliseconds)
+{
+    FinishLimitForTestsMs = milliseconds;
 }
 
 void Worker::RestartForLateRequest()

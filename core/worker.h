@@ -29,7 +29,13 @@ public:
     // Waits up to timeoutMs for a running pass to end while the GUI thread keeps delivering the
     // blocking hub emissions the pass may be waiting on; true when no pass runs any more. GUI
     // thread only.
-    bool FinishPass(int timeoutMs = 5000);
+    bool FinishPass(int timeoutMs);
+
+    // Tests only: how long the end of the service waits for a running pass before it drops the
+    // calls the pass waits in (FinishPass); 0 (the program) waits 5000 ms. A test of an end that
+    // must not take that long stretches it past anything the end takes on a busy machine, so that
+    // only an end that sits it out runs into it. GUI thread, before the service ends.
+    static void SetFinishLimitForTests(int milliseconds);
 
 public slots:
     void SlotSelectMouseInfo(const DeviceAllInfo &device);

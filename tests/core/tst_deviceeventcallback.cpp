@@ -1,3 +1,4 @@
+#include "core/blockingconnect.h"
 #include "core/devicecache.h"
 #include "core/deviceeventcallback.h"
 #include "core/devicelink.h"
@@ -11,6 +12,7 @@
 #include "tests/linksupport/hubrecorder.h"
 #include "tests/linksupport/linkfixture.h"
 #include "tests/support/librarycallbacks.h"
+#include "tests/support/limitwatch.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
@@ -615,12 +617,24 @@ private slots:
         QVERIFY(m_recorder->waitForBlockingEmission());
 
         // The window closes: the server stops without waiting for the callback, and the pages
-        // go away with the window, which releases the emission the callback waits in.
-        QElapsedTimer elapsed;
-        elapsed.start();
+        // go away with the window, which releases the emission the callback waits in. A stop that
+        // waited for the callback would wait for ever, as the callback waits for this thread:
+        // past the time limit the watch drops what the callback waits in, and the test fails on
+        // that.
+        QList<QObject *> relays;
+        for (const QPointer<QObject> &relay : BlockingReceivers()) {
+            if (relay)
+                relays.append(relay.data());
+        }
+        const char *fault =
+            "the server's stop waited for the callback, which waits for this thread";
+        LimitWatch watch(fault, [relays] {
+            for (QObject *relay : relays)
+                QCoreApplication::removePostedEvents(relay, QEvent::MetaCall);
+        });
         DeviceLink::StopServer();
+        QVERIFY2(!watch.callOff(), fault);
         m_recorder.reset();
-        QVERIFY(elapsed.elapsed() < 1000);
         // The callback gives up after the emission: the record does not count as shown, and the
         // pass somebody asked for is still asked for.
         QVERIFY(waitForLibraryCallbacks());

@@ -145,6 +145,7 @@ private slots:
     void cleanup()
     {
         m_service.reset();
+        Worker::SetFinishLimitForTests(0);
         DeviceLink::StopServer();
         QVERIFY(waitForLibraryCallbacks());
         m_recorder.reset();
@@ -464,6 +465,10 @@ private slots:
         QCOMPARE(state().RereadRequested.load(), quint64(0));
     }
 
+    // The end of the service lets a pass that waits for this thread go at once, by delivering
+    // what it waits in, instead of sitting out its limit for the pass and dropping the calls then.
+    // That limit is stretched far beyond anything the end takes, so only an end that sits it out
+    // takes the time limit.
     void stoppingWhileThePassWaitsForTheGuiThread()
     {
         QVERIFY(SimulationControl::setOnline(QStringLiteral("M1"), false));
@@ -473,22 +478,28 @@ private slots:
         StartWorkerPass();
         // The pass now waits for this thread to run the page slots; the page shell goes away.
         QVERIFY(m_recorder->waitForBlockingEmission());
+        Worker::SetFinishLimitForTests(WaitLimit::StretchedMs);
         QElapsedTimer elapsed;
         elapsed.start();
         m_service.reset();
-        QVERIFY(elapsed.elapsed() < 3000);
+        QVERIFY2(elapsed.elapsed() < WaitLimit::ExpectedMs,
+                 qPrintable(QStringLiteral("the end of the service sat out its limit for the "
+                                           "pass: %1 ms")
+                                .arg(elapsed.elapsed())));
         QVERIFY(!state().WorkerThread.load());
     }
 
     // Whichever blocking signal the pass waits in, stopping the service delivers it and ends the
     // pass at once, and delivers nothing else: a page's other queued calls wait for the event loop.
     // A stop that waited out its time would end the process with the thread still running, so the
-    // stop runs in a process of its own.
+    // stop runs in a process of its own, which gets the room to sit out the stretched limit and
+    // say so.
     void stoppingWhileThePassWaitsInAnyBlockingSignal()
     {
-        const OwnProcessRun child = runTestFunctionAlone(
-            QStringLiteral("stopWhileThePassWaitsInAnyBlockingSignalInChild"), StopChildVariable);
-        QVERIFY(child.finished);
+        const OwnProcessRun child =
+            runTestFunctionAlone(QStringLiteral("stopWhileThePassWaitsInAnyBlockingSignalInChild"),
+                                 StopChildVariable, WaitLimit::StretchedMs + WaitLimit::ExpectedMs);
+        QVERIFY2(child.finished, child.output.constData());
         QVERIFY2(!child.failed, child.output.constData());
         QVERIFY2(child.output.contains("PASS   : TestWorker::"
                                        "stopWhileThePassWaitsInAnyBlockingSignalInChild()"),
@@ -503,12 +514,16 @@ private slots:
         LateBlockingPage page;
         StartWorkerPass();
         QVERIFY(page.waiting.tryAcquire(1, WaitLimit::ExpectedMs));
+        // Only a stop that sits out its limit for the pass takes the time limit.
+        Worker::SetFinishLimitForTests(WaitLimit::StretchedMs);
         QElapsedTimer elapsed;
         elapsed.start();
         page.stopping = true;
         m_service.reset();
         page.stopping = false;
-        QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < WaitLimit::ExpectedMs,
+                 qPrintable(QStringLiteral("the stop sat out its limit for the pass: %1 ms")
+                                .arg(elapsed.elapsed())));
         QVERIFY(!state().WorkerThread.load());
         QVERIFY(!page.announcedWhileStopping);
     }

@@ -275,6 +275,8 @@ private slots:
         QVERIFY(SimulationControl::setOnline(DpiEditorHost::Mouse, false));
         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier,
                           QPoint(slider->width() * 9 / 10, slider->height() / 2));
+        // The first step comes with the toolkit's repeat; no further one may follow it.
+        QTRY_VERIFY2_EXPECTED(offline->count() >= 1, "the press on the groove took no step");
         QTest::qWait(TwiceTheRepeatMs);
         QCOMPARE(offline->count(), 1);
         QCOMPARE(slider->value(), held);

@@ -8,6 +8,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
+#include "shell/dialogs/updataparam.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
@@ -17,6 +18,7 @@
 #include "tests/support/waitlimit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSemaphore>
@@ -130,6 +132,11 @@ private slots:
     {
         DialogMain::TrayAvailable = [] { return false; };
         QFile::remove(DeviceCachePath(CacheName));
+    }
+    void cleanup()
+    {
+        UpDataParam::SetDelayScaleForTests(1);
+        Worker::SetFinishLimitForTests(0);
     }
 
     void faultWhileThePagesFill_data()
@@ -344,23 +351,33 @@ private slots:
 
         // The offline notice stays until the mouse answers again; the online check then closes
         // it and reads the whole configuration.
-        // The mouse wakes once the notice is on screen (the notice runs its own event loop).
+        // The mouse wakes once the notice is on screen (the notice runs its own event loop). A
+        // notice still there the time limit after it is closed as the user would, and the test
+        // fails on that.
         QString shownNotice;
+        QElapsedTimer sinceWake;
+        bool closedByUser = false;
         QTimer wake;
         connect(&wake, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
-            wake.stop();
-            shownNotice = QString::fromLatin1(modal->metaObject()->className());
-            SimulationControl::setOnline(Mouse, true);
+            if (!sinceWake.isValid()) {
+                shownNotice = QString::fromLatin1(modal->metaObject()->className());
+                sinceWake.start();
+                SimulationControl::setOnline(Mouse, true);
+            } else if (sinceWake.elapsed() >= WaitLimit::ExpectedMs) {
+                wake.stop();
+                closedByUser = true;
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+            }
         });
         wake.start(20);
-        QElapsedTimer waited;
-        waited.start();
-        QVERIFY(!WriteSleepTime(9)); // returns once the notice has closed itself
-        QVERIFY(waited.elapsed() < 5000);
+        QVERIFY(!WriteSleepTime(9)); // returns once the notice has closed
+        wake.stop();
         QCOMPARE(shownNotice, QStringLiteral("MouseOffLine"));
+        QVERIFY2(!closedByUser, "the offline notice stayed after the mouse answered again");
         QVERIFY2(
             QTest::qWaitFor(
                 [] { return !SimulationControl::calls("UsbServer_ReadAllFlashData").isEmpty(); },
@@ -444,7 +461,8 @@ private slots:
 
     // The user leaves by the notification area's Exit while the parameter-update dialog waits for
     // the pages of a device that never sent its configuration: the program ends at once instead of
-    // sitting out the dialog's waits.
+    // sitting out the dialog's waits. Each step of that wait is stretched far beyond anything the
+    // end takes, so that only a program that sits one out takes the time limit.
     void exitWhileTheParameterDialogWaits()
     {
         HomeBench bench(OneReceiverSet);
@@ -454,6 +472,12 @@ private slots:
         window.show();
         QVERIFY(waitForTiles(window.homePage(), 1));
 
+        // Between the dialog's looks at the pages, in the program.
+        constexpr int StepMs = 500;
+        // A second into its wait for the pages: its work begins 2500 ms after it is started, and
+        // a timer due earlier fires first, however late both come. The delay before the work is
+        // running by the time the dialog shows; the steps of the wait, not yet. The step under way
+        // as the user exits keeps its length; whatever the program waits after it, its own.
         QElapsedTimer shownFor;
         QElapsedTimer sinceExit;
         QTimer act;
@@ -462,24 +486,32 @@ private slots:
             if (sinceExit.isValid() || !modal ||
                 qstrcmp(modal->metaObject()->className(), "UpDataParam") != 0)
                 return;
-            if (!shownFor.isValid())
+            if (!shownFor.isValid()) {
                 shownFor.start();
+                UpDataParam::SetDelayScaleForTests(double(WaitLimit::StretchedMs) / StepMs);
+            }
             if (shownFor.elapsed() >= 3500) {
+                UpDataParam::SetDelayScaleForTests(1);
                 sinceExit.start();
                 window.slotActionExitApp();
             }
         });
         act.start(20);
         QCOMPARE(runEventLoop([&] { clickTile(window); }), 0);
-        QVERIFY(sinceExit.isValid());
+        QVERIFY2(sinceExit.isValid(), "the parameter-update dialog never showed");
         const qint64 endedAfter = sinceExit.elapsed();
-        QVERIFY2(endedAfter < 1000, qPrintable(QString::number(endedAfter)));
+        QVERIFY2(endedAfter < WaitLimit::ExpectedMs,
+                 qPrintable(QStringLiteral("the program sat out the dialog's wait for the pages "
+                                           "after Exit: it ended %1 ms later")
+                                .arg(endedAfter)));
         SimulationControl::setNoAnswer(QStringLiteral("UsbServer_ReadAllFlashData"), 0);
     }
 
     // The user closes the program while the device service pass (the mouse asleep: the pages
     // get the cached record) or the device-event callback (the mouse awake: the record it read)
-    // waits for the pages in a blocking emission.
+    // waits for the pages in a blocking emission. The limit after which the end of the service
+    // would drop the calls the pass waits in, instead of delivering them, is stretched far beyond
+    // anything the close takes, so that only a close that sits it out takes the time limit.
     void closeWhileTheLinkWaitsForThePages_data()
     {
         QTest::addColumn<bool>("online");
@@ -493,6 +525,7 @@ private slots:
         QVERIFY(bench.ok());
         const FlashDataMap old = writeOldCache();
         QVERIFY(SimulationControl::setOnline(Mouse, online));
+        Worker::SetFinishLimitForTests(WaitLimit::StretchedMs);
         auto *window = new DialogMain;
         qint64 closeMs = -1;
         BeforePagesFill close([&] {
@@ -507,9 +540,12 @@ private slots:
         QVERIFY(waitForTiles(window->homePage(), 1));
         // The program's event loop ends with the exit's result, not at the time limit.
         QCOMPARE(runEventLoop([&] { clickTile(*window); }), 0);
-        QVERIFY(close.fired());
+        QVERIFY2(close.fired(), "the pages were never filled");
         QVERIFY(!window);
-        QVERIFY2(closeMs >= 0 && closeMs < 3000, qPrintable(QString::number(closeMs)));
+        QVERIFY2(closeMs >= 0 && closeMs < WaitLimit::ExpectedMs,
+                 qPrintable(QStringLiteral("the close sat out the end of the service's limit "
+                                           "for the pass: %1 ms")
+                                .arg(closeMs)));
         QVERIFY(!state().WorkerThread.load());
         // Whatever the program held, the cache is whole.
         QVERIFY(cacheIsOldOrNew(old, state().CurrentFlashData.get()));

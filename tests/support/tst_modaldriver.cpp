@@ -110,7 +110,12 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(box.exec(), int(QDialog::Rejected));
-        QVERIFY(clock.elapsed() < 3000);
+        // The driver's own limit closed it, not its default one, the time limit, which a driver
+        // that ignored the limit given would take; half of that is more than a busy machine
+        // takes for the 300 ms.
+        QVERIFY2(
+            clock.elapsed() < WaitLimit::ExpectedMs / 2,
+            qPrintable(QStringLiteral("the dialog was closed after %1 ms").arg(clock.elapsed())));
         QVERIFY(!driver->fired());
         QCOMPARE(driver->failure(), failure);
     }
@@ -128,7 +133,11 @@ private slots:
         clock.start();
         OkDialog first;
         QCOMPARE(first.exec(), int(QDialog::Rejected));
-        QVERIFY(clock.elapsed() < 3000);
+        // Turned away as it shows: a driver that waited for the time limit instead takes it all.
+        QVERIFY2(
+            clock.elapsed() < WaitLimit::ExpectedMs / 2,
+            qPrintable(
+                QStringLiteral("the dialog was turned away after %1 ms").arg(clock.elapsed())));
         QVERIFY(!late.fired());
         QCOMPARE(late.failure(), QStringLiteral("the dialog showed only after the 50 ms limit"));
 

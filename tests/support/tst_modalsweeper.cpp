@@ -1,6 +1,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/modalsweeper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -46,7 +47,10 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(notice.exec(), int(QDialog::Rejected));
-        QVERIFY(clock.elapsed() < 3000);
+        // Closed once its grace had passed, long before the time limit.
+        QVERIFY2(
+            clock.elapsed() < WaitLimit::ExpectedMs / 2,
+            qPrintable(QStringLiteral("the notice was closed after %1 ms").arg(clock.elapsed())));
         QCOMPARE(sweeper.swept(), QStringList{"QDialog: The mouse is offline."});
         QVERIFY2(sweeper.sweptText().contains(QStringLiteral("The mouse is offline.")),
                  qPrintable(sweeper.sweptText()));

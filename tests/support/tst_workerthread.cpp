@@ -60,7 +60,11 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!runOnWorkerThread([release] { release->acquire(); }, 200));
-        QVERIFY(clock.elapsed() < 3000);
+        // The 200 ms given, not the default, the time limit, which a helper that ignored the
+        // limit given would take; half of that is more than a busy machine takes for the 200 ms.
+        QVERIFY2(
+            clock.elapsed() < WaitLimit::ExpectedMs / 2,
+            qPrintable(QStringLiteral("the work was given up after %1 ms").arg(clock.elapsed())));
         release->release();
         // The abandoned thread ends now that its work can; it must not outlive the test.
         QTRY_VERIFY_EXPECTED(qApp->findChildren<QThread *>().isEmpty());

@@ -11,6 +11,12 @@ namespace WaitLimit {
 // For what will come: a window, a notice, a page, a device's answer, a file written.
 constexpr int ExpectedMs = 30000;
 
+// For a wait of the program that a test checks it does not sit out (a wait it must leave early,
+// or must not enter): the test stretches that wait to this through the program's test hook, and
+// fails when what it times took ExpectedMs or more. Only a program that sits the wait out gets
+// there, however busy the machine.
+constexpr int StretchedMs = 2 * ExpectedMs;
+
 } // namespace WaitLimit
 
 // QTRY_VERIFY, QTRY_VERIFY2 and QTRY_COMPARE with the limit for what will come.

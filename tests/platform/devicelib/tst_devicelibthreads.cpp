@@ -2,6 +2,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "tests/platform/devicelib/simfixture.h"
 #include "tests/support/librarycallbacks.h"
+#include "tests/support/limitwatch.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
 
@@ -150,10 +151,12 @@ private slots:
         UsbServer_ReadBatteryLevel(); // waits behind the blocked one
         QVERIFY(entered.tryAcquire(1, WaitLimit::ExpectedMs));
 
-        QElapsedTimer timer;
-        timer.start();
+        // An Exit that waited for the callback would wait for ever: only this thread lets the
+        // callback go. Past the time limit the watch lets it go, and the test fails on that.
+        const char *fault = "Exit waited for the callback that was blocked inside it";
+        LimitWatch watch(fault, [&] { release.release(); });
         UsbServer_Exit();
-        QVERIFY(timer.elapsed() < 500);
+        QVERIFY2(!watch.callOff(), fault);
         // Nothing is delivered once Exit has returned: not the waiting reply, not a new one.
         UsbServer_ReadConfig();
         SimulationControl::pressDpiButton(QStringLiteral("M"));

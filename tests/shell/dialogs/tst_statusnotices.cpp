@@ -114,14 +114,22 @@ private slots:
         }
     }
 
+    // The mouse's answer closes the notice as it comes. A notice still open the time limit after
+    // it is closed as the user would, and the test fails on that.
     void offlineNoticeClosesWhenTheMouseReturns()
     {
         MouseOffLine notice;
-        QTimer::singleShot(50, PostMsg::GetInstance(), &PostMsg::SigCloseOffOnline);
-        QElapsedTimer clock;
-        clock.start();
+        bool openWhenTheMouseReturned = false;
+        bool closedByTheMouse = false;
+        QTimer::singleShot(50, &notice, [&] {
+            openWhenTheMouseReturned = notice.isVisible();
+            emit PostMsg::GetInstance()->SigCloseOffOnline();
+            closedByTheMouse = !notice.isVisible();
+        });
+        QTimer::singleShot(WaitLimit::ExpectedMs, &notice, &QDialog::reject);
         notice.exec();
-        QVERIFY(clock.elapsed() < 4000);
+        QVERIFY2(openWhenTheMouseReturned, "the notice was not open when the mouse returned");
+        QVERIFY2(closedByTheMouse, "the notice stayed open when the mouse returned");
         QVERIFY(!notice.isVisible());
     }
 

@@ -16,6 +16,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/records.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitlimit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,6 +41,9 @@ int scaled(int ms)
 {
     return qRound(ms * DelayScale);
 }
+
+// How long the notice stays after its wait for the pages, unscaled.
+constexpr int LingerMs = 2000;
 
 // The model the tests select: Drive1, whose sensor and DPI limit the import is judged against.
 const QByteArray ConfigText = "[Option]\n"
@@ -125,6 +129,11 @@ private slots:
         QVERIFY(!mousePath.isEmpty());
     }
     void cleanupTestCase() { DeviceLink::StopServer(); }
+    void cleanup()
+    {
+        UpDataParam::SetDelayScaleForTests(DelayScale);
+        UpDataParam::SetPagesWaitForTests(0);
+    }
 
     void init()
     {
@@ -327,7 +336,9 @@ private slots:
     }
 
     // The user goes back to the home page while the device page's notice waits for the pages:
-    // the notice ends at once and reports nothing there.
+    // the notice ends at once and reports nothing there. Whatever it has still to wait, were it
+    // to go on (the rest of its wait for the pages, its lingering), lasts longer than the time
+    // limit, so that only a notice that sits it out takes that long.
     void leavingTheDevicePageEndsTheWaitQuietly_data()
     {
         QTest::addColumn<bool>("waitMode");
@@ -339,16 +350,28 @@ private slots:
         QFETCH(bool, waitMode);
         state->OnlineAtLastRead = 1;
         HubSpies spies;
+        UpDataParam::SetPagesWaitForTests(WaitLimit::StretchedMs);
         UpDataParam dialog;
         dialog.StartUpData();
         dialog.WaitMode = waitMode;
-        // Shortly after the work has begun to wait.
-        QTimer::singleShot(scaled(3000), [this] { state->OnDevicePage = 0; });
-        QElapsedTimer shown;
-        shown.start();
+        QElapsedTimer sinceLeft;
+        // The work announces its start so; the page is left from inside its wait for the pages,
+        // whose step is set by then. The lingering after it, still to be scaled, is stretched.
+        connect(PostMsg::GetInstance(), &PostMsg::SigSetver, &dialog, [&](int what) {
+            if (what != 4)
+                return;
+            QTimer::singleShot(0, &dialog, [&] {
+                UpDataParam::SetDelayScaleForTests(double(WaitLimit::StretchedMs) / LingerMs);
+                state->OnDevicePage = 0;
+                sinceLeft.start();
+            });
+        });
         dialog.exec();
-        // Well before the waits would have run out (8500 ms and more, scaled).
-        QVERIFY2(shown.elapsed() < scaled(5000), qPrintable(QString::number(shown.elapsed())));
+        QVERIFY2(sinceLeft.isValid(), "the notice ended before its work began");
+        QVERIFY2(sinceLeft.elapsed() < WaitLimit::ExpectedMs,
+                 qPrintable(QStringLiteral("the notice went on waiting for %1 ms after the page "
+                                           "was left")
+                                .arg(sinceLeft.elapsed())));
         QCOMPARE(spies.offline.size(), 0);
     }
 
@@ -477,7 +500,7 @@ private slots:
         QCOMPARE(spies.offline.size(), answers ? 1 : 0);
         if (answers) {
             // Twelve steps of 500 ms, scaled, after the notice, and the lingering.
-            QVERIFY2(sinceTheNotice.elapsed() >= scaled(12 * 500 + 2000),
+            QVERIFY2(sinceTheNotice.elapsed() >= scaled(12 * 500 + LingerMs),
                      qPrintable(QString::number(sinceTheNotice.elapsed())));
         }
         SimulationControl::setOnline(Mouse, true);
