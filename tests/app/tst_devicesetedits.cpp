@@ -63,17 +63,21 @@ class TestDeviceSetEdits : public QObject
     QTemporaryDir folder;
 
     // What the window shows once it is drawn and has stopped changing: pages and tiles are built
-    // and painted in steps after the change that caused them. Null when it did not settle.
+    // and painted in steps after the change that caused them. Still means the same picture at
+    // several looks over half a second, so that a program held up between two of its paints by a
+    // busy machine is not taken as drawn. Null when it did not settle.
     QImage settled(const Window &window, const QRect &region)
     {
+        constexpr int LooksAlike = 5;
         QImage last = desktop.shown(window, region);
+        int alike = 0;
         const bool still = QTest::qWaitFor(
             [&] {
                 QTest::qWait(100);
                 const QImage now = desktop.shown(window, region);
-                const bool same = now == last && !blank(now);
+                alike = now == last && !blank(now) ? alike + 1 : 0;
                 last = now;
-                return same;
+                return alike >= LooksAlike;
             },
             WaitLimit::ExpectedMs);
         return still ? last : QImage();
