@@ -526,8 +526,9 @@ private slots:
         const FlashDataMap old = writeOldCache();
         QVERIFY(SimulationControl::setOnline(Mouse, online));
         Worker::SetFinishLimitForTests(WaitLimit::StretchedMs);
-        auto *window = new DialogMain;
+        DialogMain *window = nullptr;
         qint64 closeMs = -1;
+        // Before the window, whose pages connect to the record as they are built.
         BeforePagesFill close([&] {
             QElapsedTimer timer;
             timer.start();
@@ -536,6 +537,7 @@ private slots:
             window = nullptr;
             closeMs = timer.elapsed();
         });
+        window = new DialogMain;
         window->show();
         QVERIFY(waitForTiles(window->homePage(), 1));
         // The program's event loop ends with the exit's result, not at the time limit.
