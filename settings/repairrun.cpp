@@ -72,16 +72,32 @@ void showEnd(RepairRun::Result result)
     emit hub->SigUpDateButton(!HasUpdateFailRecord());
 }
 
-// Takes the message for the running stage: false when no image is being written (a stage the
-// silence check already ended, the wait for the mouse, or no repair at all).
-bool claim(RepairRun::State *s)
+enum class Claim
 {
-    return RepairRun::Shared().with([s](RepairRun::State &shared) {
-        if (!shared.RepairBusy || shared.AwaitingMouse)
-            return false;
-        watchdog.feed();
+    // No image of this repair is being written: the message is not the repair's.
+    None,
+    // The running stage's.
+    Running,
+    // The end of the transfer the repair stopped waiting for: s holds its record.
+    LateEnd,
+};
+
+// Takes the message for the running stage, or an end for the stage the silence check gave up on
+// (nothing else of that transfer counts any longer). Decided under the lock the silence check
+// takes, so that a message and that check never both end the same stage.
+Claim claim(const unsigned char *message, RepairRun::State *s)
+{
+    return RepairRun::Shared().with([message, s](RepairRun::State &shared) {
+        if (shared.RepairBusy && !shared.AwaitingMouse) {
+            watchdog.feed();
+            *s = shared;
+            return Claim::Running;
+        }
+        if (!shared.LateEndAwaited || message[1] != 2)
+            return Claim::None;
         *s = shared;
-        return true;
+        shared.LateEndAwaited = false;
+        return Claim::LateEnd;
     });
 }
 
@@ -112,8 +128,11 @@ StageStart startStage(const QByteArray &image)
     // stage ended well.
     replaced = DeviceFirmware::RecordToRestore(replaced);
     RepairRun::Shared().with([&replaced](RepairRun::State &s) { s.ReplacedRecord = replaced; });
-    if (UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs))
+    if (UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs)) {
+        // The library writes one image at a time: a transfer given up on earlier has ended.
+        RepairRun::Shared().with([](RepairRun::State &s) { s.LateEndAwaited = false; });
         return StageStart::Started;
+    }
     RestoreUpdateFailInfo(replaced);
     return StageStart::Refused;
 }
@@ -160,6 +179,22 @@ void stageFailed(const RepairRun::State &s)
 {
     RegistryValues::SetUpdateFailInfo(failureRecord(s));
     showFailure();
+}
+
+// Runs on the upgrade thread. The stage the repair gave up on wrote its device after all: its
+// record goes as at any good end (a record of the other device that it replaced comes back), and
+// the failure shown gives way to the repair's success, unless the device the record named is the
+// mouse, which still waits. The repair ended with that stage, so no mouse stage follows it. A
+// repair started since tells its own end.
+void lateStageDone(const RepairRun::State &s)
+{
+    UpgradeSucceeded(s.LateRecord, s.LateReplacedRecord);
+    if (!s.LateEndRepairs || RepairRun::Busy())
+        return;
+    PostMsg *hub = PostMsg::GetInstance();
+    emit hub->SigAutoRepair(RepairRun::Repaired);
+    emit hub->SigUpDateButton(!HasUpdateFailRecord());
+    emit hub->SigProgress(0, 2);
 }
 
 // After the receiver's stage. True while the repair still runs. GUI thread.
@@ -264,6 +299,11 @@ bool Poll()
         if (!watchdog.expired())
             return Now::Writing;
         shared.RepairBusy = false;
+        shared.LateEndAwaited = true;
+        shared.LateRecord = failureRecord(shared);
+        shared.LateReplacedRecord = shared.ReplacedRecord;
+        shared.LateEndRepairs =
+            shared.RepairStage == MouseStage || shared.FailedStage == ReceiverStage;
         return Now::Silent;
     });
     switch (now) {
@@ -276,7 +316,8 @@ bool Poll()
     case Now::Silent:
         break;
     }
-    RegistryValues::SetUpdateFailInfo(failureRecord(s));
+    // The stage's record has been there since its start, and stays: written again here, it could
+    // follow the removal by a late end that went through.
     showFailure();
     return false;
 }
@@ -289,8 +330,15 @@ int RepairCallback(unsigned char *message)
     if (!message || message[0] != 7 || (message[1] != 1 && message[1] != 2))
         return 0;
     RepairRun::State s;
-    if (!claim(&s))
+    const Claim claimed = claim(message, &s);
+    if (claimed == Claim::None)
         return 0;
+    if (claimed == Claim::LateEnd) {
+        // A failed end leaves the record the stage began with, and the failure already shown.
+        if (message[2] == 1)
+            lateStageDone(s);
+        return 0;
+    }
     if (message[1] == 1)
         progress(s, message[2]);
     else if (message[2] == 1)

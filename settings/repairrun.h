@@ -55,6 +55,15 @@ struct State
     // The receiver's stage ended well and the mouse's may follow: no image is being written, and
     // Poll looks at the mouse itself.
     bool AwaitingMouse = false;
+    // The repair stopped waiting for a stage that had heard nothing for the silence limit, but the
+    // library may still be writing its device: the stage's record and what it replaced, which the
+    // transfer's end settles when it comes, and whether the stage's success would have ended the
+    // repair well (the mouse's stage, or the receiver's when the record named the receiver).
+    // Until that end comes, or until the library takes another image.
+    bool LateEndAwaited = false;
+    QString LateRecord;
+    QString LateReplacedRecord;
+    bool LateEndRepairs = false;
 };
 
 Locked<State> &Shared();
@@ -76,18 +85,21 @@ bool Start(int stage, const QByteArray &image);
 
 // What the dialog that started the repair does once a second while it runs. A repair that has
 // heard nothing from the library for longer than the limit fails, with the failure record, as the
-// device may be half-written; messages of that stage that come later change nothing. After the
-// receiver's stage the mouse's follows when the mouse itself needs its image: it waits in boot
-// mode for it, or answers on its cable with another version. A mouse that answers with the
-// image's version, on its cable or through its receiver, ends the repair at once. One that does
-// not answer, or answers with another version only through its receiver, is waited for until the
-// same limit has passed since the receiver's end; not written by then, it was not written.
-// False once the repair has ended (or none ran). GUI thread.
+// device may be half-written. The library may yet end that transfer (a busy machine can hold it
+// up that long): a failed end changes nothing, and one that went through removes the stage's
+// record and tells the dialogs that the repair went through after all. After the receiver's
+// stage the mouse's follows when the mouse itself needs its image: it waits in boot mode for it,
+// or answers on its cable with another version. A mouse that answers with the image's version,
+// on its cable or through its receiver, ends the repair at once. One that does not answer, or
+// answers with another version only through its receiver, is waited for until the same limit has
+// passed since the receiver's end; not written by then, it was not written. False once the
+// repair has ended (or none ran). GUI thread.
 bool Poll();
 
 } // namespace RepairRun
 
 // The callback handed to UsbUpgrade_Start for a repair: {7, 1, percent} progress, {7, 2, 1} a
-// stage done, {7, 2, other} a stage failed; anything else, or a message while no repair runs, is
-// ignored. Runs on the device library's upgrade thread; starts the mouse stage itself.
+// stage done, {7, 2, other} a stage failed; the end of a stage the repair gave up on settles that
+// stage's record (Poll). Anything else, or a message while no repair runs, is ignored. Runs on the
+// device library's upgrade thread.
 int RepairCallback(unsigned char *message);

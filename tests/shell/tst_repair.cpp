@@ -12,6 +12,7 @@
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
+#include "tests/support/librarycallbacks.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/screens.h"
@@ -31,6 +32,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace Repair;
@@ -422,7 +424,7 @@ private slots:
 
     // The library takes the image and then never reports again: after the silence limit the
     // repair fails with the record, as the device may be half-written, and the dialog can be
-    // closed; a message that comes late changes nothing.
+    // closed; a failed end that comes late changes nothing.
     void silentLibraryFails()
     {
         RegistryValues::SetUpdateFailInfo(ReceiverRecord);
@@ -443,13 +445,131 @@ private slots:
         QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairFailText);
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
         QVERIFY(flagsRestored());
-        unsigned char late[] = {7, 2, 1};
+        unsigned char late[] = {7, 2, 0};
         RepairCallback(late);
         QVERIFY(!ends.done());
         QVERIFY(flagsRestored());
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
         button(dialog, "CloseButton")->click();
         QVERIFY(!dialog->isVisible());
+    }
+
+    // A busy machine holds the library's transfer up for longer than the repair waits for it: the
+    // repair fails with the stage's record, and then the transfer goes on and writes the device.
+    // Its end still counts, whether the user closed the dialog on the failure or not: the stage's
+    // record goes, and when the repaired device was written the dialog tells that the repair went
+    // through after all, and Repair is no longer offered. A receiver stage that ends so ends the
+    // repair: the mouse, which waited for the dialog's next look, is not written, and a mouse the
+    // record named keeps its record and Repair.
+    void stageThatEndsAfterTheRepairGaveUp_data()
+    {
+        QTest::addColumn<QByteArray>("devices");
+        QTest::addColumn<QString>("record");
+        // The device whose transfer is held up, and the progress at which it is.
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<int>("heldAt");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("repaired");
+        QTest::addColumn<int>("mouseVersion");
+        QTest::newRow("the receiver repaired, its transfer held")
+            << ReceiverFailed << ReceiverRecord << "R" << 5 << false << true << 0x0104;
+        QTest::newRow("the receiver repaired, the mouse's transfer held")
+            << ReceiverFailed << ReceiverRecord << "M" << 55 << false << true << 0x0105;
+        QTest::newRow("the receiver repaired, its transfer held, the dialog closed")
+            << ReceiverFailed << ReceiverRecord << "R" << 5 << true << true << 0x0104;
+        QTest::newRow("the receiver repaired, the mouse's transfer held, the dialog closed")
+            << ReceiverFailed << ReceiverRecord << "M" << 55 << true << true << 0x0105;
+        QTest::newRow("the mouse to repair, the receiver's transfer held")
+            << MouseFailed << MouseRecord << "R" << 5 << false << false << 0x0104;
+    }
+    void stageThatEndsAfterTheRepairGaveUp()
+    {
+        QFETCH(QByteArray, devices);
+        QFETCH(QString, record);
+        QFETCH(QString, held);
+        QFETCH(int, heldAt);
+        QFETCH(bool, closed);
+        QFETCH(bool, repaired);
+        QFETCH(int, mouseVersion);
+        RegistryValues::SetUpdateFailInfo(record);
+        HomeBench bench(devices);
+        QVERIFY(bench.ok());
+        bench.useShippedFirmware();
+        SimulationControl::setUpgradeStepDelay(20);
+        // The repair looks ten times a second here: it gives up on the held transfer long before
+        // the library's next step, which is posted with the long delay once the held stage has
+        // reported its first tenth.
+        RepairRun::SetSilenceLimitMsForTest(500);
+        constexpr int HeldStepMs = 4000;
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        QCOMPARE(message(dialog), dialog->ReadyText);
+        const QMetaObject::Connection hold = connect(
+            hub(), &PostMsg::SigAutoRepairProgress, this,
+            [heldAt](int value) {
+                if (value == heldAt)
+                    SimulationControl::setUpgradeStepDelay(HeldStepMs);
+            },
+            Qt::DirectConnection);
+
+        // Each wait fails at its own limit (a QTRY wait would go on for twice as long to say how
+        // long it would have taken), so that every row has room to fail within the program's time.
+        const auto waited = [](const std::function<bool()> &reached) {
+            return QTest::qWaitFor(reached, WaitLimit::ExpectedMs);
+        };
+        Ends ends;
+        button(dialog, "NewHong_2")->click();
+        QVERIFY2(waited([&] { return message(dialog) == dialog->RepairFailText; }),
+                 qPrintable(QStringLiteral("the dialog shows \"%1\", not the failure of a repair "
+                                           "that heard nothing")
+                                .arg(message(dialog))));
+        disconnect(hold);
+        QVERIFY(flagsRestored());
+        const QString armed = held == QLatin1String("R") ? ReceiverRecord : MouseRecord;
+        QCOMPARE(RegistryValues::UpdateFailInfo(), armed);
+        QCOMPARE(SimulationControl::bootMode(held), 1);
+        if (closed) {
+            button(dialog, "CloseButton")->click();
+            QVERIFY(!dialog->isVisible());
+        }
+        SimulationControl::setUpgradeStepDelay(20);
+
+        QVERIFY2(waited([&] { return SimulationControl::bootMode(held) == 0; }),
+                 "the held transfer did not go on to its end");
+        // The held stage's own record goes; a record of the mouse it replaced comes back.
+        const QString left = repaired ? QString() : record;
+        QVERIFY2(waited([&] { return RegistryValues::UpdateFailInfo() == left; }),
+                 qPrintable(QStringLiteral("the record is \"%1\", not \"%2\", after the held "
+                                           "stage wrote its device")
+                                .arg(RegistryValues::UpdateFailInfo(), left)));
+        QVERIFY(flagsRestored());
+        if (!repaired) {
+            // The mouse still waits in boot mode: the failure stands.
+            QVERIFY(waitForLibraryCallbacks());
+            QCOMPARE(ends.repaired(), QList<int>{RepairRun::Failed});
+            QVERIFY(!ends.done());
+            QVERIFY(message(dialog) != dialog->RepairDoneText);
+            QVERIFY(repairButton(window)->isVisible());
+            QCOMPARE(SimulationControl::bootMode(QStringLiteral("M")), 1);
+            return;
+        }
+        QVERIFY2(waited([&] { return ends.done(); }), "the repair's late success was not told");
+        QCOMPARE(ends.repaired(), (QList<int>{RepairRun::Failed, RepairRun::Repaired}));
+        QVERIFY2(waited([&] { return !repairButton(window)->isVisible(); }),
+                 "Repair is still offered for the devices written");
+        if (closed) {
+            QVERIFY(!dialog->isVisible());
+        } else {
+            QVERIFY2(waited([&] { return message(dialog) == dialog->RepairDoneText; }),
+                     qPrintable(QStringLiteral("the dialog still shows \"%1\" after the device "
+                                               "was written")
+                                    .arg(message(dialog))));
+            QVERIFY(closesWithOk(dialog));
+        }
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), mouseVersion);
     }
 };
 
