@@ -101,6 +101,7 @@ void FormSetting::StartUpdate(int target)
     s.UpdateIdle = 0;
     (mouse ? MouseCheckTimer : DongleCheckTimer)->start();
     (mouse ? MouseUpdateRunning : ReceiverUpdateRunning) = true;
+    UpdateRun::AnotherRunStarts();
     // The receiver's stage looks at the images anew; the mouse's, which follows it, keeps what
     // the receiver's found for the run's end.
     if (!mouse)
@@ -292,6 +293,7 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
                        UpdateFailInfoText(target, receiverCode, cid, ConfigMid), QString()};
     // The run's end says instead that the receiver was not updated (EndDialogRun).
     run.SuccessIsTheEnd = ReceiverImagesUnread.isEmpty();
+    run.Target = target;
     if (!UpdateRun::Begin(run)) {
         RecordNotWritten(target);
         return;
@@ -304,6 +306,7 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
         UpdateStep = Finish;
         return;
     }
+    UpdateRun::Taken();
     UpdateStep = Started;
 }
 
@@ -314,10 +317,8 @@ void FormSetting::WaitForUpgrade(int target)
         return;
     }
     // A library that never reports again would leave the update running for good.
-    if (UpdateRun::FellSilent()) {
-        UpdateRun::Failed();
+    if (UpdateRun::GaveUpOnSilence())
         UpdateStep = Finish;
-    }
 }
 
 void FormSetting::EndUpdate(int target)

@@ -17,8 +17,7 @@ constexpr int MouseStage = 1;
 // The transfer time-out the device library is given.
 constexpr int UpgradeTimeoutMs = 10000;
 
-// Fed and checked under Shared()'s lock, so that a late message and the silence check cannot both
-// end the same stage.
+// Fed and checked under Shared()'s lock (UpgradeTransfer).
 UpgradeWatchdog watchdog;
 
 const unsigned char *bytesOf(const QByteArray &data)
@@ -72,32 +71,15 @@ void showEnd(RepairRun::Result result)
     emit hub->SigUpDateButton(!HasUpdateFailRecord());
 }
 
-enum class Claim
-{
-    // No image of this repair is being written: the message is not the repair's.
-    None,
-    // The running stage's.
-    Running,
-    // The end of the transfer the repair stopped waiting for: s holds its record.
-    LateEnd,
-};
-
-// Takes the message for the running stage, or an end for the stage the silence check gave up on
-// (nothing else of that transfer counts any longer). Decided under the lock the silence check
-// takes, so that a message and that check never both end the same stage.
-Claim claim(const unsigned char *message, RepairRun::State *s)
+// Takes the message for the running stage, or an end for the stage the silence check gave up on.
+// Decided under the lock the silence check takes, so that a message and that check never both end
+// the same stage.
+UpgradeTransfer::Claim claim(const unsigned char *message, RepairRun::State *s)
 {
     return RepairRun::Shared().with([message, s](RepairRun::State &shared) {
-        if (shared.RepairBusy && !shared.AwaitingMouse) {
-            watchdog.feed();
-            *s = shared;
-            return Claim::Running;
-        }
-        if (!shared.LateEndAwaited || message[1] != 2)
-            return Claim::None;
+        const UpgradeTransfer::Claim claimed = shared.Transfer.claim(watchdog, message);
         *s = shared;
-        shared.LateEndAwaited = false;
-        return Claim::LateEnd;
+        return claimed;
     });
 }
 
@@ -121,18 +103,28 @@ enum class StageStart
 // the library, the replaced record comes back. GUI thread.
 StageStart startStage(const QByteArray &image)
 {
+    RepairRun::Shared().with([](RepairRun::State &s) { s.Transfer.starting(); });
     QString replaced;
-    if (!ArmUpdateFailInfo(failureRecord(RepairRun::Shared().get()), &replaced))
+    if (!ArmUpdateFailInfo(failureRecord(RepairRun::Shared().get()), &replaced)) {
+        RepairRun::Shared().with([](RepairRun::State &s) { s.Transfer.notTaken(QString()); });
         return StageStart::RecordNotWritten;
+    }
     // A record of a device that is already current would offer a repair of nothing once the
     // stage ended well.
     replaced = DeviceFirmware::RecordToRestore(replaced);
-    RepairRun::Shared().with([&replaced](RepairRun::State &s) { s.ReplacedRecord = replaced; });
-    if (UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs)) {
-        // The library writes one image at a time: a transfer given up on earlier has ended.
-        RepairRun::Shared().with([](RepairRun::State &s) { s.LateEndAwaited = false; });
+    const qint64 now = watchdog.now();
+    RepairRun::Shared().with([&replaced, now](RepairRun::State &s) {
+        s.ReplacedRecord = replaced;
+        s.Transfer.begin(watchdog, now);
+    });
+    const bool taken =
+        UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs);
+    replaced = RepairRun::Shared().with([taken](RepairRun::State &s) {
+        return s.ReplacedRecord = taken ? s.Transfer.taken(s.ReplacedRecord)
+                                        : s.Transfer.notTaken(s.ReplacedRecord);
+    });
+    if (taken)
         return StageStart::Started;
-    }
     RestoreUpdateFailInfo(replaced);
     return StageStart::Refused;
 }
@@ -184,12 +176,14 @@ void stageFailed(const RepairRun::State &s)
 // Runs on the upgrade thread. The stage the repair gave up on wrote its device after all: its
 // record goes as at any good end (a record of the other device that it replaced comes back), and
 // the failure shown gives way to the repair's success, unless the device the record named is the
-// mouse, which still waits. The repair ended with that stage, so no mouse stage follows it. A
-// repair started since tells its own end.
+// mouse, which still waits. The repair ended with that stage, so no mouse stage follows it. A run
+// started since, a repair or an update, tells its own end.
 void lateStageDone(const RepairRun::State &s)
 {
-    UpgradeSucceeded(s.LateRecord, s.LateReplacedRecord);
-    if (!s.LateEndRepairs || RepairRun::Busy())
+    // A stage starting meanwhile settles the record once the library answers it.
+    if (!s.Transfer.Starting)
+        UpgradeSucceeded(s.Transfer.LateRecord, s.Transfer.LateReplacedRecord);
+    if (!s.Transfer.LateEndTells || RepairRun::Busy() || ::State().UpdateChecking.load() != 0)
         return;
     PostMsg *hub = PostMsg::GetInstance();
     emit hub->SigAutoRepair(RepairRun::Repaired);
@@ -273,7 +267,8 @@ bool Start(int stage, const QByteArray &image)
         s.RepairStage = stage;
         s.RepairBusy = true;
         s.AwaitingMouse = false;
-        watchdog.feed();
+        // This repair tells its own end.
+        s.Transfer.LateEndTells = false;
     });
     ::State().AutoRepairRunning = 1;
     ::State().UpdateIdle = 0;
@@ -290,20 +285,20 @@ bool Poll()
         AwaitingMouse,
     };
     State s;
-    const Now now = Shared().with([&s](State &shared) {
+    // Read before the lock: a message that comes meanwhile has not been silent.
+    const qint64 nowMs = watchdog.now();
+    const Now now = Shared().with([&s, nowMs](State &shared) {
         if (!shared.RepairBusy)
             return Now::Ended;
         s = shared;
         if (shared.AwaitingMouse)
             return Now::AwaitingMouse;
-        if (!watchdog.expired())
+        const bool repairs =
+            shared.RepairStage == MouseStage || shared.FailedStage == ReceiverStage;
+        if (!shared.Transfer.giveUpIfSilent(watchdog, nowMs, failureRecord(shared),
+                                            shared.ReplacedRecord, repairs))
             return Now::Writing;
         shared.RepairBusy = false;
-        shared.LateEndAwaited = true;
-        shared.LateRecord = failureRecord(shared);
-        shared.LateReplacedRecord = shared.ReplacedRecord;
-        shared.LateEndRepairs =
-            shared.RepairStage == MouseStage || shared.FailedStage == ReceiverStage;
         return Now::Silent;
     });
     switch (now) {
@@ -330,10 +325,10 @@ int RepairCallback(unsigned char *message)
     if (!message || message[0] != 7 || (message[1] != 1 && message[1] != 2))
         return 0;
     RepairRun::State s;
-    const Claim claimed = claim(message, &s);
-    if (claimed == Claim::None)
+    const UpgradeTransfer::Claim claimed = claim(message, &s);
+    if (claimed == UpgradeTransfer::Claim::None)
         return 0;
-    if (claimed == Claim::LateEnd) {
+    if (claimed == UpgradeTransfer::Claim::LateEnd) {
         // A failed end leaves the record the stage began with, and the failure already shown.
         if (message[2] == 1)
             lateStageDone(s);

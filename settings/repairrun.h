@@ -2,6 +2,7 @@
 
 #include "core/locked.h"
 #include "core/updatefailinfo.h"
+#include "settings/upgradetransfer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,15 +56,11 @@ struct State
     // The receiver's stage ended well and the mouse's may follow: no image is being written, and
     // Poll looks at the mouse itself.
     bool AwaitingMouse = false;
-    // The repair stopped waiting for a stage that had heard nothing for the silence limit, but the
-    // library may still be writing its device: the stage's record and what it replaced, which the
-    // transfer's end settles when it comes, and whether the stage's success would have ended the
-    // repair well (the mouse's stage, or the receiver's when the record named the receiver).
-    // Until that end comes, or until the library takes another image.
-    bool LateEndAwaited = false;
-    QString LateRecord;
-    QString LateReplacedRecord;
-    bool LateEndRepairs = false;
+    // The running stage's image: whether the library writes it, and the end of one the repair
+    // gave up on after the library's silence, which settles that stage's record, and tells the
+    // dialogs that the repair went through when the stage's success would have ended it well
+    // (the mouse's stage, or the receiver's when the record named the receiver).
+    UpgradeTransfer Transfer;
 };
 
 Locked<State> &Shared();

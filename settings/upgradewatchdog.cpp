@@ -2,7 +2,7 @@
 
 #include "core/throttleclock.h"
 
-qint64 UpgradeWatchdog::nowMs() const
+qint64 UpgradeWatchdog::now() const
 {
     const Clock testClock = m_testClock.load();
     return testClock ? testClock() : MonotonicMs();
@@ -10,17 +10,27 @@ qint64 UpgradeWatchdog::nowMs() const
 
 void UpgradeWatchdog::feed()
 {
-    m_lastMessageMs.store(nowMs());
+    feedAt(now());
+}
+
+void UpgradeWatchdog::feedAt(qint64 nowMs)
+{
+    m_lastMessageMs.store(nowMs);
 }
 
 qint64 UpgradeWatchdog::silentFor() const
 {
-    return nowMs() - m_lastMessageMs.load();
+    return now() - m_lastMessageMs.load();
 }
 
 bool UpgradeWatchdog::expired() const
 {
-    return silentFor() >= m_limitMs.load();
+    return expiredAt(now());
+}
+
+bool UpgradeWatchdog::expiredAt(qint64 nowMs) const
+{
+    return nowMs - m_lastMessageMs.load() >= m_limitMs.load();
 }
 
 qint64 UpgradeWatchdog::limitMs() const

@@ -18,18 +18,6 @@ namespace {
 using Window = TrayDesktop::Window;
 using namespace WindowPoints;
 
-// Nothing drawn yet: one colour all over.
-bool blank(const QImage &picture)
-{
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (picture.pixel(x, y) != picture.pixel(0, 0))
-                return false;
-        }
-    }
-    return true;
-}
-
 QByteArray builtInSet()
 {
     QFile file(
@@ -62,27 +50,6 @@ class TestDeviceSetEdits : public QObject
     TrayDesktop desktop;
     QTemporaryDir folder;
 
-    // What the window shows once it is drawn and has stopped changing: pages and tiles are built
-    // and painted in steps after the change that caused them. Still means the same picture at
-    // several looks over half a second, so that a program held up between two of its paints by a
-    // busy machine is not taken as drawn. Null when it did not settle.
-    QImage settled(const Window &window, const QRect &region)
-    {
-        constexpr int LooksAlike = 5;
-        QImage last = desktop.shown(window, region);
-        int alike = 0;
-        const bool still = QTest::qWaitFor(
-            [&] {
-                QTest::qWait(100);
-                const QImage now = desktop.shown(window, region);
-                alike = now == last && !blank(now) ? alike + 1 : 0;
-                last = now;
-                return alike >= LooksAlike;
-            },
-            WaitLimit::ExpectedMs);
-        return still ? last : QImage();
-    }
-
     bool start(AppProcess &program, const QString &deviceSet)
     {
         program.setEnv(QStringLiteral("ZR35_DEVICES"), deviceSet);
@@ -106,13 +73,13 @@ private slots:
         QVERIFY(start(program, set));
         Window main;
         QVERIFY(desktop.waitForWindow(isMainWindow, &main));
-        const QImage homeTitle = settled(main, TitleBand);
+        const QImage homeTitle = desktop.settled(main, TitleBand);
 
-        const QImage onlineTile = settled(main, TileArea);
+        const QImage onlineTile = desktop.settled(main, TileArea);
         QVERIFY(desktop.openDevicePage(main));
-        const QImage deviceTitle = settled(main, TitleBand);
+        const QImage deviceTitle = desktop.settled(main, TitleBand);
         QVERIFY(deviceTitle != homeTitle);
-        ZR35_SAVE_PICTURE(settled(main, main.geometry.translated(-main.geometry.topLeft())),
+        ZR35_SAVE_PICTURE(desktop.settled(main, main.geometry.translated(-main.geometry.topLeft())),
                           "devicesetedits-1-device-page");
 
         // Taken out: back to the home page, whose tile is gone.
@@ -122,18 +89,18 @@ private slots:
                                 WaitLimit::ExpectedMs));
         QVERIFY(QTest::qWaitFor([&] { return desktop.shown(main, TileArea) != onlineTile; },
                                 WaitLimit::ExpectedMs));
-        const QImage noTile = settled(main, TileArea);
-        QCOMPARE(settled(main, TitleBand), homeTitle);
-        ZR35_SAVE_PICTURE(settled(main, main.geometry.translated(-main.geometry.topLeft())),
+        const QImage noTile = desktop.settled(main, TileArea);
+        QCOMPARE(desktop.settled(main, TitleBand), homeTitle);
+        ZR35_SAVE_PICTURE(desktop.settled(main, main.geometry.translated(-main.geometry.topLeft())),
                           "devicesetedits-2-unplugged");
 
         // Put back asleep: its tile is back, offline.
         QVERIFY(save(set, builtInSet().replace("Online=true", "Online=false")));
         QVERIFY(QTest::qWaitFor([&] { return desktop.shown(main, TileArea) != noTile; },
                                 WaitLimit::ExpectedMs));
-        const QImage offlineTile = settled(main, TileArea);
+        const QImage offlineTile = desktop.settled(main, TileArea);
         QVERIFY(offlineTile != onlineTile);
-        ZR35_SAVE_PICTURE(settled(main, main.geometry.translated(-main.geometry.topLeft())),
+        ZR35_SAVE_PICTURE(desktop.settled(main, main.geometry.translated(-main.geometry.topLeft())),
                           "devicesetedits-3-asleep");
 
         // Opened asleep: the pages show what the mouse held, and a setting it cannot take brings
@@ -146,8 +113,9 @@ private slots:
         QVERIFY(desktop.clickIn(main, Rate250));
         Window notice;
         QVERIFY(desktop.waitForWindow(isNotice, &notice));
-        ZR35_SAVE_PICTURE(settled(notice, notice.geometry.translated(-notice.geometry.topLeft())),
-                          "devicesetedits-4-offline-notice");
+        ZR35_SAVE_PICTURE(
+            desktop.settled(notice, notice.geometry.translated(-notice.geometry.topLeft())),
+            "devicesetedits-4-offline-notice");
         QVERIFY(desktop.waitForWindow(isNotice, &notice, 0));
         QVERIFY(save(set, builtInSet()));
         QVERIFY2(desktop.waitUntilNoWindow(isNotice),
@@ -169,7 +137,7 @@ private slots:
         QVERIFY(desktop.waitForWindow(isMainWindow, &main));
         QVERIFY(desktop.openDevicePage(main));
         QVERIFY(desktop.clickIn(main, SensorTab));
-        ZR35_SAVE_PICTURE(settled(main, main.geometry.translated(-main.geometry.topLeft())),
+        ZR35_SAVE_PICTURE(desktop.settled(main, main.geometry.translated(-main.geometry.topLeft())),
                           "devicesetedits-5-sensor-page");
 
         const QString state = program.home() + QStringLiteral("/.local/state/") +
@@ -184,8 +152,9 @@ private slots:
         Window notice;
         QVERIFY2(desktop.waitForWindow(isNotice, &notice),
                  program.standardError().right(4000).constData());
-        ZR35_SAVE_PICTURE(settled(notice, notice.geometry.translated(-notice.geometry.topLeft())),
-                          "devicesetedits-6-not-taken");
+        ZR35_SAVE_PICTURE(
+            desktop.settled(notice, notice.geometry.translated(-notice.geometry.topLeft())),
+            "devicesetedits-6-not-taken");
         QCOMPARE(storedFile(mouseFile), kept);
         const QByteArray told = program.standardError();
         QCOMPARE(told.count(QDir::toNativeSeparators(mouseFile).toLocal8Bit()), 1);

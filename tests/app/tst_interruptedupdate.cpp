@@ -3,11 +3,13 @@
 #include "platform/registry.h"
 #include "tests/support/appprocess.h"
 #include "tests/support/programwindows.h"
+#include "tests/support/screenpicture.h"
 #include "tests/support/testmain.h"
 #include "tests/support/traydesktop.h"
 #include "tests/support/waitlimit.h"
 #include "tests/support/windowpoints.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 
 #include <csignal>
@@ -69,6 +71,8 @@ class TestInterruptedUpdate : public QObject
     Q_OBJECT
 
     TrayDesktop desktop;
+    // The update dialog's message line as it reads when the dialog is ready to write.
+    QImage ready;
 
     bool waitForWindow(const TrayDesktop::Which &which, Window *found)
     {
@@ -81,6 +85,23 @@ class TestInterruptedUpdate : public QObject
         program.shareTestHome();
         program.setEnv(QStringLiteral("ZR35_DEVICES"), OlderFirmware);
         return desktop.start(program);
+    }
+
+    // Waits until the message line of the update dialog `dialog` shows `expected`, as drawn and
+    // settled; false, with the last picture saved as `name`, when it never did.
+    bool waitForMessage(const Window &dialog, const QImage &expected, const QString &name)
+    {
+        const QDeadlineTimer limit(WaitLimit::ExpectedMs);
+        QImage shown;
+        while (!limit.hasExpired()) {
+            shown =
+                desktop.settled(dialog, WindowPoints::UpdateMessage, int(limit.remainingTime()));
+            if (!shown.isNull() && shown == expected)
+                return true;
+        }
+        if (!shown.isNull())
+            saveScreenPicture(shown, name);
+        return false;
     }
 
     // Clicks the dialog's start button until the receiver's transfer has begun (the receiver
@@ -112,6 +133,10 @@ private slots:
             Window dialog;
             QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
                      program.standardError().right(4000).constData());
+            // What the dialog says when it is ready to write the firmware.
+            ready = desktop.settled(dialog, WindowPoints::UpdateMessage);
+            QVERIFY2(!ready.isNull(), "the update dialog's message line never settled");
+            ZR35_SAVE_PICTURE(ready, "interruptedupdate-1-ready");
             QVERIFY(startTheRun(dialog));
 
             // The receiver goes first: once it waits in boot mode its transfer runs, and the
@@ -128,12 +153,20 @@ private slots:
         QVERIFY(start(again));
         Window main;
         QVERIFY(waitForWindow(isMainWindow, &main));
+        const QImage home = desktop.settled(main, WindowPoints::TitleLeftOfRepair);
+        QVERIFY2(!home.isNull(), "the home page's title never settled");
         // Only the mouse on its cable is listed; the home page offers Repair, and the repair
-        // dialog finds the receiver waiting.
+        // dialog finds the receiver waiting. Clicked before the home page has listed the mouse,
+        // the dialog says first that the mouse is missing, and follows the home page's list.
+        // It is started only once it says it is ready: its start button closes a notice.
         QVERIFY(desktop.clickIn(main, WindowPoints::Repair));
         Window dialog;
         QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
                  again.standardError().right(4000).constData());
+        QVERIFY2(waitForMessage(dialog, ready, QStringLiteral("interruptedupdate-2-repair")),
+                 "the repair dialog never showed the text it shows when it is ready to write "
+                 "(the update dialog's: interruptedupdate-1-ready.png), but what "
+                 "interruptedupdate-2-repair.png shows");
         QVERIFY(startTheRun(dialog));
         // The receiver, which the cut-off transfer left in boot mode, is written whole and its
         // record goes; the mouse on its cable, one version older than its image, follows, however
@@ -150,6 +183,10 @@ private slots:
                                 .arg(receiverKeeps("BootMode"), receiverKeeps("Version"),
                                      mouseKeeps("Version"), failureRecord()) +
                             QString::fromLocal8Bit(again.standardError().right(4000))));
+        // The repair wrote them from the home page: the device page never opened.
+        QVERIFY2(desktop.shown(main, WindowPoints::TitleLeftOfRepair) == home,
+                 "the main window no longer shows the home page's title: the device page, not "
+                 "the repair, may have written the devices");
         QVERIFY(again.stop());
     }
 

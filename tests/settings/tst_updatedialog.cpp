@@ -8,10 +8,13 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "settings/formsetting.h"
 #include "settings/updaterepair.h"
+#include "settings/updaterun.h"
+#include "settings/upgradewatchdog.h"
 #include "tests/settings/updatebench.h"
 #include "tests/support/child.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/librarycallbacks.h"
 #include "tests/support/oversizedfile.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/screens.h"
@@ -24,9 +27,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -329,6 +334,138 @@ private slots:
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0104);
         QTest::keyClick(dialog(), Qt::Key_Escape);
         QTRY_VERIFY_EXPECTED(!dialog()->isVisible());
+    }
+
+    // A busy machine holds the library's transfer up for longer than the update waits for it:
+    // the update fails with the stage's record, and then the transfer goes on and writes the
+    // device. Its end still counts, whether the user closed the dialog on the failure or not: the
+    // record goes, the device counts as updated and its version shows, and when its success would
+    // have ended the update the dialog says that the update went through after all (or, as the
+    // check follows the device that came back, that the firmware is current). A receiver whose
+    // mouse was still to follow ends the update there: the mouse is not written, nothing says the
+    // update went through, and the dialog, following the receiver that came back, offers the
+    // mouse's update.
+    void transferThatEndsAfterTheUpdateGaveUp_data()
+    {
+        QTest::addColumn<QByteArray>("mouseVersion");
+        // The device whose transfer is held up, and the progress at which it is.
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<int>("heldAt");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("wentThrough");
+        QTest::newRow("the receiver alone, its transfer held")
+            << QByteArray("0x0105") << "Receiver1" << 50 << false << true;
+        QTest::newRow("the receiver alone, its transfer held, the dialog closed")
+            << QByteArray("0x0105") << "Receiver1" << 50 << true << true;
+        QTest::newRow("both, the mouse's transfer held")
+            << QByteArray("0x0104") << "Mouse1" << 75 << false << true;
+        QTest::newRow("both, the mouse's transfer held, the dialog closed")
+            << QByteArray("0x0104") << "Mouse1" << 75 << true << true;
+        QTest::newRow("both, the receiver's transfer held")
+            << QByteArray("0x0104") << "Receiver1" << 25 << false << false;
+    }
+    void transferThatEndsAfterTheUpdateGaveUp()
+    {
+        QFETCH(QByteArray, mouseVersion);
+        QFETCH(QString, held);
+        QFETCH(int, heldAt);
+        QFETCH(bool, closed);
+        QFETCH(bool, wentThrough);
+        const bool mouseHeld = held == QLatin1String("Mouse1");
+        UpdateBench b(
+            exampleSet("older-firmware.ini").replace("Version=0x0104", "Version=" + mouseVersion),
+            true, 20);
+        QVERIFY(openOlderDevices(b));
+        QCOMPARE(message(), dialog()->ReadyText);
+        // The engine looks ten times a second here: it gives up on the held transfer long before
+        // the library's next step, which is posted with the long delay once the held stage has
+        // reported the progress given.
+        UpdateRun::SetSilenceLimitMsForTest(500);
+        const auto limitAgain =
+            qScopeGuard([] { UpdateRun::SetSilenceLimitMsForTest(int(UpgradeWatchdog::LimitMs)); });
+        constexpr int HeldStepMs = 4000;
+        const QMetaObject::Connection hold = connect(
+            PostMsg::GetInstance(), &PostMsg::SigProgress, this,
+            [heldAt](int value, int type) {
+                if (type == 0 && value == heldAt)
+                    SimulationControl::setUpgradeStepDelay(HeldStepMs);
+            },
+            Qt::DirectConnection);
+        // Each wait fails at its own limit, so that every row has room to fail within the
+        // program's time.
+        const auto waited = [](const std::function<bool()> &reached) {
+            return QTest::qWaitFor(reached, WaitLimit::ExpectedMs);
+        };
+
+        button("NewHong_2")->click();
+        QVERIFY2(waited([] { return message() == dialog()->RepairFailText; }),
+                 qPrintable(QStringLiteral("the dialog shows \"%1\", not the failure of an update "
+                                           "that heard nothing")
+                                .arg(message())));
+        disconnect(hold);
+        QVERIFY(b.waitForEnd());
+        const QString armed =
+            mouseHeld ? QStringLiteral("210,4,12,10") : QStringLiteral("211,4,12,10");
+        QCOMPARE(RegistryValues::UpdateFailInfo(), armed);
+        QCOMPARE(SimulationControl::bootMode(held), 1);
+        QVERIFY(button("CloseButton")->isEnabled());
+        if (closed) {
+            button("CloseButton")->click();
+            QVERIFY(!dialog()->isVisible());
+        }
+        SimulationControl::setUpgradeStepDelay(20);
+
+        QVERIFY2(waited([&held] { return SimulationControl::bootMode(held) == 0; }),
+                 "the held transfer did not go on to its end");
+        QVERIFY2(waited([] { return RegistryValues::UpdateFailInfo().isEmpty(); }),
+                 qPrintable(QStringLiteral("the record \"%1\" is left after its device was "
+                                           "written")
+                                .arg(RegistryValues::UpdateFailInfo())));
+        if (wentThrough) {
+            QVERIFY2(waited([&b] { return b.hub->count(2) == 1; }),
+                     "the update's late success was not told");
+            QCOMPARE(b.hub->count(1), 1);
+            QCOMPARE(b.hub->progress.last(), qMakePair(0, 2));
+        }
+        const QString version = mouseHeld ? QStringLiteral("v1.05") : QStringLiteral("v1.02");
+        QLabel *label = child<QLabel>(b.page.get(), mouseHeld ? "label_7" : "label_5");
+        QVERIFY2(waited([label, &version] { return label->text() == version; }),
+                 qPrintable(QStringLiteral("the page shows version %1 of the device written with "
+                                           "%2")
+                                .arg(label->text(), version)));
+        const int updated =
+            mouseHeld ? state().MouseUpdateState.load() : state().ReceiverUpdateState.load();
+        QVERIFY2(
+            updated == 2,
+            qPrintable(QStringLiteral("the written device's update state is %1").arg(updated)));
+        if (mouseHeld)
+            QCOMPARE(RegistryValues::MouseVer(RegistryValues::MouseVerNameOfModel(0)), version);
+        if (!wentThrough) {
+            QVERIFY(waitForLibraryCallbacks());
+            QCOMPARE(b.hub->count(2), 0);
+            QVERIFY2(waited([] { return message() == dialog()->ReadyText; }),
+                     qPrintable(QStringLiteral("the dialog shows \"%1\", not the mouse's update")
+                                    .arg(message())));
+            QCOMPARE(state().MouseUpdateState.load(), 0);
+            QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0104);
+            return;
+        }
+        if (closed) {
+            QVERIFY(!dialog()->isVisible());
+            return;
+        }
+        const FormSetting &page = *b.page;
+        QVERIFY2(waited([&page] {
+                     return message() == dialog()->RepairDoneText ||
+                            message() == page.UpToDateCaption;
+                 }),
+                 qPrintable(QStringLiteral("the dialog shows \"%1\" after the device was written")
+                                .arg(message())));
+        if (message() == dialog()->RepairDoneText)
+            QCOMPARE(bar(), 100);
+        QCOMPARE(button("NewHong_2")->text(), dialog()->OkText);
+        button("NewHong_2")->click();
+        QVERIFY(!dialog()->isVisible());
     }
 
     // The receiver's image is there but cannot be read (no read permission, far larger than any

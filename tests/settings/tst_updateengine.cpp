@@ -12,19 +12,25 @@
 #include "tests/settings/updatebench.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/librarycallbacks.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QMutex>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QThread>
 #include <QToolButton>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -107,6 +113,65 @@ qint64 silenceClock()
     SilenceReadings = 0;
     return QTest::qWaitFor([] { return SilenceReadings.load() >= 2; }, WaitLimit::ExpectedMs);
 }
+
+// A transfer held on the library's thread in the middle of its progress, until the test lets it go.
+QSemaphore HeldTransfer;
+std::atomic<bool> TransferHeld{false};
+
+// Holds the library's thread in the transfer's progress report of `percent`, once.
+void holdAt(int percent, int value, int type)
+{
+    if (type != 0 || value != percent || TransferHeld.exchange(true))
+        return;
+    HeldTransfer.tryAcquire(1, WaitLimit::ExpectedMs);
+}
+
+// Waits on the GUI thread without serving it, as the engine does inside one of its steps.
+bool waitedOff(const std::function<bool()> &reached)
+{
+    const QDeadlineTimer limit(WaitLimit::ExpectedMs);
+    while (!reached()) {
+        if (limit.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// What happens before the engine next reads its silence clock on the GUI thread (a look at the
+// silence, or the start of an upgrade): the library meets the engine there, as on a machine too
+// busy to tell their order. Set and run on the GUI thread only.
+std::function<void()> BeforeTheNextReading;
+
+qint64 clockWithAMeeting()
+{
+    const bool gui = QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (gui && BeforeTheNextReading) {
+        const std::function<void()> meeting = std::move(BeforeTheNextReading);
+        BeforeTheNextReading = nullptr;
+        meeting();
+    }
+    return SilenceNowMs.load();
+}
+
+// The silence read on clockWithAMeeting, standing still, and no transfer held yet; the monotonic
+// clock again once it goes.
+struct MeetingClock
+{
+    MeetingClock()
+    {
+        SilenceNowMs = 1000000;
+        TransferHeld = false;
+        UpdateRun::SetSilenceClockForTests(&clockWithAMeeting);
+    }
+    ~MeetingClock()
+    {
+        UpdateRun::SetSilenceClockForTests(nullptr);
+        BeforeTheNextReading = nullptr;
+    }
+    MeetingClock(const MeetingClock &) = delete;
+    MeetingClock &operator=(const MeetingClock &) = delete;
+};
 
 } // namespace
 
@@ -430,6 +495,113 @@ private slots:
         QCOMPARE(updateLog().count('\n'), UpgradeLogLines);
         QCOMPARE(int(state().ReceiverFirmwareNew.load()), 0);
         QCOMPARE(int(state().UpdateIdle.load()), 1);
+    }
+
+    // The engine looks at the library's silence just as the transfer ends well: it finds the
+    // target still running and the limit passed, while the end has already removed the stage's
+    // record. Only one of them ends the upgrade, the end: the record stays gone, the receiver
+    // counts as updated, and the dialog hears of the success only.
+    void endThatComesAsTheSilenceRunsOut()
+    {
+        UpdateBench b(olderDevices("0x0105"), true, 20);
+        QVERIFY(b.bench.ok());
+        QVERIFY(b.open(cable(), CableKind));
+        state().UpdateStageCount = 1;
+        const MeetingClock meeting;
+        const QMetaObject::Connection hold = connect(
+            PostMsg::GetInstance(), &PostMsg::SigProgress, this,
+            [](int value, int type) { holdAt(50, value, type); }, Qt::DirectConnection);
+
+        b.page->on_Receive_clicked();
+        QVERIFY2(QTest::qWaitFor([] { return TransferHeld.load(); }, WaitLimit::ExpectedMs),
+                 "the transfer never reached half way");
+        // The engine's next look lets the transfer end, and reads the limit as passed.
+        BeforeTheNextReading = [] {
+            HeldTransfer.release();
+            waitedOff([] { return RegistryValues::UpdateFailInfo().isEmpty(); });
+            SilenceNowMs += UpgradeWatchdog::LimitMs;
+        };
+        QVERIFY(b.waitForEnd());
+        disconnect(hold);
+        QVERIFY2(!BeforeTheNextReading, "the engine did not look at the silence");
+        QVERIFY2(RegistryValues::UpdateFailInfo().isEmpty(),
+                 qPrintable(QStringLiteral("the record \"%1\" is left after the receiver was "
+                                           "written")
+                                .arg(RegistryValues::UpdateFailInfo())));
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+        QCOMPARE(state().ReceiverUpdateState.load(), 2);
+        QVERIFY(waitForLibraryCallbacks());
+        QVERIFY2(b.hub->count(1) == 0, "a failure was told for the receiver written");
+        QCOMPARE(b.hub->count(2), 1);
+        QCOMPARE(b.hub->labels, QStringList{"0 v1.02"});
+    }
+
+    // The engine gave up on the receiver's transfer, and the user starts the update again while
+    // the library still writes it: the new upgrade writes its record, and just then the old
+    // transfer ends well. That end leaves the new upgrade's record alone, as it names the
+    // receiver being written again; the new upgrade ends well and removes it.
+    void givenUpTransferThatEndsAsTheNextUpgradeStarts()
+    {
+        UpdateBench b(olderDevices("0x0105"), true, 20);
+        QVERIFY(b.bench.ok());
+        QVERIFY(b.open(cable(), CableKind));
+        state().UpdateStageCount = 1;
+        const MeetingClock meeting;
+        // Read on the library's thread, half way through the new upgrade.
+        QMutex seen;
+        QString recordWhileWrittenAgain = QStringLiteral("<not read>");
+        int halfWays = 0;
+        const QMetaObject::Connection probe = connect(
+            PostMsg::GetInstance(), &PostMsg::SigProgress, this,
+            [&](int value, int type) {
+                holdAt(50, value, type);
+                if (type != 0 || value != 50)
+                    return;
+                QMutexLocker lock(&seen);
+                if (++halfWays == 2)
+                    recordWhileWrittenAgain = RegistryValues::UpdateFailInfo();
+            },
+            Qt::DirectConnection);
+        std::atomic<bool> lateEndTold{false};
+        const QMetaObject::Connection label = connect(
+            PostMsg::GetInstance(), &PostMsg::SigLabelText, this,
+            [&lateEndTold] { lateEndTold = true; }, Qt::DirectConnection);
+
+        b.page->on_Receive_clicked();
+        QVERIFY2(QTest::qWaitFor([] { return TransferHeld.load(); }, WaitLimit::ExpectedMs),
+                 "the transfer never reached half way");
+        SilenceNowMs += UpgradeWatchdog::LimitMs;
+        QVERIFY(b.waitForEnd());
+        QCOMPARE(state().ReceiverUpdateState.load(), 3);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
+
+        // Started again as the update dialog starts it: the receiver waits in boot mode. The
+        // new upgrade's start lets the old transfer end once its record is written.
+        QVERIFY(b.page->ChechIsUpDate());
+        BeforeTheNextReading = [&lateEndTold] {
+            HeldTransfer.release();
+            waitedOff([&lateEndTold] { return lateEndTold.load(); });
+        };
+        emit PostMsg::GetInstance()->SigUpdateStart();
+        QVERIFY(b.waitForEnd());
+        disconnect(probe);
+        disconnect(label);
+        QVERIFY2(!BeforeTheNextReading, "the new upgrade never started");
+        QVERIFY2(lateEndTold, "the old transfer never ended");
+        {
+            QMutexLocker lock(&seen);
+            QVERIFY2(recordWhileWrittenAgain == ReceiverFailure,
+                     qPrintable(QStringLiteral("the receiver was written again with the record "
+                                               "\"%1\"")
+                                    .arg(recordWhileWrittenAgain)));
+        }
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 2);
+        QCOMPARE(state().ReceiverUpdateState.load(), 2);
+        QVERIFY2(RegistryValues::UpdateFailInfo().isEmpty(),
+                 qPrintable(QStringLiteral("the record \"%1\" is left after the receiver was "
+                                           "written")
+                                .arg(RegistryValues::UpdateFailInfo())));
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
     }
 };
 

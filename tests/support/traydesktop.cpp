@@ -271,6 +271,33 @@ QImage TrayDesktop::shown(const Window &window, const QRect &region) const
     return screenPicture(m_display, region.translated(window.geometry.topLeft()));
 }
 
+QImage TrayDesktop::settled(const Window &window, const QRect &region, int timeoutMs) const
+{
+    constexpr int LooksAlike = 5;
+    // Nothing drawn yet: one colour all over.
+    const auto blank = [](const QImage &picture) {
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) != picture.pixel(0, 0))
+                    return false;
+            }
+        }
+        return true;
+    };
+    QImage last = shown(window, region);
+    int alike = 0;
+    const bool still = QTest::qWaitFor(
+        [&] {
+            QTest::qWait(100);
+            const QImage now = shown(window, region);
+            alike = now == last && !blank(now) ? alike + 1 : 0;
+            last = now;
+            return alike >= LooksAlike;
+        },
+        timeoutMs);
+    return still ? last : QImage();
+}
+
 bool TrayDesktop::openTile(const Window &main, const Which &opened, Window *found, int waitMs) const
 {
     // The pointer leaves the tile in between, as xdotool never ends a move to the point it is at.

@@ -85,6 +85,13 @@ public:
 
     // What the screen shows of `region` in `window`'s coordinates (screenpicture.h).
     QImage shown(const Window &window, const QRect &region) const;
+    // What it shows there once it is drawn and has stopped changing: pages, tiles and dialogs are
+    // built and painted in steps after the change that caused them. Still means the same picture,
+    // not of one colour all over, at several looks over half a second, so that a program held up
+    // between two of its paints by a busy machine is not taken as drawn. Null when it did not
+    // settle within `timeoutMs`.
+    QImage settled(const Window &window, const QRect &region,
+                   int timeoutMs = WaitLimit::ExpectedMs) const;
 
     // Clicks the home page's one tile in the main window `main` until a window `opened` accepts
     // shows, waiting up to `waitMs` after each of three tries; that window goes to `found` (when

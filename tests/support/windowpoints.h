@@ -20,8 +20,10 @@ constexpr QPoint OneTile = TileCard.center();
 constexpr QPoint AsideOfTile{OneTile.x(), 100};
 // The card and the line below it.
 constexpr QRect TileArea{TileCard.topLeft(), QSize(TileCard.width(), 420)};
-// The title band, which tells the home page from the device page.
+// The title band, which tells the home page from the device page; on the home page, the part of
+// it left of the Repair button, which comes and goes with the record of a failed update.
 constexpr QRect TitleBand{0, 0, 760, 48};
+constexpr QRect TitleLeftOfRepair{0, 0, 738, 48};
 
 // The device page fills the window too: the buttons of its header, and the page-change arrow in
 // its frame at -10, 106.
@@ -46,8 +48,10 @@ constexpr QPoint NewMacro = QRect(70, 530, 116, 30).translated(Pages).center();
 constexpr QPoint NameField = QRect(30, 70, 241, 20).center();
 constexpr QPoint NameOk = QRect(50, 110, 90, 24).center();
 
-// The update and repair dialog: its size and its start button.
+// The update and repair dialog: its size, its start button, and its message line, which tells
+// its layouts apart (ready, running, a notice, the end).
 constexpr QSize UpdateDialogSize{460, 289};
 constexpr QPoint StartUpdate = QRect(90, 240, 120, 24).center();
+constexpr QRect UpdateMessage{80, 130, 300, 51};
 
 } // namespace WindowPoints
