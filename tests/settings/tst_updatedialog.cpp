@@ -391,6 +391,12 @@ private slots:
                     SimulationControl::setUpgradeStepDelay(HeldStepMs);
             },
             Qt::DirectConnection);
+        // Let go once no callback runs (the library's thread may be in the slot until then),
+        // which is after the held transfer has ended.
+        const auto unhook = qScopeGuard([&hold] {
+            waitForLibraryCallbacks();
+            QObject::disconnect(hold);
+        });
         // Each wait fails at its own limit, so that every row has room to fail within the
         // program's time.
         const auto waited = [](const std::function<bool()> &reached) {
@@ -402,7 +408,6 @@ private slots:
                  qPrintable(QStringLiteral("the dialog shows \"%1\", not the failure of an update "
                                            "that heard nothing")
                                 .arg(message())));
-        disconnect(hold);
         QVERIFY(b.waitForEnd());
         const QString armed =
             mouseHeld ? QStringLiteral("210,4,12,10") : QStringLiteral("211,4,12,10");

@@ -522,6 +522,8 @@ private slots:
             SilenceNowMs += UpgradeWatchdog::LimitMs;
         };
         QVERIFY(b.waitForEnd());
+        // Let go once no callback runs: the library's thread may be in the slot until then.
+        QVERIFY(waitForLibraryCallbacks());
         disconnect(hold);
         QVERIFY2(!BeforeTheNextReading, "the engine did not look at the silence");
         QVERIFY2(RegistryValues::UpdateFailInfo().isEmpty(),
@@ -584,6 +586,7 @@ private slots:
         };
         emit PostMsg::GetInstance()->SigUpdateStart();
         QVERIFY(b.waitForEnd());
+        QVERIFY(waitForLibraryCallbacks());
         disconnect(probe);
         disconnect(label);
         QVERIFY2(!BeforeTheNextReading, "the new upgrade never started");
