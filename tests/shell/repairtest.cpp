@@ -10,6 +10,7 @@
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/librarycallbacks.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -90,6 +91,11 @@ Ends::Ends()
             m_done = m_done || kind == 2;
         },
         Qt::DirectConnection);
+}
+
+Ends::~Ends()
+{
+    waitForLibraryCallbacks();
 }
 
 QList<int> Ends::repaired() const

@@ -49,6 +49,9 @@ class Ends : public QObject
 {
 public:
     Ends();
+    // Waits for the library's callbacks first: its thread may still be in one of the slots that
+    // keep the record, after the last look the test took at it.
+    ~Ends() override;
     // The results SigAutoRepair carried, in order.
     QList<int> repaired() const;
     // A progress report of kind 2, the end of a run that went through, came.
