@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QMetaObject>
 
+#include <utility>
+
 namespace {
 
 DeviceLists &lists()
@@ -128,6 +130,14 @@ HomeFollowing &homeFollowing()
     return following;
 }
 
+// The next registration's report fills the lists anew: what was waiting for the device page's
+// report is dropped. The device page's own registration waits for its report.
+void registrationStarts(void (*callback)())
+{
+    lists().DevicePageListDue = callback == DeviceUsbChanged;
+    lists().UpdateOfferKept = false;
+}
+
 } // namespace
 
 HotPlugHooks &HotPlugHooksInstance()
@@ -188,6 +198,7 @@ void HandleHomeUsbChanged()
 
 void FollowHomeDevices()
 {
+    registrationStarts(HomeUsbChanged);
     HomeFollowing &following = homeFollowing();
     following.registrationReportDue = false;
     HandleHomeUsbChanged();
@@ -198,6 +209,7 @@ void FollowHomeDevices()
 
 void StartUsbChangedFor(void (*callback)())
 {
+    registrationStarts(callback);
     homeFollowing().registrationReportDue = false;
     StartUsbChanged(callback, HotPlugIntervalMs);
 }
@@ -212,6 +224,7 @@ void HandleDeviceUsbChanged()
     lists().DevicePageList.set({});
     EnumerateDevicePageDevices(vids, ConfiguredProductIds());
     const QList<DeviceAllInfo> list = lists().DevicePageList.get();
+    lists().DevicePageListDue = false;
 
     if (list.isEmpty()) {
         if (s.UpdateIdle.load() == 1) {
@@ -243,6 +256,18 @@ void HandleDeviceUsbChanged()
             checkFirmwareForCableMouse(list);
     }
 
+    // Taken only now: a page left above has dropped the offer it kept.
+    const bool offerKept = std::exchange(lists().UpdateOfferKept, false);
     if (updateDialogVisible() && s.UpdateChecking.load() == 0)
         emit hub->SigCheckUpdate();
+    else if (offerKept && !updateDialogVisible())
+        emit hub->SigUpdateFrame(true);
+}
+
+bool KeepUpdateOfferForDeviceList(bool show)
+{
+    if (!lists().DevicePageListDue)
+        return false;
+    lists().UpdateOfferKept = show;
+    return show;
 }

@@ -6,6 +6,7 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/hotplug.h"
 #include "core/postmsg.h"
 #include "core/updatefailinfo.h"
 #include "platform/devicelib/devicelib.h"
@@ -193,6 +194,9 @@ void FormSetting::OpenUpdateDialog()
 
 void FormSetting::SlotUpdateFrame(bool show)
 {
+    // Checked before the devices are listed, the offer would tell that no device fits.
+    if (KeepUpdateOfferForDeviceList(show))
+        return;
     if (show)
         OpenUpdateDialog();
     else if (!UpdateUnderWay())

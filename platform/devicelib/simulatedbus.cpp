@@ -141,6 +141,8 @@ void SimulatedBus::replaceDevices(const DeviceSet &set)
     m_upgrade.reset();
     m_upgradeControls = UpgradeControls();
     m_upgradeLog.clear();
+    m_holdRegistrationReports = false;
+    m_registrationReportHeld = false;
     notifyPlugChange();
 }
 
@@ -150,6 +152,7 @@ void SimulatedBus::restart()
         QMutexLocker lock(&m_mutex);
         m_hotPlugCallback = nullptr;
         m_hotPlugThread.reset();
+        m_registrationReportHeld = false;
     }
     DeviceSet set;
     {
@@ -461,10 +464,25 @@ void SimulatedBus::startHotPlug(UsbChangedCallback callback)
     QMutexLocker lock(&m_mutex);
     m_hotPlugCallback = callback;
     m_hotPlugThread = std::make_shared<CallbackThread>("hot-plug");
+    m_registrationReportHeld = false;
     // The program fills its first device list from this call: nothing else tells it what is
     // plugged in already.
-    if (anyPlugged())
+    if (!anyPlugged())
+        return;
+    if (m_holdRegistrationReports)
+        m_registrationReportHeld = true;
+    else
         notifyPlugChange();
+}
+
+void SimulatedBus::holdRegistrationReports(bool held)
+{
+    QMutexLocker lock(&m_mutex);
+    m_holdRegistrationReports = held;
+    if (!held && m_registrationReportHeld) {
+        m_registrationReportHeld = false;
+        notifyPlugChange();
+    }
 }
 
 void SimulatedBus::stopHotPlug()
@@ -474,6 +492,7 @@ void SimulatedBus::stopHotPlug()
         QMutexLocker lock(&m_mutex);
         m_hotPlugCallback = nullptr;
         stopped.swap(m_hotPlugThread);
+        m_registrationReportHeld = false;
     }
     if (stopped)
         stopped->stop();
@@ -485,6 +504,9 @@ void SimulatedBus::notifyPlugChange()
         m_plugChangeGathered = true;
         return;
     }
+    // The registration's report, still held back, tells of this change too.
+    if (m_registrationReportHeld)
+        return;
     if (!m_hotPlugThread || !m_hotPlugCallback)
         return;
     const UsbChangedCallback callback = m_hotPlugCallback;

@@ -80,6 +80,8 @@ public:
     // --- Hot-plug ---
     void startHotPlug(UsbChangedCallback callback);
     void stopHotPlug();
+    // The test control: the report a registration brings waits until it is let go.
+    void holdRegistrationReports(bool held);
 
     // --- Device server (busserver.cpp) ---
     bool startServer(const QByteArray &path, UsbServerEventCallback callback);
@@ -302,6 +304,11 @@ private:
     bool m_plugChangeGathered = false;
     UsbChangedCallback m_hotPlugCallback = nullptr;
     std::shared_ptr<CallbackThread> m_hotPlugThread;
+    // The test control (back to off at every load): a registration's report waits until it is let
+    // go, as on a machine that is slow to report what is plugged in. Plug changes meanwhile are
+    // merged into the report that waits.
+    bool m_holdRegistrationReports = false;
+    bool m_registrationReportHeld = false;
 
     // Every write of the store holds it, taken before m_mutex: the store thread writes a state it
     // copied earlier, and must not write it over a newer one written meanwhile.

@@ -91,6 +91,11 @@ void SimulationControl::setUpgradeSilent(bool silent)
     bus().setUpgradeSilent(silent);
 }
 
+void SimulationControl::holdRegistrationReports(bool held)
+{
+    bus().holdRegistrationReports(held);
+}
+
 void SimulationControl::setUpgradeStepDelay(int milliseconds)
 {
     bus().setUpgradeStepDelay(milliseconds);

@@ -43,6 +43,12 @@ void setLatency(int milliseconds);
 // waiting for the calling thread (a blocking emission): wait in short steps and serve it between.
 bool waitUntilNoCallbackRuns(int timeoutMs);
 
+// --- Hot-plug (back to the default at every load) ---
+// The report a hot-plug registration brings of the devices plugged in waits (true) until it is
+// let go (false), as on a machine that is slow to report them; plug changes meanwhile are merged
+// into it. A registration that ends before drops it.
+void holdRegistrationReports(bool held);
+
 // --- Paths of the USB entries ---
 QByteArray receiverPath(const QString &receiver);
 QByteArray cablePath(const QString &mouse);

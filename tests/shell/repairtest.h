@@ -14,8 +14,9 @@ class QWidget;
 class UpDateRepair;
 
 // The firmware repair from the home page, with the real main window and the settings page's
-// dialog, against the simulated library. Two test programs: tst_repair, and tst_repairunplugged on
-// the devices unplugged and plugged in again while the repair runs.
+// dialog, against the simulated library. Three test programs: tst_repair, tst_repairunplugged on
+// the devices unplugged and plugged in again while the repair runs, and tst_updateoffer on the
+// update the device page offers in the same dialog.
 namespace Repair {
 
 // The receiver "R" of kind 1 (class 4: the model's D4M image is its) one version older than the

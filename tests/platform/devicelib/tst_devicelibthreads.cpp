@@ -255,6 +255,34 @@ private slots:
         QCOMPARE(hotPlugA.load(), 1);
     }
 
+    // A slow machine's report of a registration: held back, it comes once when let go, the plug
+    // changes meanwhile merged into it; later changes are reported again one by one. A held
+    // report that a newer registration replaced is dropped.
+    void aHeldRegistrationReportComesOnceWhenLetGo()
+    {
+        SimulatedBench bench(oneMouseSet());
+        SimulationControl::holdRegistrationReports(true);
+        StartUsbChanged(&countA, 600);
+        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), true));
+        QVERIFY(waitForLibraryCallbacks());
+        QVERIFY2(hotPlugA.load() == 0, "the held report or the plug change was delivered");
+        SimulationControl::holdRegistrationReports(false);
+        QVERIFY(waitFor([] { return hotPlugA == 1; }));
+        QVERIFY(waitForLibraryCallbacks());
+        QCOMPARE(hotPlugA.load(), 1);
+        QVERIFY(SimulationControl::plugCable(QStringLiteral("M"), false));
+        QVERIFY(waitFor([] { return hotPlugA == 2; }));
+
+        SimulationControl::holdRegistrationReports(true);
+        StartUsbChanged(&countA, 600);
+        StartUsbChanged(&countB, 600);
+        SimulationControl::holdRegistrationReports(false);
+        QVERIFY(waitFor([] { return hotPlugB == 1; }));
+        QVERIFY(waitForLibraryCallbacks());
+        QCOMPARE(hotPlugA.load(), 2);
+        QCOMPARE(hotPlugB.load(), 1);
+    }
+
     void callsAreLoggedWithTheirThread()
     {
         SimulatedBench bench(oneMouseSet());
