@@ -1,22 +1,12 @@
 #include "platform/appdir.h"
 #include "platform/appinfo.h"
 #include "platform/singleinstance.h"
-#include "shell/programentry.h"
+#include "tests/shell/programrun.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
 #include <QTimer>
-
-namespace {
-int runProgram()
-{
-    char name[] = "zr35-mouse-software";
-    char *argv[] = {name, nullptr};
-    int argc = 1;
-    return ProgramMain(argc, argv);
-}
-} // namespace
 
 // The whole start in this process. Order matters: once the first instance ran here, this
 // process holds the single-instance lock until it ends.
