@@ -215,7 +215,11 @@ private slots:
                 }
             }
         }
-        QVERIFY2(nearAnEdge.isEmpty(), qPrintable(nearAnEdge.join(QLatin1Char(' '))));
+        QVERIFY2(nearAnEdge.isEmpty(),
+                 qPrintable(QStringLiteral("the message's text comes within %1 px of the notice's "
+                                           "edge at %2")
+                                .arg(NoticeFrame::LineInset - 1)
+                                .arg(nearAnEdge.join(QLatin1Char(' ')))));
 
         label->setText(QStringLiteral("Update the receiver first"));
         NoticeFrame::fitMessage(label);
