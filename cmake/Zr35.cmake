@@ -79,12 +79,12 @@ endfunction()
 
 function(zr35_pass_test_timeout name)
   get_test_property(${name} TIMEOUT timeout)
-  get_test_property(${name} ENVIRONMENT environment)
   if(timeout)
     # What ctest reads once every test is defined (cmake/testlimits); until then, and for a ctest
-    # run of this folder alone, the program's own time.
+    # run of this folder alone, the program's own time. ctest adds the environment set there to
+    # this one, the later value of a variable holding.
     set_property(GLOBAL APPEND_STRING PROPERTY ZR35_TEST_LIMITS
-      "zr35_limit([==[${name}]==] ${timeout} [==[${CMAKE_CURRENT_BINARY_DIR}/${name}.rows]==] [==[${environment}]==])\n")
+      "zr35_limit([==[${name}]==] ${timeout} [==[${CMAKE_CURRENT_BINARY_DIR}/${name}.rows]==])\n")
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZR35_TEST_TIMEOUT=${timeout}")
   endif()
 endfunction()

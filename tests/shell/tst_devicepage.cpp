@@ -271,7 +271,7 @@ private slots:
         state().ButtonUiUpdated = 0;
         QString shown;
         ModalDriver notice(ModalDriver::keepingText(QStringLiteral("MouseOffLine"), &shown),
-                           QStringLiteral("NewHong"), 15000);
+                           QStringLiteral("NewHong"));
         QVERIFY(runOnWorkerThread([] { emit PostMsg::GetInstance()->SigUpDataParam(0); }));
         QTRY_VERIFY_EXPECTED(notice.fired());
         QCOMPARE(shown, MouseOffLineTexts.text(0, 1, QStringLiteral("no time-out text")));

@@ -105,7 +105,7 @@ private slots:
                     ModalDriver::named(QStringLiteral("MouseOffLine")), QStringLiteral("NewHong"));
                 return true;
             },
-            QStringLiteral("OK"), 15000);
+            QStringLiteral("OK"));
         child<QToolButton>(window.devicePage(), "Reset")->click();
         QVERIFY(unplugged);
         QCOMPARE(currentPage(window), 0);

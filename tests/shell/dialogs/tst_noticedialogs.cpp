@@ -197,8 +197,10 @@ private slots:
         QVERIFY(notice);
         auto *label = child<QLabel>(notice.get(), QStringLiteral("label"));
         const QRect form = label->geometry();
+        // Lines of short words after it, which fill a line to within a word of its ends.
         label->setText(QStringLiteral("Could not write /home/") + QString(90, QLatin1Char('w')) +
-                       QStringLiteral("/AppData/Greeting.ini to its folder."));
+                       QStringLiteral("/AppData/Greeting.ini to its folder: ") +
+                       QStringLiteral("w ").repeated(40));
         notice->show();
         ZR35_SAVE_SCREEN(notice.get(), QStringLiteral("notice-broken-word-%1").arg(dialog));
         QVERIFY2(label->text().contains(QChar(0x200B)), "no word was broken");
@@ -215,7 +217,11 @@ private slots:
                 }
             }
         }
-        QVERIFY2(nearAnEdge.isEmpty(), qPrintable(nearAnEdge.join(QLatin1Char(' '))));
+        QVERIFY2(nearAnEdge.isEmpty(),
+                 qPrintable(QStringLiteral("the message's text comes within %1 px of the notice's "
+                                           "edge at %2")
+                                .arg(NoticeFrame::LineInset - 1)
+                                .arg(nearAnEdge.join(QLatin1Char(' ')))));
 
         label->setText(QStringLiteral("Update the receiver first"));
         NoticeFrame::fitMessage(label);

@@ -265,7 +265,7 @@ private slots:
         const QByteArray before = recordBytes(state->CurrentFlashData.get());
         QString shown;
         ModalDriver driver(ModalDriver::keepingText(QStringLiteral("InportFail"), &shown),
-                           QStringLiteral("NewHong"), 10000);
+                           QStringLiteral("NewHong"));
         HubSpies spies;
         QVERIFY(runImport(path));
 
