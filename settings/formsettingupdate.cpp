@@ -44,11 +44,6 @@ QString modelGroup()
     return QStringLiteral("Drive%1").arg(State().CurrentDeviceInfo.get().DriveIndex + 1);
 }
 
-std::atomic<qint32> &targetState(int target)
-{
-    return target == MouseTarget ? State().MouseUpdateState : State().ReceiverUpdateState;
-}
-
 const unsigned char *bytesOf(const QByteArray &data)
 {
     return reinterpret_cast<const unsigned char *>(data.constData());
@@ -300,7 +295,7 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
     }
     // Running before the library is asked: its callback acts only on a running target, and the
     // whole upgrade may end before the next tick.
-    targetState(target) = 1;
+    UpdateRun::TargetState(target) = 1;
     if (!UsbUpgrade_Start(bytesOf(image), image.size(), &UpdateCallback, UpgradeTimeoutMs)) {
         UpdateRun::Refused();
         UpdateStep = Finish;
@@ -312,7 +307,7 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
 
 void FormSetting::WaitForUpgrade(int target)
 {
-    if (targetState(target).load() != 1) {
+    if (UpdateRun::TargetState(target).load() != 1) {
         UpdateStep = Finish;
         return;
     }
@@ -325,7 +320,7 @@ void FormSetting::EndUpdate(int target)
 {
     // A failure, and a success once no stage follows, the library's callback (or the refused
     // start) reports to the dialog itself, perhaps still on its way; any other end it does not.
-    const int result = targetState(target).load();
+    const int result = UpdateRun::TargetState(target).load();
     if (result == 3 || (result == 2 && ReceiverImagesUnread.isEmpty() &&
                         (target == MouseTarget || State().UpdateStageCount.load() == 1)))
         DialogRunTold = true;
@@ -354,7 +349,7 @@ void FormSetting::EndUpdate(int target)
 
 void FormSetting::NothingToInstall(int target)
 {
-    targetState(target) = 4;
+    UpdateRun::TargetState(target) = 4;
     if (target == ReceiverTarget) {
         FinishReceiverUpdate();
         ReceiverUpToDate = true;
@@ -376,7 +371,7 @@ void FormSetting::ReceiverImageUnread()
 
 void FormSetting::RecordNotWritten(int target)
 {
-    targetState(target) = 0;
+    UpdateRun::TargetState(target) = 0;
     if (target == ReceiverTarget)
         FinishReceiverUpdate();
     else
@@ -388,7 +383,7 @@ void FormSetting::RecordNotWritten(int target)
 
 void FormSetting::NoSingleDevice(int target, int count)
 {
-    targetState(target) = 0;
+    UpdateRun::TargetState(target) = 0;
     const bool mouse = target == MouseTarget;
     if (mouse)
         FinishMouseUpdate();

@@ -35,12 +35,6 @@ Locked<Current> &current()
 // Fed and checked under current()'s lock (UpgradeTransfer).
 UpgradeWatchdog watchdog;
 
-std::atomic<qint32> &stateOf(int target)
-{
-    return target == FirmwareImages::MouseTarget ? State().MouseUpdateState
-                                                 : State().ReceiverUpdateState;
-}
-
 // A target's state goes from 1 only: a run that already ended keeps its result.
 bool endRunning(std::atomic<qint32> &target, int result)
 {
@@ -115,7 +109,7 @@ void lateSucceeded(const UpdateRun::Run &run, const UpgradeTransfer &transfer)
         UpgradeSucceeded(transfer.LateRecord, transfer.LateReplacedRecord);
     // A run started since has set the state itself.
     int failedState = 3;
-    stateOf(run.Target).compare_exchange_strong(failedState, 2);
+    UpdateRun::TargetState(run.Target).compare_exchange_strong(failedState, 2);
     const bool mouse = run.Target == FirmwareImages::MouseTarget;
     if (mouse)
         RegistryValues::SetMouseVer(run.MouseVerName, run.VersionText);
@@ -128,6 +122,12 @@ void lateSucceeded(const UpdateRun::Run &run, const UpgradeTransfer &transfer)
 } // namespace
 
 namespace UpdateRun {
+
+std::atomic<qint32> &TargetState(int target)
+{
+    return target == FirmwareImages::MouseTarget ? State().MouseUpdateState
+                                                 : State().ReceiverUpdateState;
+}
 
 void AnotherRunStarts()
 {

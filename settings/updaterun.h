@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 // One firmware upgrade as the update engine (FormSetting) starts it and the device library's
 // upgrade callback reports on it. The engine begins a run with a copy of what the callback needs,
 // so that a later image search on the GUI thread, which replaces the image held for the engine,
@@ -29,6 +31,10 @@ struct Run
     // The target being written (FirmwareImages::MouseTarget or ReceiverTarget).
     int Target = 0;
 };
+
+// The update state of `target` (FirmwareImages::MouseTarget or ReceiverTarget): MouseUpdateState
+// or ReceiverUpdateState. Any thread.
+std::atomic<qint32> &TargetState(int target);
 
 // A target's update starts (the start routine, before its first step): the dialog shows this run
 // from now on, so the end of a transfer the engine gave up on earlier no longer tells it. GUI

@@ -138,9 +138,13 @@ private slots:
         QCOMPARE(midBehind(receiverPath()), 10);
 
         // The receiver's events reach the page again: its LED report shows the LED section.
-        QVERIFY(child<QCheckBox>(&page, "ReUntil")->isHidden());
-        QVERIFY(SimulationControl::setReceiverLed(QStringLiteral("R"), 2));
-        QTRY_VERIFY_EXPECTED(!child<QCheckBox>(&page, "ReUntil")->isHidden());
+        QVERIFY2(child<QCheckBox>(&page, "ReUntil")->isHidden(),
+                 "the LED section shows before the receiver reported its LED");
+        QVERIFY2(SimulationControl::setReceiverLed(QStringLiteral("R"), 2),
+                 "the simulated receiver took no LED mode");
+        QTRY_VERIFY2_EXPECTED(!child<QCheckBox>(&page, "ReUntil")->isHidden(),
+                              "the receiver's LED report did not reach the page after the "
+                              "pairing dialog closed: the page has no device server of its own");
 
         SimulationControl::restartBus();
         QCOMPARE(midBehind(receiverPath()), 10);

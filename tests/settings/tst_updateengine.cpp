@@ -521,7 +521,8 @@ private slots:
             waitedOff([] { return RegistryValues::UpdateFailInfo().isEmpty(); });
             SilenceNowMs += UpgradeWatchdog::LimitMs;
         };
-        QVERIFY(b.waitForEnd());
+        QVERIFY2(b.waitForEnd(),
+                 "the update never ended once the transfer was let go and the silence ran out");
         // Let go once no callback runs: the library's thread may be in the slot until then.
         QVERIFY(waitForLibraryCallbacks());
         disconnect(hold);
@@ -573,7 +574,7 @@ private slots:
         QVERIFY2(QTest::qWaitFor([] { return TransferHeld.load(); }, WaitLimit::ExpectedMs),
                  "the transfer never reached half way");
         SilenceNowMs += UpgradeWatchdog::LimitMs;
-        QVERIFY(b.waitForEnd());
+        QVERIFY2(b.waitForEnd(), "the update never ended once the library fell silent");
         QCOMPARE(state().ReceiverUpdateState.load(), 3);
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
 
@@ -585,7 +586,7 @@ private slots:
             waitedOff([&lateEndTold] { return lateEndTold.load(); });
         };
         emit PostMsg::GetInstance()->SigUpdateStart();
-        QVERIFY(b.waitForEnd());
+        QVERIFY2(b.waitForEnd(), "the upgrade started again never ended");
         QVERIFY(waitForLibraryCallbacks());
         disconnect(probe);
         disconnect(label);
