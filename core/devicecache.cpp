@@ -87,7 +87,7 @@ bool LoadDeviceCache(const QString &name, FlashDataMap *destination)
 {
     QByteArray bytes;
     if (name.isEmpty() ||
-        WholeFile::readOwn(DeviceCachePath(name), &bytes, LargestCacheFile) !=
+        WholeFile::read(DeviceCachePath(name), &bytes, LargestCacheFile) !=
             WholeFile::Found::File ||
         bytes.size() < LengthPrefixSize)
         return false;

@@ -174,7 +174,8 @@ QStringList UnreadImageFiles()
     const QDir folder(AppDir::filePath(QStringLiteral("bin")));
     QStringList unread;
     for (const QFileInfo &info : imageFiles(folder)) {
-        switch (WholeFile::probe(info.filePath(), qint64(FirmwareHeader::MaxImageSize))) {
+        switch (WholeFile::probe(info.filePath(), qint64(FirmwareHeader::MaxImageSize),
+                                 WholeFile::Told::ByCaller)) {
         case WholeFile::Found::NotAFile:
         case WholeFile::Found::TooLarge:
         case WholeFile::Found::Unreadable:

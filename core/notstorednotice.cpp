@@ -12,7 +12,7 @@ QString NotStoredNotice::text(int language) const
     // Named as the user folder holds it: the notice is small, and standard error has the whole
     // path.
     const QString file = QFileInfo(path).fileName();
-    switch (WholeFile::probe(path)) {
+    switch (WholeFile::probe(path, WholeFile::LargestOwnFile, WholeFile::Told::ByCaller)) {
     case WholeFile::Found::TooLarge:
         return texts
             .text(language, tooLarge,

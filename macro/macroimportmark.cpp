@@ -91,7 +91,7 @@ std::optional<Mark> Read(const QString &device)
         return unwritten.value();
     const QString path = markPath(device);
     QByteArray bytes;
-    if (WholeFile::readOwn(path, &bytes, LargestFile) != WholeFile::Found::File)
+    if (WholeFile::read(path, &bytes, LargestFile) != WholeFile::Found::File)
         return std::nullopt;
     const std::optional<Mark> mark = MacroImportMarkFile::Parse(bytes);
     if (!mark) {

@@ -271,7 +271,7 @@ IniFile::IniFile(const QString &path, WholeFile::Told told) : m_path(path)
 {
     // Looked at before QSettings opens the path, which would wait for a pipe's writer for good.
     QByteArray content;
-    m_found = WholeFile::readOwn(path, &content, WholeFile::LargestOwnFile, told);
+    m_found = WholeFile::read(path, &content, WholeFile::LargestOwnFile, told);
     if (m_found != WholeFile::Found::File)
         return;
     m_readable = true;

@@ -28,7 +28,7 @@ class IniFile
 public:
     // Reads `path`: a file, or a resource of the program. A missing or unreadable file reads as
     // empty, and so do anything other than a regular file and a file over WholeFile's
-    // LargestOwnFile (WholeFile::readOwn, which names them unless the caller does).
+    // LargestOwnFile (WholeFile::read, which names them unless the caller does).
     explicit IniFile(const QString &path, WholeFile::Told told = WholeFile::Told::Here);
 
     QString path() const { return m_path; }

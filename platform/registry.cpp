@@ -66,7 +66,7 @@ QVariant startupValue(const QString &name, const QVariant &defaultValue)
 {
     const QString path = autostartFile(name);
     QByteArray entry;
-    if (path.isEmpty() || WholeFile::readOwn(path, &entry) != WholeFile::Found::File)
+    if (path.isEmpty() || WholeFile::read(path, &entry) != WholeFile::Found::File)
         return defaultValue;
     bool found = false;
     const QString command = DesktopEntry::execCommand(entry, &found);

@@ -370,12 +370,6 @@ WholeFile::Found WholeFile::read(const QString &path, QByteArray *bytes, qint64 
     return opened.found;
 }
 
-WholeFile::Found WholeFile::readOwn(const QString &path, QByteArray *bytes, qint64 limit, Told told,
-                                    const QString &then)
-{
-    return read(path, bytes, limit, told, then);
-}
-
 WholeFile::Found WholeFile::probe(const QString &path, qint64 limit, Told told, const QString &then)
 {
     const Opened opened = openRegular(path, limit);

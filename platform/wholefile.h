@@ -60,32 +60,27 @@ enum class Told
     ByCaller,
 };
 
-// Reads the regular file at `path` whole into *bytes (emptied first), opened without blocking;
-// a file of more than `limit` bytes, when `limit` is not negative, is not read. A resource of
-// the program (":/...") is read as the toolkit reads it. Told::Here names what it refuses on
-// standard error: the line says why and that it is left as it is, then `then` when given (what
-// may still replace it when the user asks for that, what it costs).
-Found read(const QString &path, QByteArray *bytes, qint64 limit = -1, Told told = Told::Here,
-           const QString &then = QString());
-
 // Hundreds of times what the largest of the small files the program keeps or reads beside it
 // holds (a model file, a sensor header, a macro: a few KiB each). A file over it is none the
 // program wrote or shipped, and reading it whole could take every byte of memory.
 constexpr qint64 LargestOwnFile = 1 << 20;
 
-// As read(), for such a file: one over `limit` is not read.
-Found readOwn(const QString &path, QByteArray *bytes, qint64 limit = LargestOwnFile,
-              Told told = Told::Here, const QString &then = QString());
-// What readOwn() would find at `path`, looked at and opened without reading it: for a caller that
-// only needs to know what stands there (Told::ByCaller names nothing, for one that says in its
-// own words why it left the file as it is), or Told::Here to name what it refuses as readOwn()
-// names it.
-Found probe(const QString &path, qint64 limit = LargestOwnFile, Told told = Told::ByCaller,
+// Reads the regular file at `path` whole into *bytes (emptied first), opened without blocking;
+// a file of more than `limit` bytes, when `limit` is not negative, is not read. A resource of
+// the program (":/...") is read as the toolkit reads it. Told::Here names what it refuses on
+// standard error: the line says why and that it is left as it is, then `then` when given (what
+// may still replace it when the user asks for that, what it costs).
+Found read(const QString &path, QByteArray *bytes, qint64 limit = LargestOwnFile,
+           Told told = Told::Here, const QString &then = QString());
+// What read() would find at `path`, looked at and opened without reading it, and named as read()
+// names it. Told::ByCaller names nothing, for a caller that only needs to know what stands there
+// or says in its own words why it left the file as it is.
+Found probe(const QString &path, qint64 limit = LargestOwnFile, Told told = Told::Here,
             const QString &then = QString());
 // True when the program keeps what stands at `path` as it is rather than replace or remove it: a
 // regular file over `limit` bytes or one it cannot read (what it could not read is never replaced
 // behind the user's back), or something other than a file. Each is named once on standard error,
-// as readOwn() names it (with `then`), and *why (when given) says why in the words of that line.
+// as read() names it (with `then`), and *why (when given) says why in the words of that line.
 // False for a file it can read and for nothing there.
 bool keeps(const QString &path, qint64 limit = LargestOwnFile, const QString &then = QString(),
            QString *why = nullptr);

@@ -76,7 +76,7 @@ void Sensor::ReadLevelCount()
 {
     int count = 1;
     QByteArray bytes;
-    if (WholeFile::readOwn(SensorPageDir + QStringLiteral("/Level.ini"), &bytes) ==
+    if (WholeFile::read(SensorPageDir + QStringLiteral("/Level.ini"), &bytes) ==
         WholeFile::Found::File) {
         const QString line = QTextStream(bytes).readLine();
         if (!line.isEmpty())

@@ -137,8 +137,8 @@ QString replacedBy()
 
 WholeFile::Found ReadMacroFileBytes(const QString &path, QByteArray *bytes)
 {
-    return WholeFile::readOwn(path, bytes, WholeFile::LargestOwnFile, WholeFile::Told::Here,
-                              replacedBy());
+    return WholeFile::read(path, bytes, WholeFile::LargestOwnFile, WholeFile::Told::Here,
+                           replacedBy());
 }
 
 WholeFile::Found ProbeMacroFile(const QString &path)

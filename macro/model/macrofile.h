@@ -34,7 +34,7 @@ QByteArray FormatMacroFile(const QString &repeat, const MacroEvents &events);
 int RepeatValueOf(const QString &repeatLine);
 
 // Reads the file at `path`; false (and `content` left empty) when it is missing, cannot be read,
-// is no regular file or is far larger than any macro (WholeFile::readOwn), *found (when given)
+// is no regular file or is far larger than any macro (WholeFile::read), *found (when given)
 // saying which. Such a file is named once on standard error and left as it is, until the user
 // saves the macro or imports settings that hold it: those replace a file that could not be read.
 bool ReadMacroFile(const QString &path, MacroFileContent *content,

@@ -134,7 +134,7 @@ SensorDefines LoadSensorHeader(const QString &path)
     // for good. Anything else there, and a file far larger than any header, is named on standard
     // error, once.
     QByteArray bytes;
-    if (WholeFile::readOwn(path, &bytes) != WholeFile::Found::File)
+    if (WholeFile::read(path, &bytes) != WholeFile::Found::File)
         return SensorDefines();
     QBuffer file(&bytes);
     file.open(QIODevice::ReadOnly | QIODevice::Text);

@@ -77,6 +77,6 @@ SensorDefines ReadSensorHeader(QIODevice *device, QVector<SensorHeaderProblem> *
 
 // Reads the file at `path`; a file that cannot be read gives empty tables and no feature, and so
 // do anything other than a regular file and a file far larger than any header, which are named on
-// standard error (WholeFile::readOwn). Each unusable `#define` line is reported on standard error
+// standard error (WholeFile::read). Each unusable `#define` line is reported on standard error
 // with the file's name and its line number.
 SensorDefines LoadSensorHeader(const QString &path = SensorHeader::FilePath());

@@ -284,15 +284,15 @@ private slots:
         QVERIFY(makeUnreadable(path));
         QByteArray bytes = "stale";
         WholeFile::Found read = WholeFile::Found::File;
-        WholeFile::Found readOwn = WholeFile::Found::File;
+        WholeFile::Found readAgain = WholeFile::Found::File;
         bool kept = false;
         const QByteArray told = standardError([&] {
             read = WholeFile::read(path, &bytes, -1, WholeFile::Told::Here, "a save replaces it");
-            readOwn = WholeFile::readOwn(path, &bytes);
+            readAgain = WholeFile::read(path, &bytes);
             kept = WholeFile::keeps(path);
         });
         QCOMPARE(read, WholeFile::Found::Unreadable);
-        QCOMPARE(readOwn, WholeFile::Found::Unreadable);
+        QCOMPARE(readAgain, WholeFile::Found::Unreadable);
         QCOMPARE(bytes, QByteArray());
         QVERIFY2(kept, qPrintable(QStringLiteral("keeps() would let a writer replace the file it "
                                                  "could not read (%1)")
@@ -337,7 +337,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(make(dir, thing));
         const QString path = dir.filePath(QStringLiteral("thing"));
-        QCOMPARE(int(WholeFile::probe(path, limit)), found);
+        QCOMPARE(int(WholeFile::probe(path, limit, WholeFile::Told::ByCaller)), found);
         bool kept = false;
         const WatchedRun run = runWatched(dir, [&] {
             kept = WholeFile::keeps(path, limit, "then this") &&
@@ -372,8 +372,12 @@ private slots:
              ": a named pipe, not a file: skipped and left as it is\n"},
         };
         for (const auto &r : refused) {
-            for (const char *reader : {"read", "readOwn", "probe", "keeps"})
+            for (const char *reader : {"read", "probe", "keeps"})
                 QTest::addRow("%s, %s", r.name, reader) << r.thing << reader << r.told;
+            // A reading and a look that leave who names it to their defaults name it alike.
+            for (const char *reader : {"read by default", "probe by default"})
+                QTest::addRow("%s, %s", r.name, reader)
+                    << r.thing << reader << QByteArray(r.told).replace("; then this", "");
             QTest::addRow("%s, probe for its caller", r.name)
                 << r.thing << "probe for its caller" << QByteArray();
         }
@@ -395,16 +399,18 @@ private slots:
             for (int i = 0; i < 2; ++i) {
                 if (reader == QLatin1String("read"))
                     found = WholeFile::read(path, &bytes, limit, WholeFile::Told::Here, then);
-                else if (reader == QLatin1String("readOwn"))
-                    found = WholeFile::readOwn(path, &bytes, limit, WholeFile::Told::Here, then);
+                else if (reader == QLatin1String("read by default"))
+                    found = WholeFile::read(path, &bytes, limit);
                 else if (reader == QLatin1String("probe"))
                     found = WholeFile::probe(path, limit, WholeFile::Told::Here, then);
+                else if (reader == QLatin1String("probe by default"))
+                    found = WholeFile::probe(path, limit);
                 else if (reader == QLatin1String("keeps"))
                     found = WholeFile::keeps(path, limit, then, &why)
-                                ? WholeFile::probe(path, limit)
+                                ? WholeFile::probe(path, limit, WholeFile::Told::ByCaller)
                                 : WholeFile::Found::File;
                 else
-                    found = WholeFile::probe(path, limit);
+                    found = WholeFile::probe(path, limit, WholeFile::Told::ByCaller);
             }
         });
         QVERIFY(!run.waited);
