@@ -1,9 +1,9 @@
 // The reader of the macros waiting for the mice (MacroWaiting.txt, MacroWaitingFile::Parse) on
 // arbitrary file contents. Beyond the sanitizers it checks its promises: every entry names what a
-// macro can be called; a settled entry waits for some mouse and for none that took it, an older
-// file's entry for none yet; every mouse is named as a device cache is; the file written from
-// what was read reads back the same and is written the same again; and the same lines ended by
-// CR LF read as those ended by line feeds.
+// macro can be called, and a renaming mark two different such names; a settled entry waits for
+// some mouse and for none that took it, an older file's entry for none yet; every mouse is named
+// as a device cache is; the file written from what was read reads back the same and is written
+// the same again; and the same lines ended by CR LF read as those ended by line feeds.
 #include "core/devicecache.h"
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzsupport.h"
@@ -72,6 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         checkEntry(it.key(), it.value().mice);
         FUZZ_EXPECT(IsMacroNameAllowed(it.value().to), Fuzz::describe(it.value().to),
                     QStringLiteral("a name a macro can have"));
+    }
+    // A mark renames one macro's file to another name, never to its own.
+    if (pending.renaming) {
+        const MacroWaitingFile::FileRename &mark = *pending.renaming;
+        FUZZ_EXPECT(IsMacroNameAllowed(mark.from) && IsMacroNameAllowed(mark.to) &&
+                        mark.from != mark.to,
+                    Fuzz::describe(mark.from) + QStringLiteral(" to ") + Fuzz::describe(mark.to),
+                    QStringLiteral("two different names a macro can have"));
     }
 
     const QByteArray written = MacroWaitingFile::Format(pending);

@@ -140,36 +140,94 @@ QByteArray nativePath(const QString &path)
     return QFile::encodeName(QDir::toNativeSeparators(path));
 }
 
-// The name as the line has it, with its control characters shown as codes.
-void tellStrangeMouse(const QString &path, const QString &device)
+// Text of the file as the line has it, with its control characters shown as codes.
+QString shown(const QString &text)
 {
     QString shown;
-    for (const QChar c : device) {
+    for (const QChar c : text) {
         if (c.category() == QChar::Other_Control)
             shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             shown += c;
     }
-    std::fprintf(stderr,
-                 "%s: a waits line for the mouse \"%s\", a name no device cache has: dropped\n",
-                 nativePath(path).constData(), shown.toLocal8Bit().constData());
+    return shown;
 }
 
-// A rename the last run ended in the middle of, its wait recorded and its file renamed or not: the
-// file gets the new name, which the wait expects. The new name was free as the rename began, so
-// a file under it is a part of this rename (a second link, a copy cut short) and gives way to the
-// whole file. False when the file cannot be renamed now: the mark stays for the next start.
-bool finishRename(const FileRename &rename)
+void tellStrangeMouse(const QString &path, const QString &device)
 {
-    const std::optional<QString> from = MacroFilePath(rename.from);
-    const std::optional<QString> to = MacroFilePath(rename.to);
-    if (!from || !to || !WholeFile::isFile(*from))
-        return true;
-    if (WholeFile::remove(*to) && QFile::rename(*from, *to))
-        return true;
-    qWarning() << "cannot finish renaming the macro file" << *from << "to" << *to
+    std::fprintf(stderr,
+                 "%s: a waits line for the mouse \"%s\", a name no device cache has: dropped\n",
+                 nativePath(path).constData(), shown(device).toLocal8Bit().constData());
+}
+
+void tellDamagedMark(const QString &path, const QByteArray &line)
+{
+    std::fprintf(stderr,
+                 "%s: a renaming line \"%s\" that does not name two different names a macro can "
+                 "have: dropped, and no macro file renamed for it\n",
+                 nativePath(path).constData(),
+                 shown(QString::fromUtf8(line)).toLocal8Bit().constData());
+}
+
+// How a rename that the last run ended in the middle of ends at this start.
+enum class RenameEnd
+{
+    Renamed, // the file has the new name
+    Gone,    // no file of either name: the macro was removed since
+    Refused, // another file has the new name: neither is touched
+    Retry,   // the file cannot be renamed now: the mark stays for the next start
+};
+
+// Anything at all under `path`, a link that leads nowhere included.
+bool somethingAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The file gets the name its wait was recorded for. The rename is one rename(2) that replaces
+// nothing, so while the old file is there it did not happen, and whatever has the new name then
+// came since (a macro the user imported or saved under it): it is the user's, and is neither
+// replaced nor removed.
+RenameEnd finishRename(const FileRename &rename)
+{
+    // The reading lets no name through that cannot be a macro file.
+    const QString from = MacroFilePath(rename.from).value_or(QString());
+    const QString to = MacroFilePath(rename.to).value_or(QString());
+    if (from.isEmpty() || to.isEmpty())
+        return RenameEnd::Gone;
+    if (!WholeFile::isFile(from))
+        return WholeFile::isFile(to) ? RenameEnd::Renamed : RenameEnd::Gone;
+    if (somethingAt(to)) {
+        std::fprintf(stderr,
+                     "%s: not renamed to %s as the last run began to, since that name is taken "
+                     "now: both are left as they are\n",
+                     nativePath(from).constData(), nativePath(to).constData());
+        return RenameEnd::Refused;
+    }
+    if (QFile::rename(from, to))
+        return RenameEnd::Renamed;
+    qWarning() << "cannot finish renaming the macro file" << from << "to" << to
                << "as the program ended in the middle of it";
-    return false;
+    return RenameEnd::Retry;
+}
+
+// A rename that was never done leaves nothing for the mice to take: a mouse that took it would
+// bind the other file under the new name in place of the macro it holds.
+void dropRename(Pending &p, const FileRename &rename)
+{
+    for (auto it = p.renamed.begin(); it != p.renamed.end();) {
+        if (it.value().to != rename.to) {
+            ++it;
+        } else if (it.key() == rename.from) {
+            it = p.renamed.erase(it);
+        } else {
+            // A macro renamed before, and then again to the new name: its older name's mice
+            // rename it to the name its file has.
+            it.value().to = rename.from;
+            ++it;
+        }
+    }
 }
 
 Pending &pending()
@@ -180,12 +238,13 @@ Pending &pending()
         const QString path = waitingPath();
         QByteArray bytes;
         QStringList strangeMice;
+        QList<QByteArray> damagedMarks;
         // Named by the reading, as every reader names what it leaves as it is.
         switch (WholeFile::read(path, &bytes, MacroWaitingFile::LargestFile, WholeFile::Told::Here,
                                 QStringLiteral("the mice may not get what is done to macros after "
                                                "a restart"))) {
         case WholeFile::Found::File:
-            h.pending = MacroWaitingFile::Parse(bytes, &strangeMice);
+            h.pending = MacroWaitingFile::Parse(bytes, &strangeMice, &damagedMarks);
             break;
         case WholeFile::Found::TooLarge:
         case WholeFile::Found::Unreadable:
@@ -198,12 +257,11 @@ Pending &pending()
         }
         for (const QString &device : qAsConst(strangeMice))
             tellStrangeMouse(path, device);
-        const bool renameFinished = h.pending.renaming && finishRename(*h.pending.renaming);
-        if (renameFinished)
-            h.pending.renaming.reset();
+        for (const QByteArray &line : qAsConst(damagedMarks))
+            tellDamagedMark(path, line);
         // Settled once, with the caches as they are now: a mouse first seen later was not meant.
         // The lines dropped leave the file.
-        if (settleOlderEntries(h.pending) || !strangeMice.isEmpty() || renameFinished)
+        if (settleOlderEntries(h.pending) || !strangeMice.isEmpty() || !damagedMarks.isEmpty())
             writeFile();
     }
     return h.pending;
@@ -334,7 +392,28 @@ RenameOutcome RenameFile(const QString &from, const QString &to,
 
 void FinishStoppedRename()
 {
-    pending();
+    Pending &p = pending();
+    if (!p.renaming)
+        return;
+    const Pending before = p;
+    const FileRename rename = *p.renaming;
+    switch (finishRename(rename)) {
+    case RenameEnd::Retry:
+        return;
+    case RenameEnd::Renamed:
+        // A mark without the wait written with it: the mice that hold the macro under its old
+        // name would bring its file back under that name.
+        if (!p.renamed.contains(rename.from))
+            recordRename(p, rename.from, rename.to, std::nullopt);
+        break;
+    case RenameEnd::Refused:
+        dropRename(p, rename);
+        break;
+    case RenameEnd::Gone:
+        break;
+    }
+    p.renaming.reset();
+    keep(before);
 }
 
 void SetRenameStepHookForTests(std::function<void(RenameStep)> hook)

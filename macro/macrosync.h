@@ -63,9 +63,12 @@ struct RenameOutcome
 // leaves what waits as it was.
 RenameOutcome RenameFile(const QString &from, const QString &to,
                          const std::optional<OpenMouse> &open = CurrentOpenMouse());
-// Reads what waits, as the first use in a run does, and finishes a rename that the last run ended
-// in the middle of: the file gets the name its wait was recorded for. The start calls it before
-// any page lists the macro folder.
+// Finishes a rename that the last run ended in the middle of, as its mark in the file says: the
+// file gets the name its wait was recorded for (a mark whose wait is lost gets the wait a rename
+// records). A file under the new name is another macro, made since: both files stay as they are,
+// the rename and its wait are dropped, and standard error names both. The mark stays only while
+// the file cannot be renamed; a damaged mark is dropped as the file is read. The start calls it
+// once, before any page lists the macro folder; nothing else renames a file for a mark.
 void FinishStoppedRename();
 // The macro `name` was deleted: rows bound to it should go back to their factory function.
 bool Removed(const QString &name, const std::optional<OpenMouse> &open = CurrentOpenMouse());

@@ -62,24 +62,30 @@ std::optional<MiceLine> miceLine(const QList<QByteArray> &parts)
     return MiceLine{waits, parts.at(1), text(parts.at(2)), text(parts.at(3))};
 }
 
-// An entry line, when its names are names a macro can have.
-void readEntry(Pending &p, const QList<QByteArray> &parts)
+// An entry line, when its names are names a macro can have; false for a damaged renaming line.
+bool readEntry(Pending &p, const QList<QByteArray> &parts)
 {
     QStringList names;
     for (int i = 1; i < parts.size(); ++i)
         names << text(parts.at(i));
     const bool allowed = std::all_of(names.cbegin(), names.cend(),
                                      [](const QString &name) { return IsMacroNameAllowed(name); });
+    if (parts.first() == RenamingTag) {
+        // A rename to the name it starts from would take the macro's file for another's.
+        if (!allowed || names.size() != 2 || names.first() == names.last())
+            return false;
+        p.renaming = FileRename{names.first(), names.last()};
+        return true;
+    }
     if (!allowed)
-        return;
+        return true;
     if (parts.first() == ChangedTag && names.size() == 1)
         p.changed.insert(names.first(), {});
     else if (parts.first() == RemovedTag && names.size() == 1)
         p.removed.insert(names.first(), {});
     else if (parts.first() == RenamedTag && names.size() == 2)
         p.renamed.insert(names.first(), {names.last(), {}});
-    else if (parts.first() == RenamingTag && names.size() == 2)
-        p.renaming = FileRename{names.first(), names.last()};
+    return true;
 }
 
 // Each entry's waiting mice are those of its waits lines but the ones that took it; without waits
@@ -117,7 +123,7 @@ bool ended(const Entry &entry)
 
 } // namespace
 
-Pending Parse(const QByteArray &bytes, QStringList *strangeMice)
+Pending Parse(const QByteArray &bytes, QStringList *strangeMice, QList<QByteArray> *damagedMarks)
 {
     Pending p;
     QList<MiceLine> mice;
@@ -125,8 +131,8 @@ Pending Parse(const QByteArray &bytes, QStringList *strangeMice)
         const QList<QByteArray> parts = line.split('\t');
         if (const std::optional<MiceLine> read = miceLine(parts))
             mice << *read;
-        else
-            readEntry(p, parts);
+        else if (!readEntry(p, parts) && damagedMarks)
+            damagedMarks->append(line);
     }
     QSet<QString> withWaits;
     for (const MiceLine &line : qAsConst(mice)) {

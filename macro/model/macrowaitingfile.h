@@ -25,7 +25,9 @@
 // what no macro can be called, is left out; so is a waits or taken line of no entry. A waits or
 // taken line whose mouse no device cache can be named after is dropped: no mouse could ever take
 // it, so an entry that waits only for such mice ends. A renaming line is there only while a rename
-// runs (macro/macrosync.h); versions without it leave it out.
+// runs (macro/macrosync.h); versions without it leave it out. One that does not name two different
+// names a macro can have is damaged: it is left out too, but told apart from the lines left out
+// silently, as it stands for a rename that the run which wrote it may not have finished.
 // No widgets; any thread.
 namespace MacroWaitingFile {
 
@@ -80,8 +82,10 @@ struct Pending
 };
 
 // What the file's bytes say; a settled entry whose every mouse took it is left out. The mice of
-// the waits lines dropped for their names are added to *strangeMice (when given), a line each.
-Pending Parse(const QByteArray &bytes, QStringList *strangeMice = nullptr);
+// the waits lines dropped for their names are added to *strangeMice (when given), a line each;
+// the damaged renaming lines to *damagedMarks (when given), each as the file has it.
+Pending Parse(const QByteArray &bytes, QStringList *strangeMice = nullptr,
+              QList<QByteArray> *damagedMarks = nullptr);
 // The file of `pending`, its lines in a fixed order so that the same state always gives the same
 // bytes; a settled entry that waits for no mouse is left out. Parse gives back what it was given.
 QByteArray Format(const Pending &pending);

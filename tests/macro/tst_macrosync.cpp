@@ -5,6 +5,7 @@
 #include "platform/appdir.h"
 #include "tests/macro/macrobench.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+
+#include <memory>
 
 namespace {
 
@@ -487,32 +490,50 @@ private slots:
     }
 
     // The program ended in the middle of a rename: the start finishes it as its wait expects, the
-    // file under the new name whole, and the mark leaves the list; what waits stays. A file that
-    // cannot be renamed now keeps the mark for the next start.
+    // file under the new name whole, and the mark leaves the list; what waits stays. The rename is
+    // one rename(2), so whatever has the new name while the old file is there is not of it: both
+    // stay, and so does nothing the rename left for the mice, or a mouse would take the other file
+    // for its macro. A file that cannot be renamed now keeps the mark for the next start.
     void renameUnderWayIsFinishedAtTheStart_data()
     {
         QTest::addColumn<QStringList>("before"); // macro folder entries: "A.ini=bytes", "B.ini/"
+        QTest::addColumn<bool>("readOnly");      // the macro folder cannot be written
         QTest::addColumn<QStringList>("after");
-        QTest::addColumn<bool>("marked"); // the mark is still there
+        QTest::addColumn<bool>("marked");  // the mark is still there
+        QTest::addColumn<bool>("waiting"); // the rename still waits for the mouse
+        QTest::addColumn<QString>("told"); // what standard error says, after the old file's path
         const QString whole = QStringLiteral("1\n0x04 1 0\n");
-        QTest::newRow("not begun")
-            << QStringList{"A.ini=" + whole} << QStringList{"B.ini=" + whole} << false;
-        QTest::newRow("file renamed")
-            << QStringList{"B.ini=" + whole} << QStringList{"B.ini=" + whole} << false;
-        QTest::newRow("a second link to it") << QStringList{"A.ini=" + whole, "B.ini=" + whole}
-                                             << QStringList{"B.ini=" + whole} << false;
-        QTest::newRow("a copy cut short") << QStringList{"A.ini=" + whole, "B.ini=1\n0x0"}
-                                          << QStringList{"B.ini=" + whole} << false;
-        QTest::newRow("removed since") << QStringList() << QStringList() << false;
+        const QString users = QStringLiteral("2\n0x05 1 0\n");
+        QTest::newRow("not begun") << QStringList{"A.ini=" + whole} << false
+                                   << QStringList{"B.ini=" + whole} << false << true << "";
+        QTest::newRow("file renamed") << QStringList{"B.ini=" + whole} << false
+                                      << QStringList{"B.ini=" + whole} << false << true << "";
+        const QString taken = QStringLiteral(": not renamed to %1 as the last run began to, since "
+                                             "that name is taken now: both are left as they are")
+                                  .arg(MacroFolder() + QStringLiteral("/B.ini"));
+        QTest::newRow("another file under the new name")
+            << QStringList{"A.ini=" + whole, "B.ini=" + users} << false
+            << QStringList{"A.ini=" + whole, "B.ini=" + users} << false << false << taken;
+        QTest::newRow("a copy of it under the new name")
+            << QStringList{"A.ini=" + whole, "B.ini=" + whole} << false
+            << QStringList{"A.ini=" + whole, "B.ini=" + whole} << false << false << taken;
         QTest::newRow("a folder of the new name")
-            << QStringList{"A.ini=" + whole, "B.ini/"} << QStringList{"A.ini=" + whole, "B.ini/"}
-            << true;
+            << QStringList{"A.ini=" + whole, "B.ini/"} << false
+            << QStringList{"A.ini=" + whole, "B.ini/"} << false << false << taken;
+        QTest::newRow("removed since")
+            << QStringList() << false << QStringList() << false << true << "";
+        QTest::newRow("a folder that cannot be written")
+            << QStringList{"A.ini=" + whole} << true << QStringList{"A.ini=" + whole} << true
+            << true << "";
     }
     void renameUnderWayIsFinishedAtTheStart()
     {
         QFETCH(QStringList, before);
+        QFETCH(bool, readOnly);
         QFETCH(QStringList, after);
         QFETCH(bool, marked);
+        QFETCH(bool, waiting);
+        QFETCH(QString, told);
         QVERIFY(cacheBinding(M1, {"A"}));
         clearMacroFolder();
         const auto entries = [] {
@@ -535,13 +556,27 @@ private slots:
         const QByteArray waits = "renamed\tA\tB\nwaits\trenamed\t" + M1.toUtf8() + "\tA\n";
         QVERIFY(writeWaiting(waits + "renaming\tA\tB\n"));
         MacroSync::Reload();
-        if (marked)
+        std::unique_ptr<ReadOnlyFolder> locked;
+        if (readOnly) {
+            locked = std::make_unique<ReadOnlyFolder>(MacroFolder());
+            QVERIFY2(locked->failure().isEmpty(), qPrintable(locked->failure()));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot finish renaming"));
-        MacroSync::FinishStoppedRename();
+        }
+        const QByteArray said = standardError([] { MacroSync::FinishStoppedRename(); });
+        locked.reset();
+        QCOMPARE(QString::fromLocal8Bit(said),
+                 told.isEmpty() ? QString()
+                                : MacroFolder() + QStringLiteral("/A.ini") + told + '\n');
         // As one text: a list compared whole says what it holds.
         QCOMPARE(entries().join(QStringLiteral(" | ")), after.join(QStringLiteral(" | ")));
-        QCOMPARE(waitingBytes(), marked ? waits + "renaming\tA\tB\n" : waits);
-        QCOMPARE(pendingFor(QStringLiteral("A")), QStringLiteral("renamed to B"));
+        QCOMPARE(waitingBytes(),
+                 QByteArray(waiting ? waits : "") + (marked ? "renaming\tA\tB\n" : ""));
+        QCOMPARE(pendingFor(QStringLiteral("A")),
+                 waiting ? QStringLiteral("renamed to B") : QString());
+        // The next start finds nothing more to do.
+        MacroSync::Reload();
+        const QByteArray again = standardError([] { MacroSync::FinishStoppedRename(); });
+        QVERIFY2(marked || again.isEmpty(), again.constData());
     }
 
     // A waiting file that cannot be written says so; the run keeps what waits all the same, and

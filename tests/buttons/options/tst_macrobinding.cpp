@@ -343,12 +343,17 @@ private:
     }
 
     // The run renameKilledLeavesOneName kills: the user renames the bound macro Greeting Hello,
-    // and the run stops for good at `step`.
-    void renameUntilStopped(int step)
+    // and the run stops for good at `step`. With `cached`, the mouse's page was left once after
+    // the binding, so that its device cache binds Greeting.
+    void renameUntilStopped(int step, bool cached)
     {
         Buttoninterface page;
         page.show();
         QVERIFY(bindGreeting(page));
+        if (cached) {
+            QVERIFY(QDir().mkpath(QFileInfo(DeviceCachePath(Mouse)).absolutePath()));
+            QVERIFY2(DeviceLink::SaveRecordToCache(), "the mouse's record was not cached");
+        }
         Macro macroPage;
         macroPage.show();
         QVERIFY(chooseMacro(macroPage, QStringLiteral("Greeting")));
@@ -1522,20 +1527,28 @@ private slots:
     // The program killed while the user renames a bound macro, at each point of the rename: the
     // next start finds the macro under one name, the new one, and once the mouse has answered it
     // holds the macro under that name too, with nothing left waiting. A real run of this test
-    // program, on the test's user folder and devices, is killed there.
+    // program, on the test's user folder and devices, is killed there. The same holds for a mark
+    // of the rename that lost the wait written with it.
     void renameKilledLeavesOneName_data()
     {
         QTest::addColumn<int>("step");
-        QTest::newRow("its wait recorded") << int(MacroSync::RenameStep::WaitRecorded);
-        QTest::newRow("its file renamed") << int(MacroSync::RenameStep::FileRenamed);
-        QTest::newRow("the rename done") << int(MacroSync::RenameStep::MarkDropped);
-        QTest::newRow("the mouse sent the new name") << MouseSentStep;
+        QTest::addColumn<bool>("markAlone"); // the list of what waits holds the mark alone
+        QTest::newRow("its wait recorded") << int(MacroSync::RenameStep::WaitRecorded) << false;
+        QTest::newRow("its file renamed") << int(MacroSync::RenameStep::FileRenamed) << false;
+        QTest::newRow("the rename done") << int(MacroSync::RenameStep::MarkDropped) << false;
+        QTest::newRow("the mouse sent the new name") << MouseSentStep << false;
+        // The folder knows the mouse by its cache, which binds the old name.
+        QTest::newRow("its mark alone, the file not renamed")
+            << int(MacroSync::RenameStep::WaitRecorded) << true;
+        QTest::newRow("its mark alone, the file renamed")
+            << int(MacroSync::RenameStep::FileRenamed) << true;
     }
     void renameKilledLeavesOneName()
     {
         QFETCH(int, step);
+        QFETCH(bool, markAlone);
         if (qEnvironmentVariableIsSet(RenameStopVariable)) {
-            renameUntilStopped(step);
+            renameUntilStopped(step, markAlone);
             return;
         }
         // Devices of their own, as they left the factory, which the killed run shares.
@@ -1556,6 +1569,15 @@ private slots:
                      qPrintable(QStringLiteral("the run did not reach the point; it wrote:\n%1")
                                     .arg(QString::fromLocal8Bit(run.outputSoFar().right(6000)))));
             QVERIFY2(run.kill(), "the run outlived its kill");
+        }
+        if (markAlone) {
+            QFile waiting(UserDir::filePath(QStringLiteral("MacroWaiting.txt")));
+            QVERIFY2(waiting.open(QIODevice::ReadWrite), "the list of what waits cannot be opened");
+            const QByteArray kept = waiting.readAll();
+            const QByteArray mark = "renaming\tGreeting\tHello\n";
+            QVERIFY2(kept.contains(mark), kept.constData());
+            QVERIFY(waiting.resize(0));
+            QCOMPARE(waiting.write(mark), qint64(mark.size()));
         }
 
         // The next start: what waits read from the user folder, a rename under way finished, and
