@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QMap>
 #include <QXmlStreamReader>
 
 #include <cstdio>
@@ -21,7 +20,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
                                            "StopCloseTime9", "StopCloseTime10"};
     static const QStringList lightModeKeys{"LightMod",  "LightMod1", "LightMod2", "LightMod3",
                                            "LightMod4", "LightMod5", "LightMod6"};
-    // Keys in the order the files list them: forms read entries by position.
+    // Forms read a key's text by its place here; the files list the keys in the same order.
     static const QVector<LanguageSection> catalogue = {
         {"AddDelayTime", &AddDelayTimeTexts, {"label"}},
         {"AddKey", &AddKeyTexts, {"label"}},
@@ -29,26 +28,31 @@ const QVector<LanguageSection> &LanguageCatalogue()
          &AutoRepairTexts,
          {"ToolText", "Cancel", "NoDevice", "SameDevice", "NewHong_2", "NoRecieve", "NoUSB",
           "Error", "FileError", "Error2", "MultiMouse", "MultiDongle", "ReadyUpdate"}},
-        // The shipped files leave out "VolumeUp_8": the button page reads entries 46 to 54 as the
-        // texts of the keys after it (wheel up and down, the macro and profile prefixes, the
-        // debounce unit, the home-page key, a macro gone from the folder, one whose file is too
-        // large, one whose file cannot be read), so the row has 55 entries.
+        // No "VolumeUp_8", which no file ever had: the button page reads entries 46 to 54 as the
+        // texts of the keys after "VolumeDown_2" (wheel up and down, the macro and profile
+        // prefixes, the debounce unit, the home-page key, a macro gone from the folder, one whose
+        // file is too large, one whose file cannot be read).
         {"Buttoninterface",
          &ButtoninterfaceTexts,
-         {"label_2",       "Reset",         "ImportData",    "OutputData",
-          "FireKey",       "RightKey",      "BackKey",       "StartPause",
-          "TopMusic",      "BackMusic",     "DPI_2",         "DPI_3",
-          "DPI_6",         "DPI_8",         "DPI_5",         "DPI_13",
-          "DPI_11",        "DPI_10",        "DPI_9",         "DPI_7",
-          "DPI_12",        "DPI_4",         "Player",        "StartPause_2",
-          "BackMusic_2",   "TopMusic_2",    "Mute",          "VolumeUp",
-          "VolumeDown",    "VolumeDown_4",  "VolumeDown_5",  "VolumeDown_6",
-          "VolumeDown_3",  "VolumeDown_9",  "VolumeDown_7",  "VolumeDown_10",
-          "VolumeDown_12", "VolumeDown_13", "VolumeDown_11", "VolumeUp_4",
-          "VolumeUp_5",    "VolumeUp_6",    "VolumeUp_7",    "checkBox",
-          "VolumeUp_2",    "VolumeDown_2",  "VolumeUp_8",    "VolumeUp_14",
-          "VolumeDown_14", "Macro_",        "Config",        "S1",
-          "VolumeDown_8",  "MacroGone",     "MacroTooLarge", "MacroUnreadable"}},
+         {"label_2",        "Reset",         "ImportData",
+          "OutputData",     "FireKey",       "RightKey",
+          "BackKey",        "StartPause",    "TopMusic",
+          "BackMusic",      "DPI_2",         "DPI_3",
+          "DPI_6",          "DPI_8",         "DPI_5",
+          "DPI_13",         "DPI_11",        "DPI_10",
+          "DPI_9",          "DPI_7",         "DPI_12",
+          "DPI_4",          "Player",        "StartPause_2",
+          "BackMusic_2",    "TopMusic_2",    "Mute",
+          "VolumeUp",       "VolumeDown",    "VolumeDown_4",
+          "VolumeDown_5",   "VolumeDown_6",  "VolumeDown_3",
+          "VolumeDown_9",   "VolumeDown_7",  "VolumeDown_10",
+          "VolumeDown_12",  "VolumeDown_13", "VolumeDown_11",
+          "VolumeUp_4",     "VolumeUp_5",    "VolumeUp_6",
+          "VolumeUp_7",     "checkBox",      "VolumeUp_2",
+          "VolumeDown_2",   "VolumeUp_14",   "VolumeDown_14",
+          "Macro_",         "Config",        "S1",
+          "VolumeDown_8",   "MacroGone",     "MacroTooLarge",
+          "MacroUnreadable"}},
         {"ButtonOnly", &ButtonOnlyTexts, {"label"}},
         {"ContainReset", &ContainResetTexts, {"label"}},
         {"DeleteConfirm", &DeleteConfirmTexts, {"label"}},
@@ -176,6 +180,10 @@ public:
         }
     }
 
+    // The sections read whole with a key missing, repeated, unknown or out of order, in reading
+    // order.
+    const QStringList &DamagedSections() const { return damagedSections; }
+
     // Why the document did not read to its end; empty when it did.
     QString Error() const
     {
@@ -199,24 +207,47 @@ private:
         }
     }
 
+    // Each text goes to its key's place, whatever the order of the keys in the file. A key the
+    // section lacks stays a null text, which the tables take from the English file's row; a key
+    // it repeats keeps its first text, and a child that is none of its keys is skipped. Each of
+    // them makes the section damaged, and so do keys out of the catalogue's order, which a
+    // reader of the file by position would take for one another. A section the stream breaks
+    // off in adds no row.
     void ReadSectionTexts(const LanguageSection &section)
     {
         reader.readNext();
         QStringList row;
+        for (int i = 0; i < section.keys.size(); ++i)
+            row.append(QString());
+        QVector<bool> read(section.keys.size());
+        int lastKey = -1;
+        bool damaged = false;
         while (NextChild()) {
             const int key = section.keys.indexOf(reader.name().toString());
             if (key < 0) {
+                damaged = true;
                 SkipElement();
                 continue;
             }
-            // An element inside a key stops the stream with an error; the text before it still
-            // counts, and a closing key still completes its row.
-            row.append(reader.readElementText());
-            if (key == section.keys.size() - 1)
-                section.table->appendRow(row, fileIndex);
+            // An element inside a key stops the stream with an error.
+            QString text = reader.readElementText();
+            // An empty key is a text of its own, not a missing one.
+            if (text.isNull())
+                text = QLatin1String("");
+            damaged = damaged || read[key] || key < lastKey;
+            if (!read[key])
+                row[key] = text;
+            read[key] = true;
+            lastKey = key;
             reader.readNext();
         }
+        if (reader.hasError())
+            return;
+        section.table->appendRow(row, fileIndex);
+        if (damaged || read.contains(false))
+            damagedSections.append(section.name);
     }
+
     // Moves to the next child element of the element being read. False when that element closes
     // (the stream is then just after its end tag) or the stream ends or fails.
     bool NextChild()
@@ -249,6 +280,7 @@ private:
 
     QXmlStreamReader reader;
     int fileIndex;
+    QStringList damagedSections;
 };
 
 // The sections a file is read for: the forms' in a language file, the links' in the link file.
@@ -257,9 +289,11 @@ bool IsSectionOf(const LanguageSection &section, int fileIndex)
     return (section.table == &NetTexts) == (fileIndex == LinkFile);
 }
 
-// Each of the file's sections must have added exactly one row: a missing or unfinished section
-// leaves its forms without texts, and one that stands twice moves the next file's rows.
-QString MissingSections(const QVector<int> &rowsBefore, int fileIndex)
+// Each of the file's sections must have added exactly one row: a missing section leaves its forms
+// without texts of the file's language, and one that stands twice moves the next file's rows.
+// A section read with its keys wrong shows some texts of another language.
+QString SectionDamage(const QVector<int> &rowsBefore, int fileIndex,
+                      const QStringList &damagedSections)
 {
     const QVector<LanguageSection> &catalogue = LanguageCatalogue();
     QStringList wrong;
@@ -268,10 +302,15 @@ QString MissingSections(const QVector<int> &rowsBefore, int fileIndex)
             catalogue[i].table->rowCount() - rowsBefore[i] != 1)
             wrong << catalogue[i].name;
     }
-    if (wrong.isEmpty())
-        return QString();
-    return QStringLiteral("sections missing, unfinished or repeated: ") +
-           wrong.join(QStringLiteral(", "));
+    QStringList wrongKeys = damagedSections;
+    wrongKeys.removeDuplicates();
+    QStringList said;
+    if (!wrong.isEmpty())
+        said << QStringLiteral("sections missing or repeated: ") + wrong.join(QStringLiteral(", "));
+    if (!wrongKeys.isEmpty())
+        said << QStringLiteral("sections with keys missing, repeated, unknown or out of order: ") +
+                    wrongKeys.join(QStringLiteral(", "));
+    return said.join(QStringLiteral("; "));
 }
 
 // False only when the file cannot be opened; what the document holds does not matter here.
@@ -293,7 +332,7 @@ bool ReadLanguageFile(const QString &path, int fileIndex, const QString &rootNam
     reader.ReadDocument(rootName);
     QString damage = reader.Error();
     if (damage.isEmpty())
-        damage = MissingSections(rowsBefore, fileIndex);
+        damage = SectionDamage(rowsBefore, fileIndex, reader.DamagedSections());
     if (!damage.isEmpty())
         problems.append({path, fileIndex, QStringLiteral("damaged: ") + damage, false});
     return true;
@@ -375,21 +414,6 @@ void LoadLanguageFiles()
 const QVector<LanguageFileProblem> &LanguageFileProblems()
 {
     return problems;
-}
-
-int LanguageShown(int language)
-{
-    QMap<int, int> formsPerLanguage; // -1: the forms that have no row and keep their own texts
-    for (const LanguageSection &section : LanguageCatalogue()) {
-        if (section.table != &NetTexts)
-            ++formsPerLanguage[section.table->languageShown(language)];
-    }
-    int most = -1;
-    for (auto it = formsPerLanguage.cbegin(); it != formsPerLanguage.cend(); ++it) {
-        if (it.value() > formsPerLanguage.value(most))
-            most = it.key();
-    }
-    return most;
 }
 
 void ReloadLanguageFilesForTest(const QString &languageFolder)

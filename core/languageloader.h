@@ -7,9 +7,11 @@
 
 class TextTable;
 
-// One section of the language files: its element name, the table it fills and its keys in file
-// order. Reaching the last key (the closing key) appends the row read so far to the table, so a
-// section without it adds nothing and keys after it are lost.
+// One section of the language files: its element name, the table it fills and its keys, each at
+// the place of its text in the table's rows. A section adds its row as it closes, each text at its
+// key's place whatever their order in the file; a key it lacks takes the English file's text
+// (TextTable::text), and a section with a key missing, repeated, unknown or out of order is
+// named as damaged.
 struct LanguageSection
 {
     QString name;
@@ -49,13 +51,6 @@ const QVector<LanguageFileProblem> &LanguageFileProblems();
 // any language file. False with the reason ("missing", "a named pipe, not a file", ...) when it is
 // not to be read; nothing is said on standard error.
 bool ReadLanguageFileBytes(const QString &path, QByteArray *bytes, QString *refusal = nullptr);
-
-// The language whose texts the forms show for language index `language`: with a damaged or
-// missing file the rows of one file move to another index (a broken English file leaves the
-// Ukrainian texts in row 0), and a row the language lacks shows the English file's
-// (TextTable::text). The language of most forms' rows; -1 when most forms have no row and keep
-// their own default texts.
-int LanguageShown(int language);
 
 // Tests only: empties every table, then loads the three files from `languageFolder`; nothing is
 // reported on standard error.

@@ -17,7 +17,8 @@ QString TextTable::text(int language, int entry, const QString &fallback) const
     if (entry < 0)
         return fallback;
     for (const int row : rowsFor(language)) {
-        if (row >= 0 && row < rows.size() && entry < rows.at(row).size())
+        if (row >= 0 && row < rows.size() && entry < rows.at(row).size() &&
+            !rows.at(row).at(entry).isNull())
             return rows.at(row).at(entry);
     }
     return fallback;

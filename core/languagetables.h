@@ -14,22 +14,24 @@ enum LanguageFileIndex
 };
 
 // The texts of one section of the language files. Row r comes from the r-th occurrence of the
-// section that reached its closing key, over the files in reading order; with complete files
-// row 0 is English and row 1 Ukrainian, so the row index is the language index. Forms address
-// entries by position, never by key name.
+// section read to its end, over the files in reading order; with complete files row 0 is English
+// and row 1 Ukrainian, so the row index is the language index. Forms address entries by their
+// keys' places in the catalogue (LanguageCatalogue); a null entry is a key its file lacks.
 //
 // Filled once on the GUI thread before the first form exists, then only read; no lock needed.
 class TextTable
 {
 public:
-    // Entry `entry` of row `language`. Where that row of English or Ukrainian is missing or
-    // shorter (a language file missing or damaged), the entry of the row the language's own file
-    // gave at another index, then of the English file's row; `fallback`, the form's own text,
-    // only when none has it, or for an index of no language without its row.
+    // Entry `entry` of row `language`. Where that row of English or Ukrainian is missing, shorter
+    // or lacks the entry (a language file missing or damaged), the entry of the row the
+    // language's own file gave at another index, then of the English file's row; `fallback`, the
+    // form's own text, only when none has it, or for an index of no language without its row.
     QString text(int language, int entry, const QString &fallback) const;
     // The language whose row `language` shows, as text() looks for it (a row added without its
     // file counts as the language of its index); -1 when no row has it and the form keeps its
-    // own texts.
+    // own texts. A language box names it for the form it stands on: with a damaged or missing
+    // file the rows of one file move to another index (a broken English file leaves the Ukrainian
+    // texts in row 0), and a file that lacks a section shows the English texts on its forms only.
     int languageShown(int language) const;
 
     int rowCount() const { return rows.size(); }

@@ -6,7 +6,6 @@
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
 #include "core/hotplug.h"
-#include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/record/recordcodes.h"
@@ -264,12 +263,12 @@ void FormSetting::ApplyLayout(bool led)
     }
 }
 
-// The box names the language whose texts show for `language`: with a damaged or missing
-// language file that may be another one, or none of its items.
+// The box names the language whose texts this page shows for `language`: with a damaged or
+// missing language file that may be another one, or none of its items.
 void FormSetting::SlotLanguageSameB(int language)
 {
     const bool blocked = form->comboBox->blockSignals(true);
-    form->comboBox->setCurrentIndex(LanguageShown(language));
+    form->comboBox->setCurrentIndex(FormSettingTexts.languageShown(language));
     form->comboBox->blockSignals(blocked);
 }
 

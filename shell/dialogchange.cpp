@@ -3,7 +3,6 @@
 #include "core/configini.h"
 #include "core/devicestate.h"
 #include "core/hotplug.h"
-#include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "core/notstorednotice.h"
 #include "core/postmsg.h"
@@ -327,12 +326,12 @@ void DialogChange::SlotSameLanguageA(int index)
     showLanguage(index);
 }
 
-// The box names the language whose texts show for `index`: with a damaged or missing language
-// file that may be another one, or none of its items.
+// The box names the language whose texts this page shows for `index`: with a damaged or missing
+// language file that may be another one, or none of its items.
 void DialogChange::showLanguage(int index)
 {
     const bool blocked = ui->comboBox->blockSignals(true);
-    ui->comboBox->setCurrentIndex(LanguageShown(index));
+    ui->comboBox->setCurrentIndex(DialogChangeTexts.languageShown(index));
     ui->comboBox->blockSignals(blocked);
 }
 

@@ -51,7 +51,7 @@ QStringList languageFiles()
 
 } // namespace
 
-// The shipped language files against what the forms read from them by position.
+// The shipped language files against what the forms read from them.
 class TestLanguageFiles : public QObject
 {
     Q_OBJECT
@@ -78,11 +78,6 @@ private slots:
                         if (known.name == section.name)
                             expected = known.keys;
                     }
-                    // The button page reads entries 46 to 54 as wheel up, wheel down, the
-                    // macro and profile prefixes, the debounce unit, the home-page key and the
-                    // notices of a macro gone from the folder and of a macro file it cannot use.
-                    if (section.name == QLatin1String("Buttoninterface"))
-                        expected.removeOne(QStringLiteral("VolumeUp_8"));
                 }
                 QVERIFY2(!expected.isEmpty(), qPrintable(fileName + ": " + section.name));
                 QCOMPARE(section.keys, expected);
@@ -105,7 +100,7 @@ private slots:
         for (const LanguageSection &section : LanguageCatalogue()) {
             const int rows = section.table == &NetTexts ? 1 : 2;
             QVERIFY2(section.table->rowCount() == rows, qPrintable(section.name));
-            const int entries = section.keys.size() - (section.table == &ButtoninterfaceTexts);
+            const int entries = section.keys.size();
             for (int language = 0; language < rows; ++language) {
                 QVERIFY2(section.table->entryCount(language) == entries, qPrintable(section.name));
                 for (int entry = 0; entry < entries; ++entry) {
@@ -116,6 +111,40 @@ private slots:
                             QStringLiteral("%1 %2 %3").arg(section.name).arg(language).arg(entry)));
                 }
             }
+        }
+    }
+
+    // Each text at its key's place is where reading the files by position put it: the n-th key
+    // of the section in the file, entry n. The program read the files so before it read them by
+    // key, and the forms' entry numbers were made for it.
+    void everyFileReadsAsByPosition()
+    {
+        QVERIFY2(LanguageFileProblems().isEmpty(),
+                 qPrintable(QStringLiteral("%1: %2").arg(LanguageFileProblems().value(0).path,
+                                                         LanguageFileProblems().value(0).problem)));
+        const QStringList files = languageFiles() << QStringLiteral("Net.xml");
+        for (int file = 0; file < files.size(); ++file) {
+            // The link file's one row is row 0, and it comes from the one section there.
+            const int row = file == LinkFile ? 0 : file;
+            int read = 0;
+            for (const FileSection &section : readSections(files.at(file))) {
+                for (const LanguageSection &known : LanguageCatalogue()) {
+                    if (known.name != section.name)
+                        continue;
+                    ++read;
+                    QStringList texts;
+                    for (int entry = 0; entry < known.table->entryCount(row); ++entry)
+                        texts << known.table->text(row, entry, QStringLiteral("<no text>"));
+                    QVERIFY2(texts == section.texts,
+                             qPrintable(QStringLiteral("%1, %2: read as \"%3\", by position \"%4\"")
+                                            .arg(files.at(file), section.name,
+                                                 texts.join(QStringLiteral("\", \"")),
+                                                 section.texts.join(QStringLiteral("\", \"")))));
+                }
+            }
+            QVERIFY2(
+                read == (file == LinkFile ? 1 : LanguageCatalogue().size() - 1),
+                qPrintable(QStringLiteral("%1: %2 sections read").arg(files.at(file)).arg(read)));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/languagefileedit.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 
@@ -51,13 +52,16 @@ QByteArray wholeLanguageFile(const QByteArray &text, const QString &leftOut = QS
     return languageFile(sections);
 }
 
+// What a form reads from an entry that no file has.
+const QString NoText = QStringLiteral("<no text>");
+
 Rows rowsOf(const TextTable &table)
 {
     Rows rows;
     for (int r = 0; r < table.rowCount(); ++r) {
         QStringList row;
         for (int e = 0; e < table.entryCount(r); ++e)
-            row << table.text(r, e, QString());
+            row << table.text(r, e, NoText);
         rows << row;
     }
     return rows;
@@ -150,13 +154,18 @@ private slots:
 
         QTest::newRow("keys in file order")
             << QByteArray("<MainForm>a</MainForm><Exit>b</Exit>") << Rows{{"a", "b"}};
-        QTest::newRow("closing key first drops the keys after it")
-            << QByteArray("<Exit>b</Exit><MainForm>a</MainForm>") << Rows{{"b"}};
-        QTest::newRow("no closing key adds no row")
-            << QByteArray("<MainForm>a</MainForm>") << Rows{};
-        QTest::newRow("closing key twice adds a second, longer row")
-            << QByteArray("<MainForm>a</MainForm><Exit>b</Exit><Exit>c</Exit>")
-            << Rows{{"a", "b"}, {"a", "b", "c"}};
+        // Each text at its key's place, whatever the file's order or what it lacks.
+        QTest::newRow("keys in another order")
+            << QByteArray("<Exit>b</Exit><MainForm>a</MainForm>") << Rows{{"a", "b"}};
+        QTest::newRow("the first key left out")
+            << QByteArray("<Exit>b</Exit>") << Rows{{NoText, "b"}};
+        QTest::newRow("the last key left out")
+            << QByteArray("<MainForm>a</MainForm>") << Rows{{"a", NoText}};
+        QTest::newRow("no key at all") << QByteArray("") << Rows{{NoText, NoText}};
+        QTest::newRow("a key twice keeps its first text")
+            << QByteArray(
+                   "<MainForm>a</MainForm><Exit>b</Exit><Exit>c</Exit><MainForm>d</MainForm>")
+            << Rows{{"a", "b"}};
         QTest::newRow("unknown element skipped with its content")
             << QByteArray("<Other><MainForm>x</MainForm><Exit>y</Exit></Other>"
                           "<MainForm>a</MainForm><Exit>b</Exit>")
@@ -174,10 +183,11 @@ private slots:
             << QByteArray("<MainForm>a &amp; &#x0432;<![CDATA[<b>]]><!-- no --><?pi x?>c</MainForm>"
                           "<Exit attr=\"ignored\">d</Exit>")
             << Rows{{"a & в<b>c", "d"}};
+        // The section never closes: none of its texts counts, as any may be cut.
         QTest::newRow("element inside a key ends the file")
             << QByteArray("<MainForm>a<b/>c</MainForm><Exit>d</Exit>") << Rows{};
-        QTest::newRow("element inside the closing key keeps the text before it")
-            << QByteArray("<MainForm>a</MainForm><Exit>b<i>c</i></Exit>") << Rows{{"a", "b"}};
+        QTest::newRow("element inside the last key ends the file")
+            << QByteArray("<MainForm>a</MainForm><Exit>b<i>c</i></Exit>") << Rows{};
     }
 
     void section()
@@ -266,13 +276,46 @@ private slots:
         QTest::newRow("English file not XML")
             << QByteArray("garbage") << ukrainian << QStringList{"0-English.xml: damaged: "}
             << QVector<int>{1, 1};
+        // Cut before the home page's section.
         QTest::newRow("English file cut short")
-            << english.left(english.size() / 3) << ukrainian
+            << english.left(english.size() / 10) << ukrainian
             << QStringList{"0-English.xml: damaged: "} << QVector<int>{1, 1};
         QTest::newRow("Ukrainian file without a section")
             << english << wholeLanguageFile("uk", QStringLiteral("Macro"))
-            << QStringList{"Ukrainian.xml: damaged: sections missing, unfinished or repeated: "
-                           "Macro"}
+            << QStringList{"Ukrainian.xml: damaged: sections missing or repeated: Macro"}
+            << QVector<int>{0, 1};
+        // The home page shows its own section's texts in Ukrainian, however few others do.
+        const int home = ukrainian.indexOf("<DialogChange>");
+        const QByteArray homeEnd = "</DialogChange>";
+        QTest::newRow("Ukrainian file with the home page's section alone")
+            << english
+            << languageFile(ukrainian.mid(home, ukrainian.indexOf(homeEnd) + homeEnd.size() - home))
+            << QStringList{"Ukrainian.xml: damaged: sections missing or repeated: AddDelayTime, "}
+            << QVector<int>{0, 1};
+        const QString keysDamaged = QStringLiteral("Ukrainian.xml: damaged: sections with keys "
+                                                   "missing, repeated, unknown or out of order: ");
+        QTest::newRow("Ukrainian file with a key left out")
+            << english << withKeyLeftOut(ukrainian, "Macro", "NewHong")
+            << QStringList{keysDamaged + "Macro"} << QVector<int>{0, 1};
+        QTest::newRow("Ukrainian file with two keys in each other's places")
+            << english << withKeysSwapped(ukrainian, "Macro", "NewHong", "Amend")
+            << QStringList{keysDamaged + "Macro"} << QVector<int>{0, 1};
+        QTest::newRow("Ukrainian file with a key twice")
+            << english << QByteArray(ukrainian).replace("<Macro>", "<Macro><Amend>uk</Amend>")
+            << QStringList{keysDamaged + "Macro"} << QVector<int>{0, 1};
+        QTest::newRow("Ukrainian file with a key no form reads, in two sections")
+            << english
+            << QByteArray(ukrainian)
+                   .replace("<Macro>", "<Macro><Unknown>uk</Unknown>")
+                   .replace("<Match>", "<Match><label_9>uk</label_9>")
+            << QStringList{keysDamaged + "Macro, Match"} << QVector<int>{0, 1};
+        // Named with the section that is missing, in the same line.
+        QTest::newRow("Ukrainian file with a key left out and a section missing")
+            << english
+            << withKeyLeftOut(wholeLanguageFile("uk", QStringLiteral("Macro")), "Match",
+                              "MatchFail")
+            << QStringList{"Ukrainian.xml: damaged: sections missing or repeated: Macro; " +
+                           keysDamaged.section(QStringLiteral("damaged: "), 1) + "Match"}
             << QVector<int>{0, 1};
     }
     void damagedFilesAreNamed()
@@ -290,11 +333,25 @@ private slots:
         QStringList named;
         for (const LanguageFileProblem &problem : LanguageFileProblems())
             named << QFileInfo(problem.path).fileName() + QStringLiteral(": ") + problem.problem;
-        QCOMPARE(named.size(), problems.size());
+        QVERIFY2(named.size() == problems.size(),
+                 qPrintable(QStringLiteral("named: %1").arg(named.join(QStringLiteral(" | ")))));
         for (int i = 0; i < problems.size(); ++i)
             QVERIFY2(named[i].startsWith(problems[i]), qPrintable(named[i]));
-        QCOMPARE(LanguageShown(0), shown[0]);
-        QCOMPARE(LanguageShown(1), shown[1]);
+        // As the home page's language box names it.
+        QCOMPARE(DialogChangeTexts.languageShown(0), shown[0]);
+        QCOMPARE(DialogChangeTexts.languageShown(1), shown[1]);
+    }
+
+    // A text the Ukrainian file lacks is the English file's, at its own key's place; one the
+    // English file lacks is the form's own.
+    void keyLeftOutTakesTheEnglishText()
+    {
+        QVERIFY(write(englishName, languageFile("<FireKey><label>a</label><label_3>c</label_3>"
+                                                "</FireKey>")));
+        QVERIFY(write(ukrainianName,
+                      languageFile("<FireKey><label_3>в</label_3><label_2>б</label_2></FireKey>")));
+        load();
+        QCOMPARE(rowsOf(FireKeyTexts), Rows({{"a", NoText, "c"}, {"a", "б", "в"}}));
     }
 
     // The program's start names each such file on standard error, with its whole path; a file far

@@ -13,12 +13,14 @@
 #include "tests/linksupport/linkbench.h"
 #include "tests/shell/homebench.h"
 #include "tests/support/child.h"
+#include "tests/support/languagefileedit.h"
 #include "tests/support/namedpipe.h"
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -129,6 +131,17 @@ private slots:
             << english << NamedPipe << 0 << QString() << ownPrompt << "a named pipe, not a file";
         QTest::newRow("Ukrainian file a folder, Ukrainian chosen")
             << ukrainian << Folder << 1 << "English" << englishPrompt << "a folder, not a file";
+        // Most forms show the English texts, but the home page and the settings page their own.
+        QTest::newRow("Ukrainian file with most sections missing, Ukrainian chosen")
+            << ukrainian
+            << withoutSections(shipped(ukrainian),
+                               {"AutoRepair", "Buttoninterface", "Light",         "Macro",
+                                "Match",      "MouseOffLine",    "Progress",      "Question",
+                                "ScreenInfo", "Sensor",          "AddDelayTime",  "AddKey",
+                                "ButtonOnly", "ContainReset",    "DeleteConfirm", "DialogMain",
+                                "FireKey",    "groupKey",        "InportFail",    "LessThree",
+                                "Limit",      "MakeMacro",       "MaxThree"})
+            << 1 << "Ukrainian" << ukrainianPrompt << "damaged: ";
     }
     void damagedFileIsNamed()
     {
@@ -236,6 +249,86 @@ private slots:
         ZR35_SAVE_SCREEN(window.get(), QStringLiteral("language-file-sensor-tab-%1")
                                            .arg(QString::fromLatin1(QTest::currentDataTag())
                                                     .replace(QLatin1Char(' '), QLatin1Char('-'))));
+        window.reset();
+        StoreLanguage(0);
+    }
+
+    // A key left out of the middle of a section, or two keys in each other's places: every other
+    // text still shows on its own control (the Buttons page's Import and Export buttons, the
+    // Settings page's labels), the one left out in English, and the file is named as damaged.
+    void everyTextShowsOnItsOwnControl_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // the Ukrainian file
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("shown"); // "<page>/<control>=<text>"
+        const QByteArray ukrainian = shipped(QStringLiteral("Ukrainian.xml"));
+        QTest::newRow("Buttons section without its Import key")
+            << withKeyLeftOut(ukrainian, "Buttoninterface", "ImportData") << "Buttoninterface"
+            << QStringList{"buttons/Reset=Скинути", "buttons/ImportData=Import",
+                           "buttons/OutputData=Експорт"};
+        QTest::newRow("Settings section without its language label")
+            << withKeyLeftOut(ukrainian, "FormSetting", "label_2") << "FormSetting"
+            << QStringList{"settings/label_2=Language", "settings/label_3=Відомості про пристрій",
+                           "settings/label_4=Версія приймача:", "settings/label_6=Версія миші:",
+                           "settings/pushButton_2=Сполучити"};
+        QTest::newRow("Settings section with its version labels' keys swapped")
+            << withKeysSwapped(ukrainian, "FormSetting", "label_4", "label_6") << "FormSetting"
+            << QStringList{"settings/label_3=Відомості про пристрій",
+                           "settings/label_4=Версія приймача:", "settings/label_6=Версія миші:",
+                           "settings/label_8=Сполучення"};
+    }
+    void everyTextShowsOnItsOwnControl()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QStringList, shown);
+        LinkBench bench("");
+        QVERIFY2(bench.ok(), "the simulated devices could not be set up");
+        const QString path = useLanguageFiles(bench, QStringLiteral("Ukrainian.xml"), content);
+        QVERIFY2(!path.isEmpty(), "the language files could not be put in place");
+        StoreLanguage(1);
+        std::unique_ptr<DialogMain> window;
+        const QString message =
+            QString::fromLocal8Bit(standardError([&] { window = std::make_unique<DialogMain>(); }));
+        Dialog *page = window->devicePage();
+        const QMap<QString, QWidget *> pages{
+            {QStringLiteral("buttons"), page->findChild<Buttoninterface *>()},
+            {QStringLiteral("settings"), page->findChild<FormSetting *>()}};
+        QStringList seen;
+        for (const QString &expected : shown) {
+            const QString control = expected.section(QLatin1Char('='), 0, 0);
+            QWidget *host = pages.value(control.section(QLatin1Char('/'), 0, 0));
+            QVERIFY2(host, qPrintable(control));
+            QWidget *widget = host->findChild<QWidget *>(control.section(QLatin1Char('/'), 1));
+            QVERIFY2(widget, qPrintable(QStringLiteral("no control ") + control));
+            QString text;
+            if (const auto *label = qobject_cast<QLabel *>(widget))
+                text = label->text();
+            else if (const auto *button = qobject_cast<QAbstractButton *>(widget))
+                text = button->text();
+            seen << control + QLatin1Char('=') + text;
+        }
+        QCOMPARE(seen.join(QStringLiteral(" | ")), shown.join(QStringLiteral(" | ")));
+
+        // The file is named, on standard error and in the notice over the window.
+        QVERIFY2(message == path +
+                                QStringLiteral(": damaged: sections with keys missing, repeated, "
+                                               "unknown or out of order: ") +
+                                section +
+                                QStringLiteral(": not all Ukrainian texts can be shown\n"),
+                 qPrintable(QStringLiteral("standard error said: ") + message));
+        LanguageFileNotice *notice = window->languageNotice();
+        QVERIFY2(notice, "no notice names the damaged file");
+        window->show();
+        QTRY_VERIFY_EXPECTED(notice->isVisible());
+        const QString said = child<QLabel>(notice, QStringLiteral("label"))->text();
+        QVERIFY2(said.contains(QStringLiteral("Language/Ukrainian.xml")), qPrintable(said));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag())
+                                .replace(QLatin1Char(' '), QLatin1Char('-'))
+                                .remove(QLatin1Char('\''));
+        const QString host = shown.first().section(QLatin1Char('/'), 0, 0);
+        ZR35_SAVE_SCREEN(pages.value(host),
+                         QStringLiteral("language-file-keys-%1-%2").arg(tag, host));
         window.reset();
         StoreLanguage(0);
     }
