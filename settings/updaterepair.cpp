@@ -479,6 +479,9 @@ void UpDateRepair::SlotAllLanguage(int language)
     };
     NoticeFrame::setText(ui->ToolText, AutoRepairTexts, language, NoticeEntry);
     CancelText = repairText(CancelEntry, CancelText);
+    // The cancel button never says anything else, and some runs (a receiver update from the home
+    // page) show it without the reset or ready layout.
+    ui->NewHong->setText(CancelText);
     NoDeviceText = repairText(NoDeviceEntry, NoDeviceText);
     ManyDevicesText = repairText(ManyDevicesEntry, ManyDevicesText);
     RepairButtonText = repairText(RepairButtonEntry, RepairButtonText);
