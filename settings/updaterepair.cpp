@@ -176,6 +176,8 @@ UpDateRepair::UpDateRepair(QWidget *parent) : QDialog(parent), ui(new Ui_UpDateR
     ui->progressBar_2->hide();
     ui->NewHong_2->hide();
     ui->ToolText_2->hide();
+    // Every text the line is given shows whole: a long one makes the line, and the dialog, taller.
+    NoticeFrame::fitWhenShown(this, ui->ToolText_2);
 
     ImageFolder = Theme::WarningFolder();
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
@@ -247,7 +249,7 @@ void UpDateRepair::SetShortcuts()
 void UpDateRepair::ResetUi()
 {
     RunShown = false;
-    ui->ToolText_2->setText(QString());
+    SetNoticeText(QString());
     ui->ToolText_2->show();
     ui->NewHong_2->setText(RepairButtonText);
     ui->NewHong_2->show();
@@ -262,7 +264,7 @@ void UpDateRepair::ResetUi()
 void UpDateRepair::ShowReady()
 {
     RunShown = false;
-    ui->ToolText_2->setText(ReadyText);
+    SetNoticeText(ReadyText);
     ui->ToolText_2->show();
     ui->NewHong_2->setText(RepairButtonText);
     ui->NewHong_2->show();
@@ -291,7 +293,7 @@ void UpDateRepair::ShowNotice()
 
 void UpDateRepair::ShowRunning()
 {
-    ui->ToolText_2->setText(RunningText);
+    SetNoticeText(RunningText);
     ui->ToolText_2->show();
     ui->NewHong_2->hide();
     ui->NewHong->hide();
@@ -306,6 +308,7 @@ void UpDateRepair::ShowRunning()
 void UpDateRepair::SetNoticeText(const QString &text)
 {
     ui->ToolText_2->setText(text);
+    NoticeFrame::fitMessage(ui->ToolText_2);
 }
 
 void UpDateRepair::Notice(const QString &text)
@@ -317,7 +320,7 @@ void UpDateRepair::Notice(const QString &text)
 void UpDateRepair::ShowEnded(const QString &text, bool offerOk)
 {
     RunShown = false;
-    ui->ToolText_2->setText(text);
+    SetNoticeText(text);
     ui->ToolText_2->show();
     ui->NewHong->show();
     ui->NewHong->setEnabled(true);
@@ -365,7 +368,7 @@ void UpDateRepair::SlotAutoRepair(int result)
         return;
     }
     RunShown = false;
-    ui->ToolText_2->setText(result == RepairRun::Repaired ? RepairDoneText : RepairFailText);
+    SetNoticeText(result == RepairRun::Repaired ? RepairDoneText : RepairFailText);
     ui->NewHong_2->setText(OkText);
     ui->NewHong->show();
     SetShortcuts();
@@ -476,6 +479,9 @@ void UpDateRepair::SlotAllLanguage(int language)
     };
     NoticeFrame::setText(ui->ToolText, AutoRepairTexts, language, NoticeEntry);
     CancelText = repairText(CancelEntry, CancelText);
+    // The cancel button never says anything else, and some runs (a receiver update from the home
+    // page) show it without the reset or ready layout.
+    ui->NewHong->setText(CancelText);
     NoDeviceText = repairText(NoDeviceEntry, NoDeviceText);
     ManyDevicesText = repairText(ManyDevicesEntry, ManyDevicesText);
     RepairButtonText = repairText(RepairButtonEntry, RepairButtonText);

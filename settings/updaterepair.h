@@ -50,6 +50,8 @@ public:
     // After the message was put into the message line.
     void ShowNotice();
     void ShowRunning();
+    // The message line's text; every text the line shows goes through here, to show whole
+    // (NoticeFrame::fitMessage).
     void SetNoticeText(const QString &text);
     // A run that did not start: the failure record of its stage could not be written (the file is
     // named), and nothing was written to the device.

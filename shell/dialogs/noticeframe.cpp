@@ -32,6 +32,8 @@ constexpr QChar BreakHere(0x200B);
 // notice, how much it has grown for its message.
 const char MessageHeight[] = "zr35MessageHeight";
 const char MessageGrowth[] = "zr35MessageGrowth";
+// Of the notice's panel: its picture is stretched for a grown message, not by its form.
+const char PictureStretched[] = "zr35PictureStretched";
 } // namespace
 
 void NoticeFrame::setUpWindow(QDialog *dialog, const QString &objectName, int minimumWidth)
@@ -66,7 +68,11 @@ QToolButton *NoticeFrame::addCloseButton(QFrame *panel, const QPoint &at)
 
 QLabel *NoticeFrame::addLabel(QFrame *panel, const QRect &geometry, int points)
 {
-    QLabel *label = FormParts::Label(panel, QStringLiteral("label"), geometry, points);
+    // The forms place their messages one pixel wider than the panel: kept inside it, the message
+    // is centred on the notice.
+    QLabel *label =
+        FormParts::Label(panel, QStringLiteral("label"),
+                         geometry.intersected(QRect(QPoint(0, 0), panel->size())), points);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     label->setWordWrap(true);
     return label;
@@ -114,15 +120,15 @@ private:
     QPointer<QLabel> message;
 };
 
-void fitWhenShown(QDialog *dialog, QLabel *label)
+} // namespace
+
+void NoticeFrame::fitWhenShown(QDialog *dialog, QLabel *label)
 {
     if (!label->wordWrap())
         return;
     label->setProperty(MessageHeight, label->height());
     dialog->installEventFilter(new MessageFit(dialog, label));
 }
-
-} // namespace
 
 void NoticeFrame::applyLook(QDialog *dialog, QFrame *panel, QLabel *label, QToolButton *close,
                             const QList<QToolButton *> &confirms, const QString &confirmPicture,
@@ -244,21 +250,18 @@ void NoticeFrame::fitMessage(QLabel *label)
     if (!formHeight.isValid() || !notice)
         return;
     const QString text = label->text();
-    QMargins margins;
+    // Every line keeps clear of the notice's edges: a message as wide as the notice ran its lines
+    // to within a few pixels of them, and a glyph at the end of a line was cut.
+    const QMargins inset = insetFromEdges(label, panel);
+    label->setContentsMargins(inset);
     if (!Qt::mightBeRichText(text)) {
-        // A word wider than a line is cut into pieces that keep clear of the notice's edges: cut
-        // to the label's whole width, they ran from one edge of the notice to the other. The
-        // message's other lines keep the same margin, and line up with them.
-        const QMargins inset = insetFromEdges(label, panel);
+        // A word wider than a line is cut into pieces as wide as the line.
         const int room =
             label->width() - inset.left() - inset.right() - 2 * qMax(0, label->margin());
         const QString broken = breakLongWords(text, label->fontMetrics(), room);
-        if (broken.contains(BreakHere))
-            margins = inset;
         if (broken != text)
             label->setText(broken);
     }
-    label->setContentsMargins(margins);
     const int growth = qMax(0, label->heightForWidth(label->width()) - formHeight.toInt());
     const int grown = notice->property(MessageGrowth).toInt();
     const int change = growth - grown;
@@ -276,12 +279,18 @@ void NoticeFrame::fitMessage(QLabel *label)
         notice->setProperty(MessageGrowth, growth);
     }
     // The picture is drawn for the form's size: a taller panel has it stretched, edge to edge.
-    // Set again as it shows: a notice styled at its first polish has its own sheet by then.
+    // Set again as it shows: a notice styled at its first polish has its own sheet by then. A
+    // form that stretches its picture itself keeps its sheet.
     const QString folder = Theme::WarningFolder();
-    const QString sheet = growth > 0 ? Theme::StretchedPanelStyle(panel->objectName(), folder)
-                                     : Theme::PanelStyle(panel->objectName(), folder);
-    if ((growth > 0 || grown > 0) && panel->styleSheet() != sheet)
-        panel->setStyleSheet(sheet);
+    const QString own = Theme::PanelStyle(panel->objectName(), folder);
+    const QString stretched = Theme::StretchedPanelStyle(panel->objectName(), folder);
+    if (growth > 0 && panel->styleSheet() == own) {
+        panel->setStyleSheet(stretched);
+        panel->setProperty(PictureStretched, true);
+    } else if (growth == 0 && panel->property(PictureStretched).toBool()) {
+        panel->setStyleSheet(own);
+        panel->setProperty(PictureStretched, false);
+    }
 }
 
 namespace {

@@ -26,7 +26,7 @@ namespace NoticeFrame {
 
 constexpr int Width = 300;
 constexpr int Height = 140;
-// How far the lines of a message in which a word had to be broken keep from the notice's edges.
+// How far the lines of a notice's message keep from the notice's edges.
 constexpr int LineInset = 10;
 
 // Object name, title "Dialog" and the fixed 300 x 140 size (minimum width for forms that allow
@@ -34,7 +34,8 @@ constexpr int LineInset = 10;
 void setUpWindow(QDialog *dialog, const QString &objectName, int minimumWidth = Width);
 QFrame *addPanel(QDialog *dialog, const QString &name, const QSize &size = {Width, Height});
 QToolButton *addCloseButton(QFrame *panel, const QPoint &at = {275, 5});
-// The message label "label": centred, wrapped, in the forms' font of `points` points.
+// The message label "label": centred, wrapped, in the forms' font of `points` points, and never
+// wider than its panel.
 QLabel *addLabel(QFrame *panel, const QRect &geometry, int points = 11);
 // A picture button 90 x 24 with the notices' font.
 QToolButton *addButton(QFrame *panel, const QString &name, const QPoint &at);
@@ -64,13 +65,18 @@ void followLanguage(Dialog *dialog, Slot apply)
 // Scales the dialog's fonts for the screen; the last step of every notice's constructor.
 void finish(QDialog *dialog);
 
+// Makes the word-wrapped `label` the message of `dialog`, which stands on a panel filling the
+// dialog: it is fitted (fitMessage) each time the dialog shows, and by every fitMessage. applyLook
+// does this for a notice's message.
+void fitWhenShown(QDialog *dialog, QLabel *label);
+
 // Every word of the message `label` shows, however long the text (a file's path) and in every
-// language: a word wider than a line is broken where the line ends, the lines of that message
-// keeping LineInset clear of the notice's edges, and when the lines need more room than the form
-// gives them the message, its panel and the window grow downwards by what is missing, what stands
-// under the message moving down with it, the panel's picture stretched over it, and the window
-// keeping the centre its caller placed it at. A message that fits gives the form its own size
-// back. Nothing happens to a label that applyLook was not given as the message.
+// language: every line keeps LineInset clear of the notice's edges, a word wider than a line is
+// broken where the line ends, and when the lines need more room than the form gives them the
+// message, its panel and the window grow downwards by what is missing, what stands under the
+// message moving down with it, the panel's picture stretched over it, and the window keeping the
+// centre its caller placed it at. A message that fits gives the form its own size back. Nothing
+// happens to a label that was not made a message (applyLook, fitWhenShown).
 void fitMessage(QLabel *label);
 
 // Return and Enter give `answer`, the dialog's default answer, wherever the keyboard is in it: a

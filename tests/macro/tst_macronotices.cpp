@@ -62,16 +62,17 @@ private slots:
         QTest::newRow("MakeMacro")
             << "MakeMacro"
             << "MakeMacroA" << QRect(6, 29, 291, 71) << 100 << "MakeMacro" << QPoint(275, 5);
-        // Its long file notices keep clear of the close button.
+        // Its long file notices keep clear of the close button. The messages the forms place one
+        // pixel wider than the notice stay inside it.
         QTest::newRow("SameMacro")
             << "SameMacro"
-            << "SameMacroA" << QRect(0, 23, 301, 87) << 100 << "SameMacro" << QPoint(275, 3);
+            << "SameMacroA" << QRect(0, 23, 300, 87) << 100 << "SameMacro" << QPoint(275, 3);
         QTest::newRow("GroupMaxThree")
             << "GroupMaxThree"
-            << "MaxThree" << QRect(0, 30, 301, 71) << 105 << "MaxThree" << QPoint(275, 5);
+            << "MaxThree" << QRect(0, 30, 300, 71) << 105 << "MaxThree" << QPoint(275, 5);
         QTest::newRow("KeyNumberLimit")
             << "KeyNumberLimit"
-            << "LimitA" << QRect(0, 30, 301, 71) << 100 << "Limit" << QPoint(275, 5);
+            << "LimitA" << QRect(0, 30, 300, 71) << 100 << "Limit" << QPoint(275, 5);
     }
     void form()
     {

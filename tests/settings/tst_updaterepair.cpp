@@ -4,16 +4,21 @@
 #include "core/postmsg.h"
 #include "settings/repairrun.h"
 #include "settings/updaterepair.h"
+#include "shell/widgets/theme.h"
 #include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
 
+#include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <initializer_list>
 
 namespace {
 
@@ -42,6 +47,63 @@ struct Widgets
     QToolButton *close;
     QProgressBar *bar;
 };
+
+// A row for each of `layouts` in each language, as the columns "language" and "layout".
+void addLayoutRows(std::initializer_list<const char *> layouts)
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("layout");
+    for (int language : {0, 1}) {
+        for (const char *layout : layouts) {
+            QTest::addRow("%s %s", language == 0 ? "en" : "uk", layout)
+                << language << QString::fromLatin1(layout);
+        }
+    }
+}
+
+// Where a label may break a line without a visible mark.
+constexpr QChar BreakHere(0x200B);
+
+// What of `expected` the message line of the shown `dialog` does not show, each said in words:
+// the text itself (where it may break is no part of it), a word wider than the line, lines beyond
+// its height, the line running under what stands below it or out of the dialog.
+QStringList messageMisfits(const UpDateRepair &dialog, const QString &expected)
+{
+    const Widgets w(dialog);
+    QStringList wrong;
+    const QString shown = w.message->text();
+    if (QString(shown).remove(BreakHere) != expected)
+        wrong << QStringLiteral("the line shows \"%1\"").arg(shown);
+    const QFontMetrics metrics = w.message->fontMetrics();
+    const int room = w.message->contentsRect().width();
+    for (const QString &word :
+         shown.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+")), Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > room)
+            wrong << QStringLiteral("the word \"%1\" needs %2 px of the line's %3")
+                         .arg(word)
+                         .arg(metrics.horizontalAdvance(word))
+                         .arg(room);
+    }
+    const int height = w.message->heightForWidth(w.message->width());
+    if (height > w.message->height())
+        wrong << QStringLiteral("its lines need %1 px of the line's %2")
+                     .arg(height)
+                     .arg(w.message->height());
+    const QWidget *panel = w.message->parentWidget();
+    for (const QWidget *below :
+         {static_cast<const QWidget *>(w.bar), static_cast<const QWidget *>(w.start),
+          static_cast<const QWidget *>(w.cancel)}) {
+        if (below->isVisibleTo(&dialog) && below->geometry().intersects(w.message->geometry()))
+            wrong << QStringLiteral("the line runs under %1").arg(below->objectName());
+        if (below->isVisibleTo(&dialog) && !panel->rect().contains(below->geometry()))
+            wrong << QStringLiteral("%1 stands outside the dialog").arg(below->objectName());
+    }
+    if (!panel->rect().contains(w.message->geometry()) || panel->size() != dialog.size())
+        wrong << QStringLiteral("the line (%1 px high) leaves the dialog (%2 px high)")
+                     .arg(w.message->geometry().bottom())
+                     .arg(dialog.height());
+    return wrong;
+}
 
 // The layout a test names, on a shown dialog: the settings page's update running at 40 %, its
 // end, a start without its failure record, the repair ended without the mouse (off its cable, or
@@ -84,7 +146,14 @@ class TestUpDateRepair : public QObject
     Q_OBJECT
 private slots:
     // The shipped texts, as the main window loads them at start.
-    void initTestCase() { LoadLanguageFiles(); }
+    void initTestCase()
+    {
+        LoadLanguageFiles();
+        // The forms' family is no font of a Linux desktop: the texts are measured in the one a
+        // desktop with only the program's own font package shows, on every machine.
+        QFont::insertSubstitution(Theme::FontFamily(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(QFontInfo(Theme::Font(10)).family().startsWith(QStringLiteral("DejaVu Sans")));
+    }
     void init()
     {
         DeviceState::ResetForTest();
@@ -358,6 +427,108 @@ private slots:
         state().CurrentLanguage = 0;
     }
 
+    // Every message the line shows, the ends of a run and any text of the dialog's tables, shows
+    // whole in both languages, however long (a file's path): a message of more lines than the
+    // line holds makes it taller, what stands under it moving down, and a word wider than the
+    // line is broken where the line ends. A message that fits again gives the dialog its size
+    // back.
+    void everyMessageShowsWhole_data()
+    {
+        addLayoutRows({"receiver-image-unread", "not-started-long-folder",
+                       "record-kept-long-folder", "every-text"});
+    }
+    void everyMessageShowsWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, layout);
+        state().CurrentLanguage = language;
+        // The failure record in a folder of a name wider than the line, as the user's home folder
+        // shows it.
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        const QString longFolder =
+            QStringLiteral("SettingsOfEveryProgramThisUserRunsKeptApartFromTheOthers");
+        const QString folder = QDir::homePath() + QLatin1Char('/') + longFolder;
+        qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
+        const QString recordFile =
+            QStringLiteral("~/") + longFolder + QStringLiteral("/ZR35 Mouse Software/registry.ini");
+        const QStringList unreadImages{QStringLiteral("bin/ZR35_RX4K.bin"),
+                                       QStringLiteral("bin/ZR35_RX8K.bin")};
+        UpDateRepair dialog;
+        const Widgets w(dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, WaitLimit::ExpectedMs));
+        const QString tag =
+            (language == 0 ? QStringLiteral("en-") : QStringLiteral("uk-")) + layout;
+        QStringList wrong;
+        const auto check = [&](const QString &expected, const QString &name) {
+            for (const QString &misfit : messageMisfits(dialog, expected))
+                wrong << QStringLiteral("%1: %2").arg(name, misfit);
+            return saveScreen(&dialog, QStringLiteral("update-dialog-whole-%1").arg(name));
+        };
+        QString screen;
+        dialog.ResetUi();
+        dialog.ShowRunning();
+        if (layout == QLatin1String("receiver-image-unread")) {
+            dialog.ShowReceiverImageUnread(unreadImages);
+            screen = check(ProgressTexts.text(language, 10, QString())
+                               .arg(unreadImages.join(QStringLiteral(", "))),
+                           tag);
+        } else if (layout == QLatin1String("not-started-long-folder")) {
+            dialog.ShowNotStarted();
+            screen = check(ProgressTexts.text(language, 3, QString()).arg(recordFile), tag);
+        } else if (layout == QLatin1String("record-kept-long-folder")) {
+            dialog.ResetUi();
+            dialog.ShowDeviceCurrent(false);
+            screen = check(ProgressTexts.text(language, 8, QString()).arg(recordFile), tag);
+        } else {
+            // Every text of the dialog's tables, and the settings page's update check's own
+            // messages, put into the line as a notice; a file named by one is the record's.
+            struct Texts
+            {
+                QString name;
+                const TextTable *table;
+                QList<int> entries;
+            };
+            const auto all = [language](const TextTable &table) {
+                QList<int> entries;
+                for (int entry = 0; entry < table.entryCount(language); ++entry)
+                    entries << entry;
+                return entries;
+            };
+            const QVector<Texts> tables{
+                {QStringLiteral("AutoRepair"), &AutoRepairTexts, all(AutoRepairTexts)},
+                {QStringLiteral("Progress"), &ProgressTexts, all(ProgressTexts)},
+                {QStringLiteral("FormSetting"),
+                 &FormSettingTexts,
+                 {15, 17, 18, 23, 24, 25, 26, 27}}};
+            for (const Texts &table : tables) {
+                for (int entry : table.entries) {
+                    QString text = table.table->text(language, entry, QString());
+                    if (text.contains(QLatin1String("%1")))
+                        text = text.arg(recordFile);
+                    dialog.ResetUi();
+                    dialog.SetNoticeText(text);
+                    dialog.ShowNotice();
+                    const QString shown =
+                        check(text, QStringLiteral("%1-%2-%3").arg(tag, table.name).arg(entry));
+                    if (screen.isEmpty())
+                        screen = shown;
+                }
+            }
+        }
+        qputenv("XDG_CONFIG_HOME", configHome);
+        QVERIFY2(screen.isEmpty(), qPrintable(screen));
+        dialog.ResetUi();
+        const QSize form(460, 289);
+        if (dialog.size() != form || w.bar->geometry() != QRect(85, 200, 290, 26))
+            wrong << QStringLiteral("the reset layout keeps a dialog of %1 x %2 px, the bar at %3")
+                         .arg(dialog.width())
+                         .arg(dialog.height())
+                         .arg(w.bar->y());
+        state().CurrentLanguage = 0;
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n"))));
+    }
+
     // The dialog runs both the update and the repair of a failed update with the same texts, so
     // none of the texts of either run speaks of an update alone.
     void sharedTextsFitBothRuns_data() { messagesFit_data(); }
@@ -382,16 +553,8 @@ private slots:
 
     void screens_data()
     {
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("layout");
-        for (int language : {0, 1}) {
-            for (const char *layout :
-                 {"ready", "running", "done", "failed", "notice", "not-started",
-                  "mouse-not-written", "mouse-silent", "device-current", "record-kept"}) {
-                QTest::addRow("%s %s", language == 0 ? "en" : "uk", layout)
-                    << language << QString::fromLatin1(layout);
-            }
-        }
+        addLayoutRows({"ready", "running", "done", "failed", "notice", "not-started",
+                       "mouse-not-written", "mouse-silent", "device-current", "record-kept"});
     }
     void screens()
     {

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 
 using namespace FirmwareImages;
 
@@ -119,6 +120,59 @@ private slots:
             QCOMPARE(shownSize, QSize(300, 140));
             QCOMPARE(shownAt, QPoint(440, 330));
         }
+    }
+
+    // A receiver update started by Space on the home page speaks the chosen language to its end:
+    // the cancel button the end shows says the language's cancel, never the form's own text.
+    void receiverUpdateBySpaceSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Ukrainian") << 1;
+    }
+    void receiverUpdateBySpaceSpeaksTheLanguage()
+    {
+        QFETCH(int, language);
+        QVERIFY(StoreLanguage(language));
+        HomeBench bench(OneReceiverSet);
+        HomeBench::storeMouseVersion(QStringLiteral("v1.05"));
+        bench.makeFirmwareFolder();
+        bench.writeImage(QStringLiteral("receiver.bin"), ReceiverTarget, 0x0301, "ZR35_RX4K");
+        DialogMain window;
+        window.move(100, 50);
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1));
+
+        ModalDriver question(ModalDriver::named(QStringLiteral("ContainReset")),
+                             QStringLiteral("OK"));
+        QString cancel;
+        QString message;
+        QString screen;
+        ModalDriver repair(
+            [&](QWidget *modal) {
+                if (!ModalDriver::named(QStringLiteral("UpDateRepair"))(modal))
+                    return false;
+                // The run goes on until its end shows the cancel button.
+                const auto *cancelButton = child<QToolButton>(modal, QStringLiteral("NewHong"));
+                if (!cancelButton->isVisible())
+                    return false;
+                cancel = cancelButton->text();
+                message = child<QLabel>(modal, QStringLiteral("ToolText_2"))->text();
+                screen =
+                    saveScreen(modal, QStringLiteral("receiver-update-by-space-%1").arg(language));
+                return true;
+            },
+            QStringLiteral("NewHong"));
+        QTest::keyClick(&window, Qt::Key_Space);
+
+        QVERIFY2(question.fired(), qPrintable(question.failure()));
+        QVERIFY2(repair.fired(), qPrintable(repair.failure()));
+        QVERIFY2(screen.isEmpty(), qPrintable(screen));
+        QVERIFY2(cancel == AutoRepairTexts.text(language, 1, QStringLiteral("?")),
+                 qPrintable(QStringLiteral("the update's end (\"%1\") shows its cancel button as "
+                                           "\"%2\", not as \"%3\"")
+                                .arg(message, cancel,
+                                     AutoRepairTexts.text(language, 1, QStringLiteral("?")))));
     }
 
     void spaceOnTheDevicePagePairsAndRestartsTheServer()

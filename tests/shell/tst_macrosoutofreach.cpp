@@ -4,6 +4,7 @@
 #include "platform/wholefile.h"
 #include "shell/dialog.h"
 #include "shell/dialogmain.h"
+#include "shell/dialogs/noticeframe.h"
 #include "tests/shell/homebench.h"
 #include "tests/shell/keptmacro.h"
 #include "tests/shell/macrochooser.h"
@@ -16,6 +17,7 @@
 #include "tests/support/testmain.h"
 #include "tests/support/unreadablefile.h"
 #include "tests/support/waitlimit.h"
+#include "tests/support/wrappedlines.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -104,11 +106,14 @@ private slots:
 
         QString told;
         QString screen;
+        QStringList offMargin;
         ModalDriver notice(
             [&](QWidget *modal) {
                 if (!ModalDriver::named(QStringLiteral("UpDateWarning"))(modal))
                     return false;
-                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                const auto *message = child<QLabel>(modal, QStringLiteral("label"));
+                told = message->text();
+                offMargin = linesOffTheMargin(message, NoticeFrame::LineInset);
                 screen = saveScreen(
                     modal, QStringLiteral("macro-out-of-reach-%1-%2").arg(fault).arg(language));
                 return true;
@@ -119,6 +124,7 @@ private slots:
         QVERIFY2(screen.isEmpty(), qPrintable(screen));
         QCOMPARE(told.remove(BreakHere),
                  ButtoninterfaceTexts.text(language, text, QStringLiteral("?")));
+        QVERIFY2(offMargin.isEmpty(), qPrintable(offMargin.join(QLatin1Char('\n'))));
         QCOMPARE(button(buttons, "TopMusic")->text(), label);
         QVERIFY(SimulationControl::calls(QStringLiteral("ProtocolDataUpdate")).isEmpty());
         QCOMPARE(shownPart(buttons, "stackedWidget"), QStringLiteral("page"));
@@ -246,11 +252,14 @@ private slots:
                                    WaitLimit::ExpectedMs);
         QString told;
         QString screen;
+        QStringList offMargin;
         ModalDriver notice(
             [&](QWidget *modal) {
                 if (!ModalDriver::named(QStringLiteral("SameMacro"))(modal))
                     return false;
-                told = child<QLabel>(modal, QStringLiteral("label"))->text();
+                const auto *message = child<QLabel>(modal, QStringLiteral("label"));
+                told = message->text();
+                offMargin = linesOffTheMargin(message, NoticeFrame::LineInset);
                 screen = saveScreen(
                     modal, QStringLiteral("macro-tab-out-of-reach-%1-%2").arg(fault).arg(language));
                 return true;
@@ -269,6 +278,8 @@ private slots:
         QVERIFY2(screen.isEmpty(), qPrintable(screen));
         QCOMPARE(told.remove(BreakHere),
                  ButtoninterfaceTexts.text(language, text, QStringLiteral("?")));
+        // Every line of the notice keeps its margin, as the lines of a broken word do.
+        QVERIFY2(offMargin.isEmpty(), qPrintable(offMargin.join(QLatin1Char('\n'))));
         // Told once: the change of the current row and the click that made it are one act.
         QTest::qWait(NothingMoreWithinMs);
         QVERIFY2(sweeper.swept().isEmpty(), qPrintable(sweeper.sweptText()));

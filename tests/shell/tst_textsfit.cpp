@@ -23,6 +23,7 @@
 #include "shell/dialogs/leftbuttononly.h"
 #include "shell/dialogs/lessthree.h"
 #include "shell/dialogs/mouseoffline.h"
+#include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/progress.h"
 #include "shell/dialogs/questiondialogb.h"
 #include "shell/dialogs/repair.h"
@@ -33,6 +34,8 @@
 #include "tests/support/child.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/widgetpath.h"
+#include "tests/support/wrappedlines.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -45,7 +48,6 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <memory>
 #include <vector>
@@ -76,22 +78,10 @@ constexpr int ImportNotWrittenText = 31;
 constexpr int NotStoredTooLargeHome = 13;
 constexpr int NotStoredTooLargeSettings = 46;
 
-QString where(const QWidget *widget)
-{
-    QStringList names;
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                : w->objectName());
-        if (w->isWindow())
-            break;
-    }
-    return names.join(QLatin1Char('/'));
-}
-
 QString misfit(const QWidget *widget, const QString &text, int needed, int room)
 {
     return QStringLiteral("%1 \"%2\": needs %3 px, has %4")
-        .arg(where(widget), text)
+        .arg(widgetPath(widget), text)
         .arg(needed)
         .arg(room);
 }
@@ -104,47 +94,6 @@ int widest(const QFontMetrics &metrics, const QStringList &lines)
     return width;
 }
 
-// The lines a word-wrapped label draws its text in, in its parent's coordinates: broken at the
-// label's width and placed as it aligns them, the way the style draws a label's plain text.
-QVector<QRectF> wrappedLines(const QLabel *label)
-{
-    const int inset = qMax(0, label->margin());
-    const QRectF room = QRectF(label->contentsRect()).adjusted(inset, inset, -inset, -inset);
-    QTextLayout layout(label->text(), label->font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    const qreal leading = QFontMetricsF(label->font()).leading();
-    QVector<QTextLine> lines;
-    qreal height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(room.width());
-        height += leading;
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        lines << line;
-    }
-    layout.endLayout();
-    const Qt::Alignment align = label->alignment();
-    qreal top = room.top();
-    if (align & Qt::AlignVCenter)
-        top += (room.height() - height) / 2;
-    else if (align & Qt::AlignBottom)
-        top += room.height() - height;
-    QVector<QRectF> placed;
-    for (const QTextLine &line : qAsConst(lines)) {
-        const qreal width = line.naturalTextWidth();
-        qreal left = room.left();
-        if (align & Qt::AlignHCenter)
-            left += (room.width() - width) / 2;
-        else if (align & Qt::AlignRight)
-            left += room.width() - width;
-        placed << QRectF(left, top + line.y(), width, line.height()).translated(label->pos());
-    }
-    return placed;
-}
-
 // The buttons beside `label` that a line of its text runs under (or over) by more than the pixel
 // a glyph's side bearing may reach into a neighbour it only touches.
 QStringList buttonsUnderText(const QLabel *label)
@@ -153,13 +102,13 @@ QStringList buttonsUnderText(const QLabel *label)
     const QWidget *parent = label->parentWidget();
     if (!parent)
         return found;
-    const QVector<QRectF> lines = wrappedLines(label);
+    const QVector<WrappedLine> lines = wrappedLines(label);
     for (const QAbstractButton *button :
          parent->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!button->isVisibleTo(parent))
             continue;
-        for (const QRectF &line : lines) {
-            const QRectF shared = line.intersected(QRectF(button->geometry()));
+        for (const WrappedLine &line : lines) {
+            const QRectF shared = line.rect.intersected(QRectF(button->geometry()));
             if (shared.width() > 1 && shared.height() > 1) {
                 found << QStringLiteral("%1 (%2 x %3 px)")
                              .arg(button->objectName())
@@ -232,7 +181,8 @@ QStringList misfits(QWidget *widget, const QSet<QString> &texts)
             if (height > label->height())
                 found << misfit(label, text, height, label->height()) + QStringLiteral(" (height)");
             for (const QString &button : buttonsUnderText(label))
-                found << QStringLiteral("%1 \"%2\": runs under %3").arg(where(label), text, button);
+                found << QStringLiteral("%1 \"%2\": runs under %3")
+                             .arg(widgetPath(label), text, button);
         } else {
             const int needed = widest(metrics, text.split(QLatin1Char('\n')));
             if (needed > room)
@@ -289,16 +239,19 @@ QStringList misfits(QWidget *widget, const QSet<QString> &texts)
 }
 
 // What does not fit of the message of `notice`, which is to show `text`: every word of it, where
-// it may break a line or not, and nothing run out of the message's room. Each misfit is named.
+// it may break a line or not, nothing run out of the message's room, and every line the notice's
+// margin clear of its edges. Each misfit is named.
 int messageMisfits(QWidget *notice, const QString &text, int language)
 {
     const auto *label = child<QLabel>(notice, "label");
     QStringList wrong;
     const auto words = [](const QString &shown) { return QString(shown).remove(QChar(0x200B)); };
     if (words(label->text()) != words(text))
-        wrong
-            << QStringLiteral("%1 shows \"%2\" for \"%3\"").arg(where(label), label->text(), text);
+        wrong << QStringLiteral("%1 shows \"%2\" for \"%3\"")
+                     .arg(widgetPath(label), label->text(), text);
     wrong << misfits(const_cast<QLabel *>(label), QSet<QString>{label->text()});
+    for (const QString &line : linesOffTheMargin(label, NoticeFrame::LineInset))
+        wrong << QStringLiteral("%1: %2").arg(widgetPath(label), line);
     for (const QString &misfit : qAsConst(wrong))
         qWarning("language %d: %s", language, qPrintable(misfit));
     return wrong.size();
@@ -399,6 +352,15 @@ private slots:
                 found += messageMisfits(macroNotice, text, language);
                 ZR35_SAVE_SCREEN(macroNotice,
                                  QStringLiteral("texts-SameMacro-%1-%2").arg(entry).arg(tag));
+            }
+            // The macro tab tells in it that a macro cannot be used, as the button page does.
+            for (int entry : {MacroTooLargeText, MacroUnreadableText}) {
+                const QString text = ButtoninterfaceTexts.text(language, entry, QString());
+                macroNotice->SetText(text);
+                found += messageMisfits(macroNotice, text, language);
+                ZR35_SAVE_SCREEN(
+                    macroNotice,
+                    QStringLiteral("texts-SameMacro-buttons-%1-%2").arg(entry).arg(tag));
             }
             const QString longName = QString(MacroNameMaxBytes, QLatin1Char('m'));
             const QString macroFolderInHome =

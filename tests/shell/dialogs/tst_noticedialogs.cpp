@@ -182,8 +182,8 @@ private slots:
 
     // A word wider than a line (a path of long folder names) is broken where the line ends, its
     // pieces, as every line of that message, clear of the notice's edges, also where the message
-    // stands the whole width of the notice. Given a message of whole words again, the lines have
-    // the whole width back.
+    // stands the whole width of the notice. Given a message of whole words again, the message
+    // keeps its place, its lines the same margin.
     void aBrokenWordKeepsClearOfTheEdges_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -226,7 +226,9 @@ private slots:
         label->setText(QStringLiteral("Update the receiver first"));
         NoticeFrame::fitMessage(label);
         QCOMPARE(label->geometry(), form);
-        QCOMPARE(label->contentsRect(), QRect(QPoint(0, 0), form.size()));
+        const QRect room = label->contentsRect().translated(label->pos());
+        QCOMPARE(room.left(), NoticeFrame::LineInset);
+        QCOMPARE(room.right(), NoticeFrame::Width - 1 - NoticeFrame::LineInset);
     }
 
     void answers_data()
