@@ -1,4 +1,5 @@
 #include "core/devicestate.h"
+#include "core/firmwareimages.h"
 #include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
@@ -45,8 +46,9 @@ struct Widgets
 
 // The layout a test names, on a shown dialog: the settings page's update running at 40 %, its
 // end, a start without its failure record, the repair ended without the mouse (off its cable, or
-// silent), the check's end for a device that needed nothing (its record removed or kept), or the
-// repair check's notice.
+// silent), an end without the mouse as its image cannot be read, the check's end for a device
+// that needed nothing (its record removed or kept) or was never written, a start while a transfer
+// has not ended, or the repair check's notice.
 void showLayout(UpDateRepair &dialog, const QString &layout)
 {
     dialog.ResetUi();
@@ -56,6 +58,12 @@ void showLayout(UpDateRepair &dialog, const QString &layout)
                layout == QLatin1String("record-kept")) {
         // The repair check's end, from the reset layout it starts in.
         dialog.ShowDeviceCurrent(layout == QLatin1String("device-current"));
+    } else if (layout == QLatin1String("device-unchanged")) {
+        dialog.ShowDeviceUnchanged(true);
+    } else if (layout == QLatin1String("previous-not-ended")) {
+        // A start from the ready layout while a transfer has not ended.
+        dialog.ShowReady();
+        dialog.ShowPreviousNotEnded();
     } else if (layout == QLatin1String("notice")) {
         dialog.SetNoticeText(dialog.NoImageText);
         dialog.ShowNotice();
@@ -74,6 +82,8 @@ void showLayout(UpDateRepair &dialog, const QString &layout)
             emit hub()->SigAutoRepair(RepairRun::MouseNotWritten);
         else if (layout == QLatin1String("mouse-silent"))
             emit hub()->SigAutoRepair(RepairRun::MouseSilent);
+        else if (layout == QLatin1String("mouse-image-unread"))
+            dialog.ShowImageUnread(FirmwareImages::MouseTarget, {QStringLiteral("bin/m10.bin")});
     }
 }
 
@@ -338,7 +348,8 @@ private slots:
                                 dialog.RunningText,           dialog.RepairDoneText,
                                 dialog.RepairFailText,        dialog.MouseNotWrittenText,
                                 dialog.MouseCurrentText,      dialog.DeviceCurrentText,
-                                dialog.MouseSilentText};
+                                dialog.MouseSilentText,       dialog.PreviousNotEndedText,
+                                dialog.DeviceUnchangedText};
         // The file of the failure record, as a user's home folder shows it.
         for (const QString &withFile : {dialog.NotStartedText, dialog.RecordKeptText})
             messages << withFile.arg(QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini"));
@@ -387,7 +398,8 @@ private slots:
         for (int language : {0, 1}) {
             for (const char *layout :
                  {"ready", "running", "done", "failed", "notice", "not-started",
-                  "mouse-not-written", "mouse-silent", "device-current", "record-kept"}) {
+                  "mouse-not-written", "mouse-silent", "device-current", "record-kept",
+                  "device-unchanged", "previous-not-ended", "mouse-image-unread"}) {
                 QTest::addRow("%s %s", language == 0 ? "en" : "uk", layout)
                     << language << QString::fromLatin1(layout);
             }
