@@ -665,7 +665,7 @@ private slots:
         const int otherState = targetStateOf(!mouseHeld);
         QVERIFY2(heldState == (wentThrough ? 2 : 3) && otherState == 0,
                  qPrintable(QStringLiteral("after the held transfer's end the update state of "
-                                           "the device it wrote is %1, of the other %2")
+                                           "its device is %1, of the other %2")
                                 .arg(heldState)
                                 .arg(otherState)));
         const QString record = RegistryValues::UpdateFailInfo();
@@ -743,7 +743,13 @@ private slots:
 
         // The library would take the mouse's image now.
         b.page->on_Mouse_clicked();
-        QVERIFY(b.waitForEnd());
+        QVERIFY2(
+            b.waitForEnd(),
+            qPrintable(
+                QStringLiteral("the mouse's update, started while the "
+                               "receiver's end was awaited, never "
+                               "ended: %1 images handed over")
+                    .arg(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size())));
         const int handedOver = SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size();
         QVERIFY2(handedOver == 1,
                  qPrintable(QStringLiteral("%1 images were handed to the library before the "

@@ -613,7 +613,7 @@ private slots:
                                            "that heard nothing")
                                 .arg(message(dialog))));
         disconnect(hold);
-        QVERIFY(flagsRestored());
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
         const QString armed = held == QLatin1String("R") ? ReceiverRecord : MouseRecord;
         QCOMPARE(RegistryValues::UpdateFailInfo(), armed);
         QCOMPARE(SimulationControl::bootMode(held), 1);
@@ -629,13 +629,16 @@ private slots:
                  qPrintable(QStringLiteral("the record is \"%1\", not \"%2\", after the held "
                                            "stage's end")
                                 .arg(RegistryValues::UpdateFailInfo(), left)));
-        QVERIFY(flagsRestored());
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
         const QList<int> told = end == RepairRun::Failed ? QList<int>{RepairRun::Failed}
                                                          : QList<int>{RepairRun::Failed, end};
         const auto shown = [](const QList<int> &results) {
+            static const QStringList names = {
+                "repaired",      "failed",       "mouse not written",  "not started",
+                "mouse current", "mouse silent", "previous not ended", "mouse image unread"};
             QStringList texts;
             for (int result : results)
-                texts << QString::number(result);
+                texts << names.value(result, QString::number(result));
             return texts.join(QStringLiteral(", "));
         };
         QVERIFY2(ends.repaired() == told,
@@ -705,7 +708,7 @@ private slots:
         });
         button(dialog, "NewHong_2")->click();
         QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairFailText);
-        QVERIFY(flagsRestored());
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
 
         // Repair is offered again for the receiver in boot mode, and the check finds it ready.
@@ -723,7 +726,7 @@ private slots:
         QVERIFY2(
             handedOver == 1,
             qPrintable(QStringLiteral("%1 images were handed to the library").arg(handedOver)));
-        QVERIFY(flagsRestored());
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
         QVERIFY(button(dialog, "CloseButton")->isEnabled());
 
         letGo.release();
@@ -738,7 +741,7 @@ private slots:
         QVERIFY2(!ends.done(), "the repair was told as one that went through, the mouse unwritten");
         QTRY_COMPARE_EXPECTED(message(dialog), dialog->MouseNotWrittenText);
         QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
-        QVERIFY(flagsRestored());
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
         QVERIFY(closesWithOk(dialog));
     }
 };
