@@ -600,6 +600,11 @@ private slots:
                     SimulationControl::setUpgradeStepDelay(HeldStepMs);
             },
             Qt::DirectConnection);
+        // Let go once no callback runs: the library's thread may be in the slot until then.
+        const auto unhook = qScopeGuard([&hold] {
+            waitForUpgradeEnds();
+            QObject::disconnect(hold);
+        });
 
         // Each wait fails at its own limit (a QTRY wait would go on for twice as long to say how
         // long it would have taken), so that every row has room to fail within the program's time.
@@ -612,7 +617,6 @@ private slots:
                  qPrintable(QStringLiteral("the dialog shows \"%1\", not the failure of a repair "
                                            "that heard nothing")
                                 .arg(message(dialog))));
-        disconnect(hold);
         QVERIFY2(flagsRestored(), qPrintable(runFlags()));
         const QString armed = held == QLatin1String("R") ? ReceiverRecord : MouseRecord;
         QCOMPARE(RegistryValues::UpdateFailInfo(), armed);
