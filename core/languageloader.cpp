@@ -110,7 +110,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
          &ProgressTexts,
          {"UpdateNotMove", "UpDateSuccess", "UpDateFail", "NotStarted", "MouseNotWritten",
           "CloseWaits", "MouseCurrent", "DeviceCurrent", "RecordKept", "MouseSilent",
-          "ReceiverImageUnread"}},
+          "ReceiverImageUnread", "PreviousNotEnded", "MouseImageUnread", "DeviceUnchanged"}},
         {"Question", &QuestionTexts, {"label", "label_2", "NewHong", "NewHong_2"}},
         {"QuestionB", &QuestionBTexts, {"label"}},
         {"RePair", &RePairTexts, {"label"}},

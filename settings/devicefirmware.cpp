@@ -48,6 +48,13 @@ bool recordImage(const UpdateFailRecord &record, QByteArray *image)
     return false;
 }
 
+// A receiver of the record's class and model.
+bool isRecordedReceiver(const DeviceAllInfo &device, const UpdateFailRecord &record)
+{
+    return device.Wired == 0 && ReceiverClass(device.Kind) == record.ReceiverCode &&
+           int(device.Mid) == record.Mid;
+}
+
 } // namespace
 
 namespace DeviceFirmware {
@@ -74,23 +81,56 @@ MouseAnswer AskMouse(const QByteArray &image, int mid, const QList<DeviceAllInfo
     return MouseAnswer::Silent;
 }
 
-bool RecordedDeviceCurrent(const UpdateFailRecord &record)
+RecordedDevice AskRecordedDevice(const UpdateFailRecord &record)
 {
     QByteArray image;
     if (!recordImage(record, &image))
-        return false;
+        return RecordedDevice::Unknown;
     const QList<DeviceAllInfo> devices = FindHomeDevices();
-    if (record.Target == FirmwareImages::MouseTarget)
-        return AskMouse(image, record.Mid, devices) == MouseAnswer::Current;
-    if (waitsInBootMode(image))
-        return false;
-    const QString version = imageVersion(image);
-    for (const DeviceAllInfo &device : devices) {
-        if (device.Wired == 0 && ReceiverClass(device.Kind) == record.ReceiverCode &&
-            int(device.Mid) == record.Mid && device.UsbVersion == version)
-            return true;
+    if (record.Target == FirmwareImages::MouseTarget) {
+        switch (AskMouse(image, record.Mid, devices)) {
+        case MouseAnswer::Current:
+            return RecordedDevice::Current;
+        case MouseAnswer::Differs:
+        case MouseAnswer::DiffersOffItsCable:
+            return RecordedDevice::Unchanged;
+        case MouseAnswer::InBootMode:
+        case MouseAnswer::Silent:
+            break;
+        }
+        return RecordedDevice::Unknown;
     }
-    return false;
+    if (waitsInBootMode(image))
+        return RecordedDevice::Unknown;
+    const QString version = imageVersion(image);
+    bool answered = false;
+    for (const DeviceAllInfo &device : devices) {
+        if (!isRecordedReceiver(device, record) || device.UsbVersion.isEmpty())
+            continue;
+        if (device.UsbVersion == version)
+            return RecordedDevice::Current;
+        answered = true;
+    }
+    return answered ? RecordedDevice::Unchanged : RecordedDevice::Unknown;
+}
+
+bool RecordedDeviceCurrent(const UpdateFailRecord &record)
+{
+    return AskRecordedDevice(record) == RecordedDevice::Current;
+}
+
+bool RecordedDeviceGone(const QString &record, const QByteArray &image)
+{
+    UpdateFailRecord recorded;
+    if (!ParseUpdateFailInfo(record, &recorded) || waitsInBootMode(image))
+        return false;
+    const bool mouse = recorded.Target == FirmwareImages::MouseTarget;
+    for (const DeviceAllInfo &device : FindHomeDevices()) {
+        if (mouse ? device.Wired != 0 && int(device.Mid) == recorded.Mid
+                  : isRecordedReceiver(device, recorded))
+            return false;
+    }
+    return true;
 }
 
 QString RecordToRestore(const QString &replaced)

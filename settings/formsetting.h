@@ -6,6 +6,7 @@
 #include "settings/inputpicb.h"
 #include "settings/ledinfo.h"
 #include "settings/receiverheld.h"
+#include "settings/updaterun.h"
 
 #include <QButtonGroup>
 #include <QPoint>
@@ -195,17 +196,24 @@ private:
     void EndUpdate(int target);
     // What a step does when it finds no image, or not exactly one device.
     void NothingToInstall(int target);
-    // What the receiver's step does when it finds no image it can read, but something under an
-    // image's name it cannot read (ReceiverImagesUnread).
-    void ReceiverImageUnread();
+    // What a step does when it finds no image it can read for its target, but something under an
+    // image's name it cannot read (ReceiverImagesUnread, MouseImagesUnread).
+    void ImageUnread(int target);
     void NoSingleDevice(int target, int count);
-    // The target's failure record could not be written: its upgrade does not start, as nothing
-    // could repair a device cut off in the middle of it. The device keeps its firmware, and the
-    // dialog names the file.
-    void RecordNotWritten(int target);
+    // The target's upgrade does not start: its failure record could not be written (nothing could
+    // repair a device cut off in the middle of it; the dialog names the file), or another
+    // transfer has not ended yet. The device keeps its firmware.
+    void StageNotStarted(int target, UpdateRun::Began why);
+    // What stands under an image's name in bin/ that cannot be read, when the current model's
+    // mouse has no image that can: empty when it has one.
+    QStringList UnreadMouseImages() const;
     void FinishReceiverUpdate();
     void FinishMouseUpdate();
+    // Starts the target's update, unless a transfer has not ended yet.
     void StartUpdate(int target);
+    // No transfer is open, so a run may start; otherwise the dialog says the previous transfer
+    // has not ended yet, and nothing starts.
+    bool TransferMayBegin();
     QString ConfirmStyle() const;
     QString WaitingStyle() const;
 
@@ -238,8 +246,12 @@ private:
     bool DialogRun = false;
     bool DialogRunTold = false;
     // What the receiver's stage of the run found under an image's name in bin/ and could not read,
-    // when it found no image it could: its end says the receiver was not updated.
+    // when it found no image it could: its end says the receiver was not updated. The same for the
+    // mouse, looked at as the run starts.
     QStringList ReceiverImagesUnread;
+    QStringList MouseImagesUnread;
+    // The success of the stage under way ends the run (UpdateRun::Run::SuccessIsTheEnd).
+    bool StageEndsRun = true;
 
     // Built with no parent and never shown.
     LedInfo LedInfoPanel;

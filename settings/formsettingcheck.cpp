@@ -139,7 +139,7 @@ bool FormSetting::ChechIsUpDate()
             : FindFirmwareFile(ReceiverTarget, QString(), RepairReceiverModelName, record.Cid, mid);
     if (!failedImage) {
         // Without the image there is nothing to count the waiting devices for.
-        ShowCheckMessage(UpdateDialog->NoImageText);
+        UpdateDialog->NoticeNoImage(record.Target);
         return false;
     }
     int bootDevices = 5;
@@ -223,19 +223,25 @@ void FormSetting::EndDialogRun()
     DialogRun = false;
     if (DialogRunTold)
         return;
-    // A receiver whose image could not be read is not updated, whatever the mouse's stage did.
+    // A device whose image could not be read is not updated, whatever the other's stage did.
     if (!ReceiverImagesUnread.isEmpty())
-        UpdateDialog->ShowReceiverImageUnread(ReceiverImagesUnread);
+        UpdateDialog->ShowImageUnread(ReceiverTarget, ReceiverImagesUnread);
+    else if (!MouseImagesUnread.isEmpty())
+        UpdateDialog->ShowImageUnread(MouseTarget, MouseImagesUnread);
     else
         emit PostMsg::GetInstance()->SigProgress(0, 1);
 }
 
 void FormSetting::on_Start()
 {
+    // Refused before anything shows the run: the dialog keeps what it showed, with the word.
+    if (!TransferMayBegin())
+        return;
     DeviceState &s = State();
     DialogRun = true;
     DialogRunTold = false;
     ReceiverImagesUnread.clear();
+    MouseImagesUnread.clear();
     BootCountDM = BootCountD2M = BootCountD4M = BootCountD8M = 0;
     UpdateDialog->ShowRunning();
     const int mid = ConfigIni::instance()->intValue(DriveGroup, QStringLiteral("MID"));

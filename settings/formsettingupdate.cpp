@@ -16,6 +16,7 @@
 #include "settings/ui_formsetting.h"
 #include "settings/updaterepair.h"
 #include "settings/updaterun.h"
+#include "settings/upgradetransfer.h"
 
 #include <QDir>
 #include <QLabel>
@@ -86,6 +87,8 @@ QString receiverVersion(const QString &path)
 
 void FormSetting::StartUpdate(int target)
 {
+    if (!TransferMayBegin())
+        return;
     const bool mouse = target == MouseTarget;
     DeviceState &s = State();
     s.UpdateChecking = 1;
@@ -96,11 +99,38 @@ void FormSetting::StartUpdate(int target)
     s.UpdateIdle = 0;
     (mouse ? MouseCheckTimer : DongleCheckTimer)->start();
     (mouse ? MouseUpdateRunning : ReceiverUpdateRunning) = true;
-    UpdateRun::AnotherRunStarts();
     // The receiver's stage looks at the images anew; the mouse's, which follows it, keeps what
-    // the receiver's found for the run's end.
+    // the receiver's found for the run's end. Whether the mouse has an image it can read is known
+    // before the receiver's stage, whose success ends the run only when the mouse needs nothing.
     if (!mouse)
         ReceiverImagesUnread.clear();
+    MouseImagesUnread = UnreadMouseImages();
+}
+
+QStringList FormSetting::UnreadMouseImages() const
+{
+    const ConfigIni *config = ConfigIni::instance();
+    const QString group = modelGroup();
+    QByteArray image;
+    if (FirmwareImages::TakeFirmwareImage(
+            MouseTarget, QString(), config->value(group, QStringLiteral("MM")),
+            config->intValue(QStringLiteral("Option"), QStringLiteral("CID")),
+            config->intValue(group, QStringLiteral("MID")), &image))
+        return {};
+    // No image it could read, while something under an image's name could not be read: the
+    // mouse's image may be among them, so the mouse is not known to be current.
+    return FirmwareImages::UnreadImageFiles();
+}
+
+bool FormSetting::TransferMayBegin()
+{
+    // One image at a time, whoever writes it: a transfer given up on may still write its device,
+    // and its end must find everything as the give-up left it.
+    if (UpgradeTransfer::MayBegin())
+        return true;
+    UpdateDialog->ShowPreviousNotEnded();
+    DialogRunTold = true;
+    return false;
 }
 
 void FormSetting::on_Receive_clicked()
@@ -228,8 +258,8 @@ void FormSetting::PrepareUpdate(int target, const QString &versionText)
     }
     if (found || receiverCode == 0)
         UpdateStep = Start;
-    else if (target == ReceiverTarget && !ReceiverImagesUnread.isEmpty())
-        ReceiverImageUnread();
+    else if (!(target == ReceiverTarget ? ReceiverImagesUnread : MouseImagesUnread).isEmpty())
+        ImageUnread(target);
     else
         NothingToInstall(target);
 }
@@ -286,11 +316,16 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
     UpdateRun::Run run{FirmwareImages::FirmwareVersionText(header.Version),
                        RegistryValues::MouseVerNameOfModel(s.CurrentDeviceInfo.get().DriveIndex),
                        UpdateFailInfoText(target, receiverCode, cid, ConfigMid), QString()};
-    // The run's end says instead that the receiver was not updated (EndDialogRun).
-    run.SuccessIsTheEnd = ReceiverImagesUnread.isEmpty();
+    // The one place that decides whether this stage's success ends the run: not with a stage to
+    // follow, nor when a device of the run has an image that could not be read, as the run's end
+    // says that it was not updated instead (EndDialogRun).
+    StageEndsRun = ReceiverImagesUnread.isEmpty() && MouseImagesUnread.isEmpty() &&
+                   (target == MouseTarget || s.UpdateStageCount.load() == 1);
+    run.SuccessIsTheEnd = StageEndsRun;
     run.Target = target;
-    if (!UpdateRun::Begin(run)) {
-        RecordNotWritten(target);
+    const UpdateRun::Began began = UpdateRun::Begin(run, image);
+    if (began != UpdateRun::Began::Yes) {
+        StageNotStarted(target, began);
         return;
     }
     // Running before the library is asked: its callback acts only on a running target, and the
@@ -301,7 +336,6 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
         UpdateStep = Finish;
         return;
     }
-    UpdateRun::Taken();
     UpdateStep = Started;
 }
 
@@ -321,8 +355,7 @@ void FormSetting::EndUpdate(int target)
     // A failure, and a success once no stage follows, the library's callback (or the refused
     // start) reports to the dialog itself, perhaps still on its way; any other end it does not.
     const int result = UpdateRun::TargetState(target).load();
-    if (result == 3 || (result == 2 && ReceiverImagesUnread.isEmpty() &&
-                        (target == MouseTarget || State().UpdateStageCount.load() == 1)))
+    if (result == 3 || (result == 2 && StageEndsRun))
         DialogRunTold = true;
     if (target == ReceiverTarget) {
         ReceiverUpdateRunning = false;
@@ -360,23 +393,33 @@ void FormSetting::NothingToInstall(int target)
     UpdateStep = Finish;
 }
 
-void FormSetting::ReceiverImageUnread()
+void FormSetting::ImageUnread(int target)
 {
-    // Nothing can be installed, as without an image, and the mouse may still follow; but the
-    // receiver is not known to be current, so its next start looks again.
-    State().ReceiverUpdateState = 4;
-    FinishReceiverUpdate();
+    // Nothing can be installed, as without an image, and the mouse may still follow the
+    // receiver; but the device is not known to be current, so its next start looks again. The
+    // mouse's state says no update ran: as nothing to install it would show the up-to-date
+    // caption.
+    if (target == ReceiverTarget) {
+        State().ReceiverUpdateState = 4;
+        FinishReceiverUpdate();
+    } else {
+        State().MouseUpdateState = 0;
+        FinishMouseUpdate();
+    }
     UpdateStep = Finish;
 }
 
-void FormSetting::RecordNotWritten(int target)
+void FormSetting::StageNotStarted(int target, UpdateRun::Began why)
 {
     UpdateRun::TargetState(target) = 0;
     if (target == ReceiverTarget)
         FinishReceiverUpdate();
     else
         FinishMouseUpdate();
-    UpdateDialog->ShowNotStarted();
+    if (why == UpdateRun::Began::RecordNotWritten)
+        UpdateDialog->ShowNotStarted();
+    else
+        UpdateDialog->ShowPreviousNotEnded();
     DialogRunTold = true;
     UpdateStep = Finish;
 }

@@ -3,11 +3,13 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/locked.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
 #include "platform/devicelib/devicelib.h"
 #include "settings/devicefirmware.h"
+#include "settings/upgradetransfer.h"
 #include "settings/upgradewatchdog.h"
 
 namespace {
@@ -17,7 +19,9 @@ constexpr int MouseStage = 1;
 // The transfer time-out the device library is given.
 constexpr int UpgradeTimeoutMs = 10000;
 
-// Fed and checked under Shared()'s lock (UpgradeTransfer).
+constexpr auto Owner = UpgradeTransfer::Owner::Repair;
+
+// Fed and checked under the transfer's lock (UpgradeTransfer).
 UpgradeWatchdog watchdog;
 
 const unsigned char *bytesOf(const QByteArray &data)
@@ -30,6 +34,27 @@ QString failureRecord(const RepairRun::State &s)
     const int target = s.RepairStage == ReceiverStage ? FirmwareImages::ReceiverTarget
                                                       : FirmwareImages::MouseTarget;
     return UpdateFailInfoText(target, s.RepairReceiverCode, s.RepairCid, s.RepairMid);
+}
+
+// The stage of the repair's open transfer as it began: what its messages show and what its end
+// settles and tells. Only a stage's start writes it, while no transfer is open: a repair check
+// after a give-up, which rewrites the repair's state, leaves the stage awaited alone.
+struct Stage
+{
+    int Number = ReceiverStage;
+    int Count = 1;
+    int FailedStage = ReceiverStage;
+    // The stage's failure record, and what it replaced as it began.
+    QString Record;
+    QString ReplacedRecord;
+    bool EndsRepair = true;
+};
+
+// Never destroyed: the library's upgrade thread may still report while the process exits.
+Locked<Stage> &openStage()
+{
+    static auto *stage = new Locked<Stage>;
+    return *stage;
 }
 
 // The flags go back before the dialogs hear of the end: a dialog that shows the end must find
@@ -71,61 +96,47 @@ void showEnd(RepairRun::Result result)
     emit hub->SigUpDateButton(!HasUpdateFailRecord());
 }
 
-// Takes the message for the running stage, or an end for the stage the silence check gave up on.
-// Decided under the lock the silence check takes, so that a message and that check never both end
-// the same stage.
-UpgradeTransfer::Claim claim(const unsigned char *message, RepairRun::State *s)
-{
-    return RepairRun::Shared().with([message, s](RepairRun::State &shared) {
-        const UpgradeTransfer::Claim claimed = shared.Transfer.claim(watchdog, message);
-        *s = shared;
-        return claimed;
-    });
-}
-
-void progress(const RepairRun::State &s, int percent)
+void progress(const Stage &stage, int percent)
 {
     int value = percent;
-    if (s.RepairStageCount == 2)
-        value = percent / 2 + (s.RepairStage == MouseStage ? 50 : 0);
+    if (stage.Count == 2)
+        value = percent / 2 + (stage.Number == MouseStage ? 50 : 0);
     emit PostMsg::GetInstance()->SigAutoRepairProgress(value);
 }
 
 enum class StageStart
 {
     Started,
+    PreviousNotEnded,
     RecordNotWritten,
     Refused,
 };
 
 // The stage Shared() names: its record is written before the library is asked, and what it
-// replaced is kept for the stage's end. Without its record the stage does not start; refused by
-// the library, the replaced record comes back. GUI thread.
+// replaced is kept for the stage's end. Not while another transfer is open; without its record
+// the stage does not start; refused by the library, the replaced record comes back. GUI thread.
 StageStart startStage(const QByteArray &image)
 {
-    RepairRun::Shared().with([](RepairRun::State &s) { s.Transfer.starting(); });
-    QString replaced;
-    if (!ArmUpdateFailInfo(failureRecord(RepairRun::Shared().get()), &replaced)) {
-        RepairRun::Shared().with([](RepairRun::State &s) { s.Transfer.notTaken(QString()); });
+    if (!UpgradeTransfer::MayBegin())
+        return StageStart::PreviousNotEnded;
+    const RepairRun::State s = RepairRun::Shared().get();
+    Stage stage;
+    stage.Number = s.RepairStage;
+    stage.Count = s.RepairStageCount;
+    stage.FailedStage = s.FailedStage;
+    stage.Record = failureRecord(s);
+    stage.EndsRepair = s.StageEndsRepair();
+    if (!ArmUpdateFailInfo(stage.Record, &stage.ReplacedRecord))
         return StageStart::RecordNotWritten;
-    }
     // A record of a device that is already current would offer a repair of nothing once the
     // stage ended well.
-    replaced = DeviceFirmware::RecordToRestore(replaced);
-    const qint64 now = watchdog.now();
-    RepairRun::Shared().with([&replaced, now](RepairRun::State &s) {
-        s.ReplacedRecord = replaced;
-        s.Transfer.begin(watchdog, now);
-    });
-    const bool taken =
-        UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs);
-    replaced = RepairRun::Shared().with([taken](RepairRun::State &s) {
-        return s.ReplacedRecord = taken ? s.Transfer.taken(s.ReplacedRecord)
-                                        : s.Transfer.notTaken(s.ReplacedRecord);
-    });
-    if (taken)
+    stage.ReplacedRecord = DeviceFirmware::RecordToRestore(stage.ReplacedRecord);
+    openStage().set(stage);
+    UpgradeTransfer::Begin(Owner, watchdog, watchdog.now(), stage.Record, image);
+    if (UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs))
         return StageStart::Started;
-    RestoreUpdateFailInfo(replaced);
+    UpgradeTransfer::NotTaken(Owner);
+    RestoreUpdateFailInfo(stage.ReplacedRecord);
     return StageStart::Refused;
 }
 
@@ -135,6 +146,9 @@ bool beginStage(const QByteArray &image)
     switch (startStage(image)) {
     case StageStart::Started:
         return true;
+    case StageStart::PreviousNotEnded:
+        showEnd(RepairRun::PreviousNotEnded);
+        return false;
     case StageStart::RecordNotWritten:
         showEnd(RepairRun::NotStarted);
         return false;
@@ -146,49 +160,57 @@ bool beginStage(const QByteArray &image)
 }
 
 // Runs on the upgrade thread.
-void stageDone(const RepairRun::State &s)
+void stageDone(const Stage &stage)
 {
-    // Settled before anyone is told: the home page reads the record when the repaired device
-    // comes back. A record of the other device, which this stage replaced, comes back.
-    UpgradeSucceeded(failureRecord(s), s.ReplacedRecord);
-    // The mouse belongs to the repair when the check found its image too, or the record names it.
-    if (s.RepairStage == ReceiverStage &&
-        (s.RepairStageCount == 2 || s.FailedStage == MouseStage)) {
-        // The repair stays busy; the dialog's Poll looks for the mouse. claim() fed the watchdog:
-        // the wait is limited from here.
-        RepairRun::Shared().with([](RepairRun::State &shared) {
-            shared.RepairStage = MouseStage;
-            shared.AwaitingMouse = true;
-        });
+    // Settled before anyone is told and before the transfer closes: the home page reads the
+    // record when the repaired device comes back, and the mouse's stage writes its own. A record
+    // of the other device, which this stage replaced, comes back.
+    UpgradeSucceeded(stage.Record, stage.ReplacedRecord);
+    UpgradeTransfer::Settled(Owner);
+    if (stage.EndsRepair) {
+        showDone();
         return;
     }
-    showDone();
+    // The repair stays busy; the dialog's Poll looks for the mouse. The end's claim fed the
+    // watchdog: the wait is limited from here.
+    RepairRun::Shared().with([](RepairRun::State &shared) {
+        shared.RepairStage = MouseStage;
+        shared.AwaitingMouse = true;
+    });
 }
 
 // Runs on the upgrade thread. Written before the failure is shown: whoever shows it may look for
 // the record at once.
-void stageFailed(const RepairRun::State &s)
+void stageFailed(const Stage &stage)
 {
-    RegistryValues::SetUpdateFailInfo(failureRecord(s));
+    RegistryValues::SetUpdateFailInfo(stage.Record);
+    UpgradeTransfer::Settled(Owner);
     showFailure();
 }
 
-// Runs on the upgrade thread. The stage the repair gave up on wrote its device after all: its
+// Runs on the upgrade thread. The end of the stage the repair gave up on: it settles that stage,
+// as no other transfer began meanwhile. One that went through wrote its device after all: its
 // record goes as at any good end (a record of the other device that it replaced comes back), and
-// the failure shown gives way to the repair's success, unless the device the record named is the
-// mouse, which still waits. The repair ended with that stage, so no mouse stage follows it. A run
-// started since, a repair or an update, tells its own end.
-void lateStageDone(const RepairRun::State &s)
+// the failure shown gives way to the repair's success when the stage's success ends the repair.
+// The repair ended with that stage, so no mouse stage follows it: a mouse that was to be written
+// was not, which the end now says, unless the record names the mouse, which still waits in boot
+// mode (the failure stands). A failed end leaves the record the stage began with, and the
+// failure already shown. The transfer closes only then: nothing begun after it is touched.
+void lateStageEnded(const Stage &stage, bool written)
 {
-    // A stage starting meanwhile settles the record once the library answers it.
-    if (!s.Transfer.Starting)
-        UpgradeSucceeded(s.Transfer.LateRecord, s.Transfer.LateReplacedRecord);
-    if (!s.Transfer.LateEndTells || RepairRun::Busy() || ::State().UpdateChecking.load() != 0)
-        return;
-    PostMsg *hub = PostMsg::GetInstance();
-    emit hub->SigAutoRepair(RepairRun::Repaired);
-    emit hub->SigUpDateButton(!HasUpdateFailRecord());
-    emit hub->SigProgress(0, 2);
+    if (written) {
+        UpgradeSucceeded(stage.Record, stage.ReplacedRecord);
+        PostMsg *hub = PostMsg::GetInstance();
+        if (stage.EndsRepair) {
+            emit hub->SigAutoRepair(RepairRun::Repaired);
+            emit hub->SigUpDateButton(!HasUpdateFailRecord());
+            emit hub->SigProgress(0, 2);
+        } else if (stage.FailedStage == ReceiverStage) {
+            emit hub->SigAutoRepair(RepairRun::MouseNotWritten);
+            emit hub->SigUpDateButton(!HasUpdateFailRecord());
+        }
+    }
+    UpgradeTransfer::Settled(Owner);
 }
 
 // After the receiver's stage. True while the repair still runs. GUI thread.
@@ -216,6 +238,11 @@ bool followWithMouse(const RepairRun::State &s)
         // The mouse the record names has no image: it waits in boot mode as before, which is no
         // repair.
         showFailure();
+        return false;
+    }
+    if (!found && !FirmwareImages::UnreadImageFiles().isEmpty()) {
+        // Its image was found by the check and now cannot be read: the mouse was not written.
+        showEnd(RepairRun::MouseImageUnread);
         return false;
     }
     if (awaited) {
@@ -246,6 +273,11 @@ Locked<State> &Shared()
     return *state;
 }
 
+bool State::StageEndsRepair() const
+{
+    return RepairStage == MouseStage || !MouseFollows;
+}
+
 bool Busy()
 {
     return Shared().get().RepairBusy;
@@ -267,8 +299,10 @@ bool Start(int stage, const QByteArray &image)
         s.RepairStage = stage;
         s.RepairBusy = true;
         s.AwaitingMouse = false;
-        // This repair tells its own end.
-        s.Transfer.LateEndTells = false;
+        // The mouse belongs to the repair when the check found its image too, or the record
+        // names it.
+        s.MouseFollows =
+            stage == ReceiverStage && (s.RepairStageCount == 2 || s.FailedStage == MouseStage);
     });
     ::State().AutoRepairRunning = 1;
     ::State().UpdateIdle = 0;
@@ -277,40 +311,15 @@ bool Start(int stage, const QByteArray &image)
 
 bool Poll()
 {
-    enum class Now
-    {
-        Ended,
-        Writing,
-        Silent,
-        AwaitingMouse,
-    };
-    State s;
-    // Read before the lock: a message that comes meanwhile has not been silent.
+    // Read before the transfer's lock: a message that comes meanwhile has not been silent.
     const qint64 nowMs = watchdog.now();
-    const Now now = Shared().with([&s, nowMs](State &shared) {
-        if (!shared.RepairBusy)
-            return Now::Ended;
-        s = shared;
-        if (shared.AwaitingMouse)
-            return Now::AwaitingMouse;
-        const bool repairs =
-            shared.RepairStage == MouseStage || shared.FailedStage == ReceiverStage;
-        if (!shared.Transfer.giveUpIfSilent(watchdog, nowMs, failureRecord(shared),
-                                            shared.ReplacedRecord, repairs))
-            return Now::Writing;
-        shared.RepairBusy = false;
-        return Now::Silent;
-    });
-    switch (now) {
-    case Now::Ended:
+    const State s = Shared().get();
+    if (!s.RepairBusy)
         return false;
-    case Now::Writing:
-        return true;
-    case Now::AwaitingMouse:
+    if (s.AwaitingMouse)
         return followWithMouse(s);
-    case Now::Silent:
-        break;
-    }
+    if (!UpgradeTransfer::GiveUpIfSilent(Owner, watchdog, nowMs))
+        return true;
     // The stage's record has been there since its start, and stays: written again here, it could
     // follow the removal by a late end that went through.
     showFailure();
@@ -324,21 +333,22 @@ int RepairCallback(unsigned char *message)
 {
     if (!message || message[0] != 7 || (message[1] != 1 && message[1] != 2))
         return 0;
-    RepairRun::State s;
-    const UpgradeTransfer::Claim claimed = claim(message, &s);
-    if (claimed == UpgradeTransfer::Claim::None)
-        return 0;
-    if (claimed == UpgradeTransfer::Claim::LateEnd) {
-        // A failed end leaves the record the stage began with, and the failure already shown.
-        if (message[2] == 1)
-            lateStageDone(s);
-        return 0;
+    const bool written = message[2] == 1;
+    switch (UpgradeTransfer::ClaimMessage(Owner, watchdog, message)) {
+    case UpgradeTransfer::Claim::None:
+        break;
+    case UpgradeTransfer::Claim::Progress:
+        progress(openStage().get(), message[2]);
+        break;
+    case UpgradeTransfer::Claim::End:
+        if (written)
+            stageDone(openStage().get());
+        else
+            stageFailed(openStage().get());
+        break;
+    case UpgradeTransfer::Claim::LateEnd:
+        lateStageEnded(openStage().get(), written);
+        break;
     }
-    if (message[1] == 1)
-        progress(s, message[2]);
-    else if (message[2] == 1)
-        stageDone(s);
-    else
-        stageFailed(s);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "core/locked.h"
 #include "core/updatefailinfo.h"
-#include "settings/upgradetransfer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +19,8 @@ enum Result
     Repaired = 0,
     Failed = 1,
     // The receiver was written; the mouse, whose stage was due, was not: it answered through its
-    // receiver only and did not come back on its cable within the silence limit.
+    // receiver only and did not come back on its cable within the silence limit, or the
+    // receiver's transfer ended only after the repair had given up on it.
     MouseNotWritten = 2,
     // A stage did not start, as its failure record could not be written; its device is untouched.
     NotStarted = 3,
@@ -30,6 +30,10 @@ enum Result
     // The receiver was written; the mouse, whose stage was due, did not answer at all within the
     // silence limit (asleep, or gone from its cable and its receiver), so it was not written.
     MouseSilent = 5,
+    // A firmware transfer has not ended yet (UpgradeTransfer): nothing was written.
+    PreviousNotEnded = 6,
+    // The receiver was written; the mouse's image can no longer be read, so the mouse was not.
+    MouseImageUnread = 7,
 };
 
 struct State
@@ -48,19 +52,18 @@ struct State
     int FailedStage = 0;
     // 2 when the last check found images for both targets: the progress is then split in halves.
     int RepairStageCount = 1;
+    // The mouse's stage follows the receiver's: decided once, as the repair starts, and asked
+    // nowhere else. When it does, the receiver's success does not end the repair.
+    bool MouseFollows = false;
     // From a start until the last stage ends: an image is being written, and the dialog cannot be
     // closed.
     bool RepairBusy = false;
-    // What the running stage's failure record replaced when the stage began.
-    QString ReplacedRecord;
     // The receiver's stage ended well and the mouse's may follow: no image is being written, and
     // Poll looks at the mouse itself.
     bool AwaitingMouse = false;
-    // The running stage's image: whether the library writes it, and the end of one the repair
-    // gave up on after the library's silence, which settles that stage's record, and tells the
-    // dialogs that the repair went through when the stage's success would have ended it well
-    // (the mouse's stage, or the receiver's when the record named the receiver).
-    UpgradeTransfer Transfer;
+
+    // The running stage's success ends the repair.
+    bool StageEndsRepair() const;
 };
 
 Locked<State> &Shared();
@@ -76,15 +79,18 @@ void SetSilenceLimitMsForTest(int milliseconds);
 // the library is asked, as the whole stage may end before UsbUpgrade_Start returns, and the
 // stage's failure record is written, as the device may be cut off in boot mode from then on; a
 // stage that ends well removes only its own target's record. False when the stage did not start:
-// its record could not be written, or the library refused the image. The end is then told, the
-// flags and the record are as before, and the device is untouched. GUI thread.
+// a transfer has not ended yet, its record could not be written, or the library refused the
+// image. The end is then told, the flags and the record are as before, and the device is
+// untouched. GUI thread.
 bool Start(int stage, const QByteArray &image);
 
 // What the dialog that started the repair does once a second while it runs. A repair that has
 // heard nothing from the library for longer than the limit fails, with the failure record, as the
 // device may be half-written. The library may yet end that transfer (a busy machine can hold it
-// up that long): a failed end changes nothing, and one that went through removes the stage's
-// record and tells the dialogs that the repair went through after all. After the receiver's
+// up that long), and no other transfer begins until it does: a failed end changes nothing, and
+// one that went through removes the stage's record and tells the dialogs that the repair went
+// through after all, or, when the mouse's stage was to follow, that the mouse was not written (a
+// mouse the record names still waits in boot mode: the failure stands). After the receiver's
 // stage the mouse's follows when the mouse itself needs its image: it waits in boot mode for it,
 // or answers on its cable with another version. A mouse that answers with the image's version,
 // on its cable or through its receiver, ends the repair at once. One that does not answer, or
@@ -97,6 +103,6 @@ bool Poll();
 
 // The callback handed to UsbUpgrade_Start for a repair: {7, 1, percent} progress, {7, 2, 1} a
 // stage done, {7, 2, other} a stage failed; the end of a stage the repair gave up on settles that
-// stage's record (Poll). Anything else, or a message while no repair runs, is ignored. Runs on the
-// device library's upgrade thread.
+// stage's record (Poll). Anything else, or a message while none of the repair's transfers is
+// open, is ignored. Runs on the device library's upgrade thread.
 int RepairCallback(unsigned char *message);

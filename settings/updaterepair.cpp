@@ -3,6 +3,7 @@
 #include "settings/updaterepair.h"
 
 #include "core/devicestate.h"
+#include "core/firmwareimages.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
@@ -62,9 +63,14 @@ enum ProgressEntry
     RecordKeptEntry = 8,
     MouseSilentEntry = 9,
     ReceiverImageUnreadEntry = 10,
+    PreviousNotEndedEntry = 11,
+    MouseImageUnreadEntry = 12,
+    DeviceUnchangedEntry = 13,
 };
 // The OK caption is shared with the home page (its notice panel's button).
 constexpr int OkEntry = 4;
+// Where the bar stands when half of a two-part run went through (SlotProgress type 5).
+constexpr int HalfWay = 50;
 
 QToolButton *pictureButton(QFrame *panel, const char *name, const QRect &geometry)
 {
@@ -344,11 +350,37 @@ void UpDateRepair::ShowDeviceCurrent(bool recordRemoved)
               true);
 }
 
-void UpDateRepair::ShowReceiverImageUnread(const QStringList &files)
+void UpDateRepair::ShowDeviceUnchanged(bool recordRemoved)
 {
-    ShowEnded(
-        ReceiverImageUnreadText.arg(QDir::toNativeSeparators(files.join(QStringLiteral(", ")))),
-        true);
+    ShowEnded(recordRemoved ? DeviceUnchangedText
+                            : NotStartedText.arg(shownPath(RegistryValues::UpdateFailInfoFile())),
+              true);
+}
+
+QString UpDateRepair::ImageUnreadText(int target, const QStringList &files) const
+{
+    const QString &text =
+        target == FirmwareImages::MouseTarget ? MouseImageUnreadText : ReceiverImageUnreadText;
+    return text.arg(QDir::toNativeSeparators(files.join(QStringLiteral(", "))));
+}
+
+void UpDateRepair::ShowImageUnread(int target, const QStringList &files)
+{
+    ShowEnded(ImageUnreadText(target, files), true);
+    // A device of the run was not written: the bar does not say that all went through, and
+    // closing the dialog does not tell the page that the firmware is current.
+    ui->progressBar_2->setValue(qMin(ui->progressBar_2->value(), HalfWay));
+}
+
+void UpDateRepair::NoticeNoImage(int target)
+{
+    const QStringList unread = FirmwareImages::UnreadImageFiles();
+    Notice(unread.isEmpty() ? NoImageText : ImageUnreadText(target, unread));
+}
+
+void UpDateRepair::ShowPreviousNotEnded()
+{
+    ShowEnded(PreviousNotEndedText, true);
 }
 
 void UpDateRepair::SlotAutoRepair(int result)
@@ -360,6 +392,14 @@ void UpDateRepair::SlotAutoRepair(int result)
     }
     if (result == RepairRun::MouseNotWritten || result == RepairRun::MouseSilent) {
         ShowEnded(result == RepairRun::MouseSilent ? MouseSilentText : MouseNotWrittenText, true);
+        return;
+    }
+    if (result == RepairRun::PreviousNotEnded) {
+        ShowPreviousNotEnded();
+        return;
+    }
+    if (result == RepairRun::MouseImageUnread) {
+        ShowImageUnread(FirmwareImages::MouseTarget, FirmwareImages::UnreadImageFiles());
         return;
     }
     if (result == RepairRun::MouseCurrent) {
@@ -395,7 +435,7 @@ void UpDateRepair::SlotProgress(int value, int type)
     case 5:
         // The first half of a two-part update went through.
         ShowEnded(RepairFailText, true);
-        ui->progressBar_2->setValue(50);
+        ui->progressBar_2->setValue(HalfWay);
         break;
     case 6:
         // The start button stays as the running layout left it: hidden.
@@ -501,5 +541,8 @@ void UpDateRepair::SlotAllLanguage(int language)
     RecordKeptText = progressText(RecordKeptEntry, RecordKeptText);
     MouseSilentText = progressText(MouseSilentEntry, MouseSilentText);
     ReceiverImageUnreadText = progressText(ReceiverImageUnreadEntry, ReceiverImageUnreadText);
+    PreviousNotEndedText = progressText(PreviousNotEndedEntry, PreviousNotEndedText);
+    MouseImageUnreadText = progressText(MouseImageUnreadEntry, MouseImageUnreadText);
+    DeviceUnchangedText = progressText(DeviceUnchangedEntry, DeviceUnchangedText);
     OkText = DialogChangeTexts.text(language, OkEntry, OkText);
 }

@@ -60,10 +60,18 @@ public:
     // record went, or, when `recordRemoved` is false, stays (the file is named) and keeps Repair
     // offered.
     void ShowDeviceCurrent(bool recordRemoved);
-    // A run that found no receiver image it could read, while `files` under an image's name in
-    // the program folder cannot be read: the installation is damaged, and the receiver keeps its
-    // firmware, whatever the mouse's stage did.
-    void ShowReceiverImageUnread(const QStringList &files);
+    // A failure record whose device answers in normal mode with another version and was never
+    // written: its record went, or, when `recordRemoved` is false, stays (the file is named).
+    void ShowDeviceUnchanged(bool recordRemoved);
+    // A run that found no image it could read for `target` (the receiver, 211, or the mouse,
+    // 210), while `files` under an image's name in the program folder cannot be read: the
+    // installation is damaged, and the device keeps its firmware, whatever the other's stage did.
+    void ShowImageUnread(int target, const QStringList &files);
+    // No image for `target` to write: a notice that none was found, or, when something under an
+    // image's name cannot be read, that the device is not updated, naming what.
+    void NoticeNoImage(int target);
+    // A start while a firmware transfer has not ended yet (UpgradeTransfer): nothing starts.
+    void ShowPreviousNotEnded();
 
     // Whether an image is being written now, by a repair or by the settings page's update engine:
     // the dialog cannot be closed then.
@@ -124,8 +132,14 @@ public:
     QString RecordKeptText;
     // The receiver was repaired and the mouse, whose stage was due, never answered.
     QString MouseSilentText;
-    // The receiver was not updated, as its image cannot be read; with the files for %1.
+    // The receiver, or the mouse, was not updated, as its image cannot be read; with the files
+    // for %1.
     QString ReceiverImageUnreadText;
+    QString MouseImageUnreadText;
+    // A start while the previous transfer has not ended.
+    QString PreviousNotEndedText;
+    // The device of a failure record was never written and keeps its firmware.
+    QString DeviceUnchangedText;
     QString OkText;
 
 public slots:
@@ -151,6 +165,8 @@ private:
     void SetShortcuts();
     // A notice with `text` in the message line.
     void Notice(const QString &text);
+    // That `target`'s device was not updated, as `files` cannot be read.
+    QString ImageUnreadText(int target, const QStringList &files) const;
     // The end of a run with `text` in the message line: the dialog can be closed again, and the
     // start button, when `offerOk`, says OK.
     void ShowEnded(const QString &text, bool offerOk);

@@ -13,6 +13,7 @@
 #include "settings/devicefirmware.h"
 #include "settings/repairrun.h"
 #include "settings/updaterepair.h"
+#include "settings/upgradetransfer.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -121,10 +122,12 @@ bool UpDateRepair::RepairCheck()
         }
     }
 
-    if (DeviceFirmware::RecordedDeviceCurrent(record)) {
-        // Written well, but its record outlived it (the registry refused the removal then):
-        // nothing is left to repair, and nothing is written. A record that still cannot be
-        // removed keeps Repair offered, and the user learns which file refuses it.
+    // Written well, but its record outlived it (the registry refused the removal then), or never
+    // written at all (the program was cut off between the record and the image): nothing is left
+    // to repair, and nothing is written. A record that still cannot be removed keeps Repair
+    // offered, and the user learns which file refuses it.
+    const DeviceFirmware::RecordedDevice recorded = DeviceFirmware::AskRecordedDevice(record);
+    if (recorded != DeviceFirmware::RecordedDevice::Unknown) {
         const bool removed = RemoveUpdateFailInfoOf(record.Target);
         if (!removed)
             std::fprintf(
@@ -132,7 +135,10 @@ bool UpDateRepair::RepairCheck()
                 "%s: cannot remove the record of a failed firmware update "
                 "(UpdateFailInfo): the file cannot be written\n",
                 qPrintable(QDir::toNativeSeparators(RegistryValues::UpdateFailInfoFile())));
-        ShowDeviceCurrent(removed);
+        if (recorded == DeviceFirmware::RecordedDevice::Current)
+            ShowDeviceCurrent(removed);
+        else
+            ShowDeviceUnchanged(removed);
         emit PostMsg::GetInstance()->SigUpDateButton(!HasUpdateFailRecord());
         return false;
     }
@@ -213,7 +219,7 @@ bool UpDateRepair::RepairCheck()
 
     if (ImagePending == 0) {
         // Whatever is plugged in, nothing can be written without the image.
-        Notice(NoImageText);
+        NoticeNoImage(FailTarget);
         return false;
     }
     if (total == 1)
@@ -228,6 +234,11 @@ void UpDateRepair::StartUpgrade()
     const RepairRun::State run = RepairRun::Shared().get();
     if (run.RepairBusy)
         return;
+    // One image at a time, whoever writes it: a transfer given up on may still write its device.
+    if (!UpgradeTransfer::MayBegin()) {
+        ShowPreviousNotEnded();
+        return;
+    }
     int stage = ReceiverStage;
     bool found = false;
     if (ImagePending != 0 && ForcedImage) {
@@ -245,7 +256,7 @@ void UpDateRepair::StartUpgrade()
     if (!found) {
         // Nothing is written, and nothing may look repaired: the record stays.
         ImagePending = 0;
-        Notice(NoImageText);
+        NoticeNoImage(FailTarget);
         return;
     }
     ShowRunning();

@@ -18,21 +18,18 @@
 
 namespace {
 
-// The run the engine began last, and the transfer of its image.
-struct Current
-{
-    UpdateRun::Run run;
-    UpgradeTransfer transfer;
-};
+constexpr auto Owner = UpgradeTransfer::Owner::Update;
 
+// The run of the engine's open transfer, or of the last one: Begin replaces it only while no
+// transfer is open (UpgradeTransfer), so an end always finds its own run here.
 // Never destroyed: the library's upgrade thread may still report while the process exits.
-Locked<Current> &current()
+Locked<UpdateRun::Run> &current()
 {
-    static auto *shared = new Locked<Current>;
+    static auto *shared = new Locked<UpdateRun::Run>;
     return *shared;
 }
 
-// Fed and checked under current()'s lock (UpgradeTransfer).
+// Fed and checked under the transfer's lock (UpgradeTransfer).
 UpgradeWatchdog watchdog;
 
 // A target's state goes from 1 only: a run that already ended keeps its result.
@@ -40,12 +37,6 @@ bool endRunning(std::atomic<qint32> &target, int result)
 {
     int running = 1;
     return target.compare_exchange_strong(running, result);
-}
-
-void failRunningTargets()
-{
-    endRunning(State().ReceiverUpdateState, 3);
-    endRunning(State().MouseUpdateState, 3);
 }
 
 // Progress is split between the stages of a two-target update: the receiver fills the first half,
@@ -61,62 +52,76 @@ void progress(int percent)
         emit hub->SigProgress(oneStage ? percent : percent / 2 + 50, 0);
 }
 
-void succeeded(const UpdateRun::Run &run)
+// Every running target fails, and the failure is shown.
+void failRunningTargets()
 {
-    DeviceState &s = State();
-    PostMsg *hub = PostMsg::GetInstance();
-    // Settled before the target's state says it ended: the engine's next stage, started once it
-    // does, writes its own record. A record that could not be removed keeps Repair offered; the
-    // next stage and the repair find its device current and let it go.
-    UpgradeSucceeded(run.FailRecord, run.ReplacedRecord);
-    if (endRunning(s.ReceiverUpdateState, 2)) {
-        // With a mouse stage to follow, the dialog shows the end only after it.
-        if (s.UpdateStageCount.load() == 1)
-            emit hub->SigProgress(0, 2);
-        emit hub->SigLabelText(0, run.VersionText);
-    }
-    if (endRunning(s.MouseUpdateState, 2)) {
-        RegistryValues::SetMouseVer(run.MouseVerName, run.VersionText);
-        if (run.SuccessIsTheEnd)
-            emit hub->SigProgress(0, 2);
-        emit hub->SigLabelText(1, run.VersionText);
-    }
-}
-
-// A failed end, or the library's silence: `record` is written again only for an end the library
-// reported, as the silence check could follow a late end that went through.
-void failed(const QString &record)
-{
-    UpdateRun::WriteLog();
-    State().MouseFirmwareNew = 0;
-    State().ReceiverFirmwareNew = 0;
-    failRunningTargets();
-    // Written before the failure is shown: whoever shows it may look for the record at once.
-    if (!record.isEmpty())
-        RegistryValues::SetUpdateFailInfo(record);
+    endRunning(State().ReceiverUpdateState, 3);
+    endRunning(State().MouseUpdateState, 3);
     emit PostMsg::GetInstance()->SigProgress(0, 1);
 }
 
-// Runs on the upgrade thread. The transfer the engine gave up on wrote its device after all: its
-// record goes as at any good end (a record of the other device that it replaced comes back), the
-// target counts as updated and shows its version, and the failure shown gives way to the success
-// when this stage's success would have ended the run and no run has started since. No stage
-// follows it: the run ended with the failure. A stage starting meanwhile settles the record once
-// the library answers it (UpgradeTransfer).
-void lateSucceeded(const UpdateRun::Run &run, const UpgradeTransfer &transfer)
+// A transfer that failed or fell silent ends the run: no stage follows it (SlotContinue reads the
+// flags).
+void failed()
 {
-    if (!transfer.Starting)
-        UpgradeSucceeded(transfer.LateRecord, transfer.LateReplacedRecord);
-    // A run started since has set the state itself.
-    int failedState = 3;
-    UpdateRun::TargetState(run.Target).compare_exchange_strong(failedState, 2);
+    State().MouseFirmwareNew = 0;
+    State().ReceiverFirmwareNew = 0;
+    failRunningTargets();
+}
+
+// The run's target was written: its version is kept and shown, and the dialogs hear of the
+// success when it ends the run.
+void wentThrough(const UpdateRun::Run &run)
+{
     const bool mouse = run.Target == FirmwareImages::MouseTarget;
     if (mouse)
         RegistryValues::SetMouseVer(run.MouseVerName, run.VersionText);
     PostMsg *hub = PostMsg::GetInstance();
-    if (transfer.LateEndTells && State().AutoRepairRunning.load() == 0)
+    if (run.SuccessIsTheEnd)
         emit hub->SigProgress(0, 2);
     emit hub->SigLabelText(mouse ? 1 : 0, run.VersionText);
+}
+
+// The end of the image being written, as the library reported it. Runs on the upgrade thread.
+void ended(const UpdateRun::Run &run, bool written)
+{
+    // The record is settled before the transfer closes and before the target's state says the
+    // stage ended: the engine's next stage, started once it does, writes its own. A record that
+    // could not be removed keeps Repair offered; the next stage and the repair find its device
+    // current and let it go. A failed end writes it again before the failure is shown: whoever
+    // shows it may look for the record at once.
+    if (written) {
+        UpgradeSucceeded(run.FailRecord, run.ReplacedRecord);
+    } else {
+        UpdateRun::WriteLog();
+        RegistryValues::SetUpdateFailInfo(run.FailRecord);
+    }
+    UpgradeTransfer::Settled(Owner);
+    if (!written)
+        failed();
+    else if (endRunning(UpdateRun::TargetState(run.Target), 2))
+        wentThrough(run);
+}
+
+// The end of the transfer the engine gave up on: it settles that transfer's own run, as no other
+// transfer began meanwhile. One that went through wrote its device after all: its record goes as
+// at any good end (a record of the other device that it replaced comes back), the target counts
+// as updated and shows its version, and the failure shown gives way to the success when this
+// stage's success ends the run. No stage follows it: the run ended with the failure. A failed end
+// leaves the record the stage began with and the failure already shown; the library now tells
+// why. The transfer closes only then: nothing begun after it is touched. Runs on the upgrade
+// thread.
+void lateEnded(const UpdateRun::Run &run, bool written)
+{
+    if (written) {
+        UpgradeSucceeded(run.FailRecord, run.ReplacedRecord);
+        int failedState = 3;
+        UpdateRun::TargetState(run.Target).compare_exchange_strong(failedState, 2);
+        wentThrough(run);
+    } else {
+        UpdateRun::WriteLog();
+    }
+    UpgradeTransfer::Settled(Owner);
 }
 
 } // namespace
@@ -129,52 +134,29 @@ std::atomic<qint32> &TargetState(int target)
                                                  : State().ReceiverUpdateState;
 }
 
-void AnotherRunStarts()
+Began Begin(const Run &run, const QByteArray &image)
 {
-    current().with([](Current &c) { c.transfer.LateEndTells = false; });
-}
-
-bool Begin(const Run &run)
-{
-    current().with([](Current &c) { c.transfer.starting(); });
+    if (!UpgradeTransfer::MayBegin())
+        return Began::PreviousNotEnded;
     Run begun = run;
-    if (!ArmUpdateFailInfo(run.FailRecord, &begun.ReplacedRecord)) {
-        current().with([](Current &c) { c.transfer.notTaken(QString()); });
-        return false;
-    }
+    if (!ArmUpdateFailInfo(run.FailRecord, &begun.ReplacedRecord))
+        return Began::RecordNotWritten;
     // A record of a device that is already current would offer a repair of nothing once the
     // upgrade ended well.
     begun.ReplacedRecord = DeviceFirmware::RecordToRestore(begun.ReplacedRecord);
-    const qint64 now = watchdog.now();
-    current().with([&begun, now](Current &c) {
-        c.run = begun;
-        c.transfer.begin(watchdog, now);
-    });
-    return true;
-}
-
-void Taken()
-{
-    current().with(
-        [](Current &c) { c.run.ReplacedRecord = c.transfer.taken(c.run.ReplacedRecord); });
+    current().set(begun);
+    UpgradeTransfer::Begin(Owner, watchdog, watchdog.now(), begun.FailRecord, image);
+    return Began::Yes;
 }
 
 bool GaveUpOnSilence()
 {
     // Read before the lock: a message that comes meanwhile has not been silent.
-    const qint64 now = watchdog.now();
-    const bool gaveUp = current().with([now](Current &c) {
-        // Whether the stage's success would have ended the run in the dialog (succeeded()).
-        const bool tells = c.run.Target == FirmwareImages::MouseTarget
-                               ? c.run.SuccessIsTheEnd
-                               : State().UpdateStageCount.load() == 1;
-        return c.transfer.giveUpIfSilent(watchdog, now, c.run.FailRecord, c.run.ReplacedRecord,
-                                         tells);
-    });
-    if (!gaveUp)
+    if (!UpgradeTransfer::GiveUpIfSilent(Owner, watchdog, watchdog.now()))
         return false;
     // The stage's record has been there since Begin, and stays.
-    failed(QString());
+    WriteLog();
+    failed();
     return true;
 }
 
@@ -195,20 +177,21 @@ bool WriteLog()
         return false;
     const char *const *lines = UsbUpgradeC_GetLogs();
     QByteArray text;
-    for (int i = 0; lines && i < UpgradeLogLines; ++i)
-        text += QByteArray(lines[i] ? lines[i] : "") + '\n';
-    return WholeFile::write(path, text);
+    bool said = false;
+    for (int i = 0; lines && i < UpgradeLogLines; ++i) {
+        const QByteArray line(lines[i] ? lines[i] : "");
+        said = said || !line.isEmpty();
+        text += line + '\n';
+    }
+    return said && WholeFile::write(path, text);
 }
 
 void Refused()
 {
-    const QString replaced = current().with([](Current &c) {
-        return c.run.ReplacedRecord = c.transfer.notTaken(c.run.ReplacedRecord);
-    });
+    UpgradeTransfer::NotTaken(Owner);
     WriteLog();
-    RestoreUpdateFailInfo(replaced);
+    RestoreUpdateFailInfo(current().get().ReplacedRecord);
     failRunningTargets();
-    emit PostMsg::GetInstance()->SigProgress(0, 1);
 }
 
 } // namespace UpdateRun
@@ -218,31 +201,18 @@ int UpdateCallback(unsigned char *message)
 {
     if (!message || message[0] != 7 || (message[1] != 1 && message[1] != 2))
         return 0;
-    Current claimedFor;
-    const UpgradeTransfer::Claim claimed = current().with([message, &claimedFor](Current &c) {
-        const UpgradeTransfer::Claim claim = c.transfer.claim(watchdog, message);
-        claimedFor = c;
-        return claim;
-    });
-    const UpdateRun::Run &run = claimedFor.run;
-    switch (claimed) {
+    const bool written = message[2] == 1;
+    switch (UpgradeTransfer::ClaimMessage(Owner, watchdog, message)) {
     case UpgradeTransfer::Claim::None:
         break;
-    case UpgradeTransfer::Claim::LateEnd:
-        // A failed end leaves the record the stage began with, and the failure already shown;
-        // the library now tells why.
-        if (message[2] == 1)
-            lateSucceeded(run, claimedFor.transfer);
-        else
-            UpdateRun::WriteLog();
+    case UpgradeTransfer::Claim::Progress:
+        progress(message[2]);
         break;
-    case UpgradeTransfer::Claim::Message:
-        if (message[1] == 1)
-            progress(message[2]);
-        else if (message[2] == 1)
-            succeeded(run);
-        else
-            failed(run.FailRecord);
+    case UpgradeTransfer::Claim::End:
+        ended(current().get(), written);
+        break;
+    case UpgradeTransfer::Claim::LateEnd:
+        lateEnded(current().get(), written);
         break;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "settings/upgradewatchdog.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -25,8 +26,9 @@ struct Run
     // What the record replaced when the run began, unless its device was current then (Begin
     // fills it in).
     QString ReplacedRecord;
-    // The mouse's success ends the run in the dialog (SigProgress(0, 2)); not when an earlier
-    // stage left something that its end says instead.
+    // This stage's success ends the run in the dialog (SigProgress(0, 2)): decided once, as the
+    // engine builds the stage, and asked nowhere else. Not when a stage is to follow, nor when a
+    // device of the run was not written and the run's end says so instead.
     bool SuccessIsTheEnd = true;
     // The target being written (FirmwareImages::MouseTarget or ReceiverTarget).
     int Target = 0;
@@ -36,25 +38,28 @@ struct Run
 // or ReceiverUpdateState. Any thread.
 std::atomic<qint32> &TargetState(int target);
 
-// A target's update starts (the start routine, before its first step): the dialog shows this run
-// from now on, so the end of a transfer the engine gave up on earlier no longer tells it. GUI
-// thread.
-void AnotherRunStarts();
-// Just before UsbUpgrade_Start: writes the run's failure record, which only a success removes, as
-// the device may be cut off in boot mode at any moment from now on. Also starts the silence clock.
-// False when the record could not be written: the upgrade must not start then, as nothing could
-// repair a device cut off in the middle of it. GUI thread: it asks the devices.
-bool Begin(const Run &run);
-// The library took the image Begin was for. GUI thread.
-void Taken();
+enum class Began
+{
+    Yes,
+    // The run's failure record could not be written: the upgrade must not start, as nothing
+    // could repair a device cut off in the middle of it.
+    RecordNotWritten,
+    // A transfer, of the engine or of the repair, is still open (UpgradeTransfer): the image
+    // waits for its end.
+    PreviousNotEnded,
+};
+// Just before UsbUpgrade_Start of `image`: writes the run's failure record, which only a success
+// removes, as the device may be cut off in boot mode at any moment from now on, and opens the
+// transfer (its messages count, the silence clock starts). GUI thread: it asks the devices.
+Began Begin(const Run &run, const QByteArray &image);
 // The engine's look at the running upgrade: true when the library has said nothing for the
 // silence limit (UpgradeWatchdog::LimitMs) since its last upgrade message, or since Begin. The
 // upgrade then counts as failed as after a failed end (UpdateCallback), except that its failure
 // record, there since Begin, is not written again. The library may yet end that transfer (a busy
-// machine can hold it up that long): a failed end only puts the library's reasons in the update
-// log, and one that went through removes the record, counts the target as updated (state 2, its
-// version shown) and, when its success would have ended the run, tells the dialogs that the run
-// went through after all, unless a run has started since. GUI thread.
+// machine can hold it up that long), and no other transfer begins until it does: a failed end
+// only puts the library's reasons in the update log, and one that went through settles this run
+// after all (its record removed, the target updated and its version shown, and, when its success
+// ends the run, the dialogs told). GUI thread.
 bool GaveUpOnSilence();
 // Tests only: the clock the silence is measured on (UpgradeWatchdog::setClockForTest), so that a
 // test can stand at the limit instead of waiting it out; null for the monotonic clock. Set before
@@ -70,8 +75,9 @@ void SetSilenceLimitMsForTest(int milliseconds);
 void Refused();
 
 // Writes the library's eight lines on the last failed upgrade to the update log, one line each
-// (LF). Without a place to write them (no Exception folder) nothing is written and the library is
-// not asked. Any thread.
+// (LF). Nothing is written, and false returned, without a place to write them (no Exception
+// folder; the library is not asked then) or when the library says nothing at all: the last log
+// stays. Any thread.
 bool WriteLog();
 
 } // namespace UpdateRun
@@ -80,6 +86,6 @@ bool WriteLog();
 // {7, 2, other} failure (the update log, both new-firmware flags cleared, every running target
 // failed, the failure shown, and the failure record for the repair, as the device may be
 // half-written); the end of a transfer the engine gave up on settles that transfer
-// (GaveUpOnSilence). Anything else, or a message while no image is being written, is ignored. Runs
-// on the device library's upgrade thread.
+// (GaveUpOnSilence). Anything else, or a message while none of the engine's transfers is open, is
+// ignored. Runs on the device library's upgrade thread.
 int UpdateCallback(unsigned char *message);

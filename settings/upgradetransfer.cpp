@@ -1,68 +1,106 @@
 #include "settings/upgradetransfer.h"
 
+#include "core/locked.h"
+#include "settings/devicefirmware.h"
+
 namespace {
 
-// The upgrade callback's end message, {7, 2, result}, and the result of one that went through.
+// The upgrade callback's end message, {7, 2, result}.
 constexpr unsigned char EndMessage = 2;
-constexpr unsigned char WentThrough = 1;
+
+// Never destroyed: the library's upgrade thread may still report while the process exits.
+Locked<UpgradeTransfer> &shared()
+{
+    static auto *transfer = new Locked<UpgradeTransfer>;
+    return *transfer;
+}
 
 } // namespace
 
-void UpgradeTransfer::starting()
+bool UpgradeTransfer::MayBegin()
 {
-    Starting = true;
-    LateEndWroteDevice = false;
+    const UpgradeTransfer open = shared().get();
+    if (open.m_state == State::Idle)
+        return true;
+    // Asked outside the lock: the library is asked. Only this thread begins transfers, so the one
+    // given up on can meanwhile only have ended.
+    if (open.m_state != State::GivenUp ||
+        !DeviceFirmware::RecordedDeviceGone(open.m_record, open.m_image))
+        return false;
+    return shared().with([](UpgradeTransfer &t) {
+        if (t.m_state == State::GivenUp)
+            t.m_state = State::Idle;
+        return t.m_state == State::Idle;
+    });
 }
 
-void UpgradeTransfer::begin(UpgradeWatchdog &watchdog, qint64 nowMs)
+void UpgradeTransfer::Begin(Owner owner, UpgradeWatchdog &watchdog, qint64 nowMs,
+                            const QString &record, const QByteArray &image)
 {
-    Writing = true;
-    watchdog.feedAt(nowMs);
+    shared().with([&](UpgradeTransfer &t) {
+        Q_ASSERT(t.m_state == State::Idle);
+        t.m_state = State::Writing;
+        t.m_owner = owner;
+        t.m_record = record;
+        t.m_image = image;
+        watchdog.feedAt(nowMs);
+    });
 }
 
-QString UpgradeTransfer::taken(const QString &replaced)
+void UpgradeTransfer::NotTaken(Owner owner)
 {
-    LateEndAwaited = false;
-    return settled(replaced);
+    shared().with([owner](UpgradeTransfer &t) {
+        if (t.m_state == State::Writing && t.m_owner == owner)
+            t.m_state = State::Idle;
+    });
 }
 
-QString UpgradeTransfer::notTaken(const QString &replaced)
-{
-    Writing = false;
-    return settled(replaced);
-}
-
-QString UpgradeTransfer::settled(const QString &replaced)
-{
-    Starting = false;
-    return LateEndWroteDevice && replaced == LateRecord ? LateReplacedRecord : replaced;
-}
-
-UpgradeTransfer::Claim UpgradeTransfer::claim(UpgradeWatchdog &watchdog,
-                                              const unsigned char *message)
+UpgradeTransfer::Claim UpgradeTransfer::ClaimMessage(Owner owner, UpgradeWatchdog &watchdog,
+                                                     const unsigned char *message)
 {
     const bool end = message[1] == EndMessage;
-    if (Writing) {
-        watchdog.feed();
-        Writing = !end;
-        return Claim::Message;
-    }
-    if (!LateEndAwaited || !end)
+    return shared().with([owner, end, &watchdog](UpgradeTransfer &t) {
+        if (t.m_owner != owner)
+            return Claim::None;
+        if (t.m_state == State::Writing) {
+            watchdog.feed();
+            if (!end)
+                return Claim::Progress;
+            t.m_state = State::Ending;
+            return Claim::End;
+        }
+        if (t.m_state == State::GivenUp && end) {
+            t.m_state = State::Ending;
+            return Claim::LateEnd;
+        }
         return Claim::None;
-    LateEndAwaited = false;
-    LateEndWroteDevice = Starting && message[2] == WentThrough;
-    return Claim::LateEnd;
+    });
 }
 
-bool UpgradeTransfer::giveUpIfSilent(const UpgradeWatchdog &watchdog, qint64 nowMs,
-                                     const QString &record, const QString &replaced, bool tells)
+void UpgradeTransfer::Settled(Owner owner)
 {
-    if (!Writing || !watchdog.expiredAt(nowMs))
-        return false;
-    Writing = false;
-    LateEndAwaited = true;
-    LateRecord = record;
-    LateReplacedRecord = replaced;
-    LateEndTells = tells;
-    return true;
+    shared().with([owner](UpgradeTransfer &t) {
+        if (t.m_state == State::Ending && t.m_owner == owner)
+            t.m_state = State::Idle;
+    });
+}
+
+bool UpgradeTransfer::GiveUpIfSilent(Owner owner, const UpgradeWatchdog &watchdog, qint64 nowMs)
+{
+    return shared().with([owner, &watchdog, nowMs](UpgradeTransfer &t) {
+        if (t.m_state != State::Writing || t.m_owner != owner || !watchdog.expiredAt(nowMs))
+            return false;
+        t.m_state = State::GivenUp;
+        return true;
+    });
+}
+
+UpgradeTransfer::State UpgradeTransfer::Now()
+{
+    return shared().get().m_state;
+}
+
+void UpgradeTransfer::ForgetForTests()
+{
+    shared().set(UpgradeTransfer());
 }

@@ -294,6 +294,15 @@ void SimulatedBus::upgradeEnd(int generation, const QString &failure)
                         failure.isEmpty()
                             ? QStringLiteral("%1 done").arg(run.device)
                             : QStringLiteral("%1 failed: %2").arg(run.device, failure));
+        // A busy library: the transfer is over and another may start, but its end is not sent
+        // yet. An end that waited across a load belongs to devices the bus no longer has.
+        const int loads = m_upgradeLoads;
+        ++m_heldUpgradeEnds;
+        while (m_upgradeControls.holdEnds && loads == m_upgradeLoads)
+            m_upgradeEndsLetGo.wait(&m_mutex);
+        --m_heldUpgradeEnds;
+        if (loads != m_upgradeLoads)
+            return;
     }
     send(callback, EndMessage, failure.isEmpty() ? 1 : 0);
 }
@@ -320,6 +329,20 @@ void SimulatedBus::setUpgradeStepDelay(int milliseconds)
 {
     QMutexLocker lock(&m_mutex);
     m_upgradeControls.stepMs = qMax(0, milliseconds);
+}
+
+void SimulatedBus::holdUpgradeEnds(bool held)
+{
+    QMutexLocker lock(&m_mutex);
+    m_upgradeControls.holdEnds = held;
+    if (!held)
+        m_upgradeEndsLetGo.wakeAll();
+}
+
+int SimulatedBus::heldUpgradeEnds() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_heldUpgradeEnds;
 }
 
 int SimulatedBus::firmwareVersion(const QString &device) const

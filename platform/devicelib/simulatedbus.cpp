@@ -140,6 +140,8 @@ void SimulatedBus::replaceDevices(const DeviceSet &set)
     m_pairing = PairingControls();
     m_upgrade.reset();
     m_upgradeControls = UpgradeControls();
+    ++m_upgradeLoads;
+    m_upgradeEndsLetGo.wakeAll();
     m_upgradeLog.clear();
     m_holdRegistrationReports = false;
     m_registrationReportHeld = false;

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QStringList>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <memory>
@@ -115,6 +116,8 @@ public:
     void failNextUpgradeAt(int percent);
     void setUpgradeSilent(bool silent);
     void setUpgradeStepDelay(int milliseconds);
+    void holdUpgradeEnds(bool held);
+    int heldUpgradeEnds() const;
     // Of the device of that name: its firmware version word and whether it waits in boot mode;
     // -1 for a name the set does not have.
     int firmwareVersion(const QString &device) const;
@@ -292,8 +295,14 @@ private:
         int failNextAt = -1;
         bool silent = false;
         int stepMs = 150;
+        bool holdEnds = false;
     };
     UpgradeControls m_upgradeControls;
+    // The ends that wait on the upgrade thread while holdEnds is set, woken when it is cleared;
+    // a load drops them (m_upgradeLoads tells an end that waited across one).
+    int m_heldUpgradeEnds = 0;
+    int m_upgradeLoads = 0;
+    QWaitCondition m_upgradeEndsLetGo;
     QVector<QByteArray> m_upgradeLog;
     std::shared_ptr<CallbackThread> m_upgradeThread;
     int m_driverStatus = 0;

@@ -91,6 +91,16 @@ void SimulationControl::setUpgradeSilent(bool silent)
     bus().setUpgradeSilent(silent);
 }
 
+void SimulationControl::holdUpgradeEnds(bool held)
+{
+    bus().holdUpgradeEnds(held);
+}
+
+int SimulationControl::heldUpgradeEnds()
+{
+    return bus().heldUpgradeEnds();
+}
+
 void SimulationControl::holdRegistrationReports(bool held)
 {
     bus().holdRegistrationReports(held);

@@ -91,6 +91,12 @@ void failNextUpgradeAt(int percent);
 void setUpgradeSilent(bool silent);
 // The time between two progress reports of an upgrade (10 % each); 150 ms by default.
 void setUpgradeStepDelay(int milliseconds);
+// The end of every upgrade waits on the library's upgrade thread (true) until it is let go
+// (false), as in a library too busy to report: the transfer is over by then (its device written,
+// or failed and in boot mode) and the library takes the next image, but the program has not
+// heard of it. A load drops an end that waits. heldUpgradeEnds: how many ends wait now.
+void holdUpgradeEnds(bool held);
+int heldUpgradeEnds();
 // The firmware version word of the device of that name, and whether it waits in boot mode (1) or
 // not (0); -1 for a name the set does not have.
 int firmwareVersion(const QString &device);

@@ -61,6 +61,16 @@ QString mouseKeeps(const QString &key)
     return kept(QStringLiteral("mouse"), QStringLiteral("Mouse1"), key);
 }
 
+// What a failure tells of the program: the end of what it printed on standard error, or, when it
+// printed nothing, that it did not.
+QByteArray printed(AppProcess &program)
+{
+    const QByteArray said = program.standardError().right(4000);
+    if (said.isEmpty())
+        return "the program printed nothing on standard error";
+    return "the program's standard error ends with:\n" + said;
+}
+
 } // namespace
 
 // The program cut off in the middle of a firmware transfer, as a crash or a power cut would: the
@@ -132,7 +142,7 @@ private slots:
             QVERIFY(desktop.openTile(main, isDialog, nullptr, WaitLimit::ExpectedMs));
             Window dialog;
             QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
-                     program.standardError().right(4000).constData());
+                     ("the update dialog never showed; " + printed(program)).constData());
             // What the dialog says when it is ready to write the firmware.
             ready = desktop.settled(dialog, WindowPoints::UpdateMessage);
             QVERIFY2(!ready.isNull(), "the update dialog's message line never settled");
@@ -162,7 +172,7 @@ private slots:
         QVERIFY(desktop.clickIn(main, WindowPoints::Repair));
         Window dialog;
         QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
-                 again.standardError().right(4000).constData());
+                 ("the repair dialog never showed; " + printed(again)).constData());
         QVERIFY2(waitForMessage(dialog, ready, QStringLiteral("interruptedupdate-2-repair")),
                  "the repair dialog never showed the text it shows when it is ready to write "
                  "(the update dialog's: interruptedupdate-1-ready.png), but what "
@@ -182,7 +192,7 @@ private slots:
                                            "\"%4\"\n")
                                 .arg(receiverKeeps("BootMode"), receiverKeeps("Version"),
                                      mouseKeeps("Version"), failureRecord()) +
-                            QString::fromLocal8Bit(again.standardError().right(4000))));
+                            QString::fromLocal8Bit(printed(again))));
         // The repair wrote them from the home page: the device page never opened.
         QVERIFY2(desktop.shown(main, WindowPoints::TitleLeftOfRepair) == home,
                  "the main window no longer shows the home page's title: the device page, not "
@@ -211,7 +221,7 @@ private slots:
         QVERIFY(desktop.openTile(main, isDialog, nullptr, WaitLimit::ExpectedMs));
         Window dialog;
         QVERIFY2(waitForWindow(isUpdateDialog, &dialog),
-                 program.standardError().right(4000).constData());
+                 ("the update dialog never showed; " + printed(program)).constData());
         QVERIFY(startTheRun(dialog));
         QVERIFY(QTest::qWaitFor([] { return receiverKeeps("BootMode") == "1"; },
                                 WaitLimit::ExpectedMs));

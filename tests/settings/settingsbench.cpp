@@ -10,6 +10,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "platform/inifile.h"
+#include "settings/upgradetransfer.h"
 #include "tests/linksupport/readdevice.h"
 #include "tests/support/librarycallbacks.h"
 
@@ -28,6 +29,8 @@ SettingsBench::SettingsBench(const QByteArray &deviceSet) : LinkBench(deviceSet)
     if (FormSettingTexts.rowCount() == 0)
         LoadLanguageFiles();
     DeviceState::instance()->WriteEnabled = 1;
+    // A firmware transfer an earlier test left open belongs to devices this bus no longer has.
+    UpgradeTransfer::ForgetForTests();
     QStringList shared = QDir(AppDir::path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     shared.removeAll(QStringLiteral("bin"));
     useAppFolder(shared);

@@ -473,41 +473,51 @@ private slots:
         QVERIFY(!dialog()->isVisible());
     }
 
-    // The receiver's image is there but cannot be read (no read permission, far larger than any
-    // image, something other than a file): the installation is damaged. The mouse, whose image
-    // waits, is written; the receiver keeps its firmware, and the update's end says so, naming
-    // the file, instead of a success. With no receiver image at all, there is nothing to install
-    // for it, and the mouse's success ends the update.
-    void receiverImageThatCannotBeRead_data()
+    // A device's image is there but cannot be read (no read permission, far larger than any
+    // image, something other than a file): the installation is damaged. The other device, whose
+    // image waits, is written; the device keeps its firmware, and the update's end says so,
+    // naming the file, instead of a success: the bar does not stand at 100 %, and closing the
+    // dialog does not tell the page the firmware is current. With no image at all for the
+    // device, there is nothing to install for it, and the other's success ends the update.
+    void imageThatCannotBeRead_data()
     {
-        QTest::addColumn<QString>("image"); // what stands where the receiver's image is
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("without read permission") << "unreadable";
-        QTest::newRow("far larger than an image") << "oversized";
-        QTest::newRow("a folder") << "folder";
+        QTest::addColumn<bool>("mouse");    // whose image it is
+        QTest::addColumn<QString>("image"); // what stands where the image is
+        for (const bool mouse : {false, true}) {
+            for (const char *image : {"missing", "unreadable", "oversized", "folder"})
+                QTest::addRow("%s image %s", mouse ? "mouse" : "receiver", image)
+                    << mouse << QString::fromLatin1(image);
+        }
     }
-    void receiverImageThatCannotBeRead()
+    void imageThatCannotBeRead()
     {
+        QFETCH(bool, mouse);
         QFETCH(QString, image);
         QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
         UpdateBench b(exampleSet("older-firmware.ini"), false);
         const QString app = b.bench.appFolder();
-        writeFirmwareImage(app, QStringLiteral("m10.bin"), MouseTarget, 0x0105, "ZR35_M10");
-        const QString receiverImage = app + QStringLiteral("/bin/rx4k.bin");
+        const QString name = mouse ? QStringLiteral("m10.bin") : QStringLiteral("rx4k.bin");
+        const auto writeImage = [&app](bool ofTheMouse) {
+            if (ofTheMouse)
+                writeFirmwareImage(app, QStringLiteral("m10.bin"), MouseTarget, 0x0105, "ZR35_M10");
+            else
+                writeFirmwareImage(app, QStringLiteral("rx4k.bin"), ReceiverTarget, 0x0102,
+                                   "ZR35_RX4K");
+        };
+        writeImage(!mouse);
+        const QString path = app + QStringLiteral("/bin/") + name;
         if (image == QLatin1String("unreadable")) {
-            writeFirmwareImage(app, QStringLiteral("rx4k.bin"), ReceiverTarget, 0x0102,
-                               "ZR35_RX4K");
-            QVERIFY(makeUnreadable(receiverImage));
+            writeImage(mouse);
+            QVERIFY(makeUnreadable(path));
         } else if (image == QLatin1String("oversized")) {
-            writeFirmwareImage(app, QStringLiteral("rx4k.bin"), ReceiverTarget, 0x0102,
-                               "ZR35_RX4K");
-            QFile file(receiverImage);
+            writeImage(mouse);
+            QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray whole = file.readAll();
             file.close();
-            QVERIFY(makeOversizedFile(receiverImage, FirmwareHeader::MaxImageSize + 1, whole));
+            QVERIFY(makeOversizedFile(path, FirmwareHeader::MaxImageSize + 1, whole));
         } else if (image == QLatin1String("folder")) {
-            QVERIFY(QDir().mkpath(receiverImage));
+            QVERIFY(QDir().mkpath(path));
         }
         QVERIFY(openOlderDevices(b));
         button("NewHong_2")->click();
@@ -515,23 +525,36 @@ private slots:
         ZR35_WAIT_VERIFY2(message() != dialog()->RunningText, "the dialog shows the run for good",
                           WaitLimit::ExpectedMs);
 
-        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0105);
-        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Receiver1")), 0x0101);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")),
+                 mouse ? 0x0104 : 0x0105);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Receiver1")),
+                 mouse ? 0x0102 : 0x0101);
         QVERIFY(button("CloseButton")->isEnabled());
         QCOMPARE(button("NewHong_2")->text(), dialog()->OkText);
         if (image == QLatin1String("missing")) {
             QCOMPARE(message(), dialog()->RepairDoneText);
             return;
         }
-        ZR35_SAVE_SCREEN(dialog(), QStringLiteral("update-receiver-image-unread"));
-        QCOMPARE(message(), dialog()->ReceiverImageUnreadText.arg(QStringLiteral("bin/rx4k.bin")));
-        QVERIFY2(message().contains(QStringLiteral("bin/rx4k.bin")), qPrintable(message()));
         QVERIFY2(b.hub->count(2) == 0,
-                 qPrintable(QStringLiteral("success was said %1 times").arg(b.hub->count(2))));
-        // Not up to date: a later start looks at the receiver's image again.
-        QVERIFY(!b.page->ReceiverUpToDate);
+                 qPrintable(QStringLiteral("success was said %1 times, and the dialog shows "
+                                           "\"%2\" at %3 %")
+                                .arg(b.hub->count(2))
+                                .arg(message())
+                                .arg(bar())));
+        ZR35_SAVE_SCREEN(dialog(), mouse ? QStringLiteral("update-mouse-image-unread")
+                                         : QStringLiteral("update-receiver-image-unread"));
+        const QString &text =
+            mouse ? dialog()->MouseImageUnreadText : dialog()->ReceiverImageUnreadText;
+        QCOMPARE(message(), text.arg(QStringLiteral("bin/") + name));
+        QVERIFY2(message().contains(QStringLiteral("bin/") + name), qPrintable(message()));
+        QVERIFY2(bar() < 100, "the bar says the whole update went through");
+        // Not up to date: a later start looks at the device's image again.
+        QVERIFY(!(mouse ? b.page->MouseUpToDate : b.page->ReceiverUpToDate));
+        QSignalSpy current(PostMsg::GetInstance(), SIGNAL(SigSetNewVer()));
         button("NewHong_2")->click();
         QVERIFY(!dialog()->isVisible());
+        QCOMPARE(current.count(), 0);
+        QVERIFY(updateCaption(*b.page) != b.page->UpToDateCaption);
     }
 
     // The receiver is gone from the list between the check and the start: its stage finds no

@@ -6,6 +6,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "settings/formsetting.h"
+#include "settings/updaterepair.h"
 #include "settings/updaterun.h"
 #include "settings/upgradewatchdog.h"
 #include "shell/dialogs/updatewarning.h"
@@ -60,6 +61,12 @@ const QString ReceiverFailure = QStringLiteral("211,4,12,10");
 int targetStateOf(bool mouse)
 {
     return mouse ? state().MouseUpdateState.load() : state().ReceiverUpdateState.load();
+}
+
+// The update dialog's message line.
+QString message()
+{
+    return child<QLabel>(State().UpdateDialog, QStringLiteral("ToolText_2"))->text();
 }
 
 QString mouseVer()
@@ -162,6 +169,8 @@ struct MeetingClock
     {
         SilenceNowMs = 1000000;
         TransferHeld = false;
+        // A test that let go of a transfer that was never held leaves a permit behind.
+        HeldTransfer.tryAcquire(HeldTransfer.available());
         UpdateRun::SetSilenceClockForTests(&clockWithAMeeting);
     }
     ~MeetingClock()
@@ -171,6 +180,51 @@ struct MeetingClock
     }
     MeetingClock(const MeetingClock &) = delete;
     MeetingClock &operator=(const MeetingClock &) = delete;
+};
+
+// An update whose transfer the library's thread holds half way through (holdAt) until the engine
+// has given up on it for the silence, measured on the meeting clock. The transfer goes on at
+// letGo(), or at the end of the test, which then waits for its end.
+class GivenUpTransfer
+{
+public:
+    // Starts the update with `start`; failure() says what did not happen.
+    GivenUpTransfer(UpdateBench &bench, const std::function<void()> &start)
+    {
+        m_hold = QObject::connect(
+            PostMsg::GetInstance(), &PostMsg::SigProgress, PostMsg::GetInstance(),
+            [](int value, int type) { holdAt(50, value, type); }, Qt::DirectConnection);
+        start();
+        if (!QTest::qWaitFor([] { return TransferHeld.load(); }, WaitLimit::ExpectedMs)) {
+            m_failure = QStringLiteral("the transfer never reached half way");
+            return;
+        }
+        SilenceNowMs += UpgradeWatchdog::LimitMs;
+        if (!bench.waitForEnd())
+            m_failure = QStringLiteral("the update never ended once the library fell silent");
+    }
+    ~GivenUpTransfer()
+    {
+        letGo();
+        waitForUpgradeEnds();
+        QObject::disconnect(m_hold);
+    }
+    GivenUpTransfer(const GivenUpTransfer &) = delete;
+    GivenUpTransfer &operator=(const GivenUpTransfer &) = delete;
+
+    QString failure() const { return m_failure; }
+    void letGo()
+    {
+        if (!m_letGo)
+            HeldTransfer.release();
+        m_letGo = true;
+    }
+
+private:
+    const MeetingClock m_clock;
+    QMetaObject::Connection m_hold;
+    QString m_failure;
+    bool m_letGo = false;
 };
 
 } // namespace
@@ -319,6 +373,10 @@ private slots:
         QVERIFY(last.open(QIODevice::WriteOnly));
         last.write("the last log\n");
         last.close();
+        // The library has something to say: it refused an image that is no image at all.
+        const QByteArray noImage(16, 'x');
+        QVERIFY(!UsbUpgrade_Start(reinterpret_cast<const unsigned char *>(noImage.constData()),
+                                  noImage.size(), &UpdateCallback, 10000));
         const QString failure =
             FailedSaveKeepsTheFile(path, 4, [] { return UpdateRun::WriteLog(); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -492,7 +550,11 @@ private slots:
         QCOMPARE(state().ReceiverUpdateState.load(), 3);
         QCOMPARE(b.hub->progress, (QList<QPair<int, int>>{{0, 1}}));
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
-        QCOMPARE(updateLog().count('\n'), UpgradeLogLines);
+        // The library has said nothing of the transfer: the update log is not written with lines
+        // that say nothing.
+        QVERIFY2(updateLog().isEmpty(),
+                 qPrintable(QStringLiteral("the update log holds \"%1\"")
+                                .arg(QString::fromLatin1(updateLog().toPercentEncoding(" ")))));
         QCOMPARE(int(state().ReceiverFirmwareNew.load()), 0);
         QCOMPARE(int(state().UpdateIdle.load()), 1);
     }
@@ -539,73 +601,263 @@ private slots:
         QCOMPARE(b.hub->labels, QStringList{"0 v1.02"});
     }
 
-    // The engine gave up on the receiver's transfer, and the user starts the update again while
-    // the library still writes it: the new upgrade writes its record, and just then the old
-    // transfer ends well. That end leaves the new upgrade's record alone, as it names the
-    // receiver being written again; the new upgrade ends well and removes it.
-    void givenUpTransferThatEndsAsTheNextUpgradeStarts()
+    // A busy machine holds the library's transfer up past the silence limit: the engine gives up
+    // on it, and the failure stands, with the stage's record. Meanwhile the user starts the other
+    // device's update: nothing is handed to the library, and the dialog says the previous
+    // transfer has not ended yet. Then the held transfer goes on. Its end settles its own stage
+    // and nothing else: one that went through removes the record, counts the written device as
+    // updated and shows its version (a mouse's is kept too), and says the update went through;
+    // a failed one leaves the record, the failure and the versions as they were, and says
+    // nothing more. The other device's update, started again once the end came, runs.
+    void startWhileAGivenUpTransferGoesOn_data()
+    {
+        QTest::addColumn<bool>("mouseHeld");
+        QTest::addColumn<bool>("wentThrough");
+        QTest::newRow("the mouse's transfer held, then written") << true << true;
+        QTest::newRow("the receiver's transfer held, then written") << false << true;
+        QTest::newRow("the mouse's transfer held, then failed") << true << false;
+        QTest::newRow("the receiver's transfer held, then failed") << false << false;
+    }
+    void startWhileAGivenUpTransferGoesOn()
+    {
+        QFETCH(bool, mouseHeld);
+        QFETCH(bool, wentThrough);
+        UpdateBench b(olderDevices(), true, 20);
+        QVERIFY(b.bench.ok());
+        QVERIFY(b.open(cable(), CableKind));
+        state().UpdateStageCount = 1;
+        const auto start = [&b](bool mouse) {
+            if (mouse)
+                b.page->on_Mouse_clicked();
+            else
+                b.page->on_Receive_clicked();
+        };
+        const QString held = mouseHeld ? QStringLiteral("M") : QStringLiteral("R");
+        const QString heldRecord = mouseHeld ? QStringLiteral("210,4,12,10") : ReceiverFailure;
+        // As the device page read it from the mouse.
+        const QString mouseVerBefore = mouseVer();
+        if (!wentThrough)
+            SimulationControl::failNextUpgradeAt(60);
+
+        GivenUpTransfer transfer(b, [&start, mouseHeld] { start(mouseHeld); });
+        QVERIFY2(transfer.failure().isEmpty(), qPrintable(transfer.failure()));
+        QCOMPARE(targetStateOf(mouseHeld), 3);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), heldRecord);
+
+        // The user starts the other device's update while the held transfer goes on.
+        start(!mouseHeld);
+        QVERIFY(b.waitForEnd());
+        const int handedOver = SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size();
+        QVERIFY2(handedOver == 1,
+                 qPrintable(QStringLiteral("%1 images were handed to the library while the held "
+                                           "transfer had not ended")
+                                .arg(handedOver)));
+        QCOMPARE(message(), state().UpdateDialog->PreviousNotEndedText);
+        QVERIFY2(targetStateOf(!mouseHeld) == 0,
+                 qPrintable(QStringLiteral("the other device's update state is %1")
+                                .arg(targetStateOf(!mouseHeld))));
+        QCOMPARE(RegistryValues::UpdateFailInfo(), heldRecord);
+
+        transfer.letGo();
+        QVERIFY2(waitForUpgradeEnds(), "the held transfer never ended");
+        QCOMPARE(SimulationControl::bootMode(held), wentThrough ? 0 : 1);
+        const int heldState = targetStateOf(mouseHeld);
+        const int otherState = targetStateOf(!mouseHeld);
+        QVERIFY2(heldState == (wentThrough ? 2 : 3) && otherState == 0,
+                 qPrintable(QStringLiteral("after the held transfer's end the update state of "
+                                           "its device is %1, of the other %2")
+                                .arg(heldState)
+                                .arg(otherState)));
+        const QString record = RegistryValues::UpdateFailInfo();
+        QVERIFY2(
+            record == (wentThrough ? QString() : heldRecord),
+            qPrintable(
+                QStringLiteral("the record is \"%1\" after the held transfer's end").arg(record)));
+        const QStringList labels = {mouseHeld ? "1 v1.05" : "0 v1.02"};
+        QVERIFY2(b.hub->labels == (wentThrough ? labels : QStringList()),
+                 qPrintable(QStringLiteral("the page was told the versions \"%1\"")
+                                .arg(b.hub->labels.join(QStringLiteral(", ")))));
+        QVERIFY2(
+            mouseVer() == (wentThrough && mouseHeld ? QStringLiteral("v1.05") : mouseVerBefore),
+            qPrintable(QStringLiteral("the mouse's version is kept as \"%1\"").arg(mouseVer())));
+        QVERIFY2(b.hub->count(2) == (wentThrough ? 1 : 0),
+                 qPrintable(QStringLiteral("success was said %1 times").arg(b.hub->count(2))));
+        QCOMPARE(b.hub->count(1), 1);
+        if (wentThrough)
+            QVERIFY2(updateLog().isEmpty(), "the update log was written for a transfer that "
+                                            "ended well");
+        else
+            QVERIFY2(updateLog().contains("Transfer stopped at 60 %"),
+                     qPrintable(QStringLiteral("the update log holds \"%1\"")
+                                    .arg(QString::fromLatin1(updateLog()))));
+
+        // Once the end came, the other device's update is handed to the library; beside a
+        // device written it runs to its end.
+        start(!mouseHeld);
+        QVERIFY2(b.waitForEnd(), "the other device's update never ended");
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 2);
+        if (!wentThrough)
+            return;
+        QCOMPARE(targetStateOf(!mouseHeld), 2);
+        QCOMPARE(SimulationControl::firmwareVersion(mouseHeld ? QStringLiteral("R")
+                                                              : QStringLiteral("M")),
+                 mouseHeld ? 0x0102 : 0x0105);
+    }
+
+    // The library lets the receiver's transfer go (its device written, or failed) and takes
+    // another image, but is too busy to send the end yet; the engine gives up on the transfer
+    // meanwhile. The user starts the mouse's update: nothing is handed over, as the end is still
+    // awaited, and the dialog says so. The end, once sent, settles the receiver's stage alone, and
+    // then the mouse's update runs and settles its own record.
+    void endSentAfterTheLibraryLetTheTransferGo_data()
+    {
+        QTest::addColumn<bool>("wentThrough");
+        QTest::newRow("the receiver written") << true;
+        QTest::newRow("the receiver's transfer failed") << false;
+    }
+    void endSentAfterTheLibraryLetTheTransferGo()
+    {
+        QFETCH(bool, wentThrough);
+        UpdateBench b(olderDevices(), true, 20);
+        QVERIFY(b.bench.ok());
+        QVERIFY(b.open(cable(), CableKind));
+        state().UpdateStageCount = 1;
+        const MeetingClock meeting;
+        SimulationControl::holdUpgradeEnds(true);
+        const auto letGo = qScopeGuard([] {
+            SimulationControl::holdUpgradeEnds(false);
+            waitForUpgradeEnds();
+        });
+        if (!wentThrough)
+            SimulationControl::failNextUpgradeAt(60);
+
+        b.page->on_Receive_clicked();
+        QVERIFY2(QTest::qWaitFor([] { return SimulationControl::heldUpgradeEnds() == 1; },
+                                 WaitLimit::ExpectedMs),
+                 "the receiver's transfer never came to its end");
+        SilenceNowMs += UpgradeWatchdog::LimitMs;
+        QVERIFY2(b.waitForEnd(), "the update never ended once the library fell silent");
+        QCOMPARE(state().ReceiverUpdateState.load(), 3);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), wentThrough ? 0 : 1);
+
+        // The library would take the mouse's image now.
+        b.page->on_Mouse_clicked();
+        QVERIFY2(
+            b.waitForEnd(),
+            qPrintable(
+                QStringLiteral("the mouse's update, started while the "
+                               "receiver's end was awaited, never "
+                               "ended: %1 images handed over")
+                    .arg(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size())));
+        const int handedOver = SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size();
+        QVERIFY2(handedOver == 1,
+                 qPrintable(QStringLiteral("%1 images were handed to the library before the "
+                                           "receiver's transfer had ended")
+                                .arg(handedOver)));
+        QCOMPARE(message(), state().UpdateDialog->PreviousNotEndedText);
+        QCOMPARE(state().MouseUpdateState.load(), 0);
+
+        SimulationControl::holdUpgradeEnds(false);
+        QVERIFY2(waitForUpgradeEnds(), "the receiver's end never came");
+        const QString record = RegistryValues::UpdateFailInfo();
+        QVERIFY2(record == (wentThrough ? QString() : ReceiverFailure),
+                 qPrintable(
+                     QStringLiteral("the record is \"%1\" after the receiver's end").arg(record)));
+        QCOMPARE(state().ReceiverUpdateState.load(), wentThrough ? 2 : 3);
+        QCOMPARE(state().MouseUpdateState.load(), 0);
+        QVERIFY2(b.hub->count(2) == (wentThrough ? 1 : 0),
+                 qPrintable(QStringLiteral("success was said %1 times").arg(b.hub->count(2))));
+        QCOMPARE(b.hub->labels, wentThrough ? QStringList{"0 v1.02"} : QStringList());
+
+        // The mouse's update runs now, and its end is its own: a receiver that still waits in
+        // boot mode keeps its record.
+        b.page->on_Mouse_clicked();
+        QVERIFY2(b.waitForEnd(), "the mouse's update never ended");
+        QVERIFY2(waitForUpgradeEnds(), "the mouse's end never came");
+        QCOMPARE(state().MouseUpdateState.load(), 2);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0105);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("M")), 0);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), wentThrough ? QString() : ReceiverFailure);
+        QCOMPARE(mouseVer(), QStringLiteral("v1.05"));
+    }
+
+    // The receiver whose transfer the engine gave up on is unplugged while the library still
+    // holds its transfer: the wait for its end is over, and the mouse's update is handed to the
+    // library, which refuses it while it still writes the receiver; the update log says why. The
+    // receiver's end, when it comes, finds no transfer open and changes nothing: its record stays.
+    void deviceThatLeftEndsTheWait()
+    {
+        UpdateBench b(olderDevices(), true, 20);
+        QVERIFY(b.bench.ok());
+        QVERIFY(b.open(cable(), CableKind));
+        state().UpdateStageCount = 1;
+        GivenUpTransfer transfer(b, [&b] { b.page->on_Receive_clicked(); });
+        QVERIFY2(transfer.failure().isEmpty(), qPrintable(transfer.failure()));
+        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
+
+        // The library's upgrade thread is held: no waiting for its callbacks until it goes on.
+        QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), false));
+        b.page->on_Mouse_clicked();
+        QVERIFY2(b.waitForEnd(), "the mouse's update never ended");
+        QVERIFY2(message() != state().UpdateDialog->PreviousNotEndedText,
+                 "the mouse's update waited for the end of a receiver that had left");
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 2);
+        QCOMPARE(state().MouseUpdateState.load(), 3);
+        QVERIFY2(updateLog().contains("Cause: the upgrade of R is still under way"),
+                 qPrintable(QStringLiteral("the update log holds \"%1\"")
+                                .arg(QString::fromLatin1(updateLog()))));
+        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
+
+        transfer.letGo();
+        QVERIFY2(waitForUpgradeEnds(), "the receiver's transfer never ended");
+        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
+        QCOMPARE(state().ReceiverUpdateState.load(), 3);
+        QCOMPARE(b.hub->count(2), 0);
+        QVERIFY(b.hub->labels.isEmpty());
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("M")), 0);
+    }
+
+    // The engine gave up on the receiver's transfer, and the user opens the update again and
+    // starts it while the library still writes the receiver: nothing is handed over, and the
+    // dialog says the previous transfer has not ended yet. The old transfer then ends well: its
+    // record goes, the receiver counts as updated, and the dialog says the update went through.
+    void startFromTheDialogWhileAGivenUpTransferGoesOn()
     {
         UpdateBench b(olderDevices("0x0105"), true, 20);
         QVERIFY(b.bench.ok());
         QVERIFY(b.open(cable(), CableKind));
         state().UpdateStageCount = 1;
-        const MeetingClock meeting;
-        // Read on the library's thread, half way through the new upgrade.
-        QMutex seen;
-        QString recordWhileWrittenAgain = QStringLiteral("<not read>");
-        int halfWays = 0;
-        const QMetaObject::Connection probe = connect(
-            PostMsg::GetInstance(), &PostMsg::SigProgress, this,
-            [&](int value, int type) {
-                holdAt(50, value, type);
-                if (type != 0 || value != 50)
-                    return;
-                QMutexLocker lock(&seen);
-                if (++halfWays == 2)
-                    recordWhileWrittenAgain = RegistryValues::UpdateFailInfo();
-            },
-            Qt::DirectConnection);
-        std::atomic<bool> lateEndTold{false};
-        const QMetaObject::Connection label = connect(
-            PostMsg::GetInstance(), &PostMsg::SigLabelText, this,
-            [&lateEndTold] { lateEndTold = true; }, Qt::DirectConnection);
-
-        b.page->on_Receive_clicked();
-        QVERIFY2(QTest::qWaitFor([] { return TransferHeld.load(); }, WaitLimit::ExpectedMs),
-                 "the transfer never reached half way");
-        SilenceNowMs += UpgradeWatchdog::LimitMs;
-        QVERIFY2(b.waitForEnd(), "the update never ended once the library fell silent");
+        GivenUpTransfer transfer(b, [&b] { b.page->on_Receive_clicked(); });
+        QVERIFY2(transfer.failure().isEmpty(), qPrintable(transfer.failure()));
         QCOMPARE(state().ReceiverUpdateState.load(), 3);
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
 
-        // Started again as the update dialog starts it: the receiver waits in boot mode. The
-        // new upgrade's start lets the old transfer end once its record is written.
+        // Started again as the update dialog starts it: the receiver waits in boot mode.
         QVERIFY(b.page->ChechIsUpDate());
-        BeforeTheNextReading = [&lateEndTold] {
-            HeldTransfer.release();
-            waitedOff([&lateEndTold] { return lateEndTold.load(); });
-        };
         emit PostMsg::GetInstance()->SigUpdateStart();
-        QVERIFY2(b.waitForEnd(), "the upgrade started again never ended");
-        QVERIFY(waitForLibraryCallbacks());
-        disconnect(probe);
-        disconnect(label);
-        QVERIFY2(!BeforeTheNextReading, "the new upgrade never started");
-        QVERIFY2(lateEndTold, "the old transfer never ended");
-        {
-            QMutexLocker lock(&seen);
-            QVERIFY2(recordWhileWrittenAgain == ReceiverFailure,
-                     qPrintable(QStringLiteral("the receiver was written again with the record "
-                                               "\"%1\"")
-                                    .arg(recordWhileWrittenAgain)));
-        }
-        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 2);
+        QVERIFY(b.waitForEnd());
+        QVERIFY2(message() == state().UpdateDialog->PreviousNotEndedText,
+                 qPrintable(QStringLiteral("the dialog shows \"%1\" on a start while the "
+                                           "receiver's transfer had not ended")
+                                .arg(message())));
+        const int handedOver = SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size();
+        QVERIFY2(
+            handedOver == 1,
+            qPrintable(QStringLiteral("%1 images were handed to the library").arg(handedOver)));
+        QCOMPARE(state().ReceiverUpdateState.load(), 3);
+
+        transfer.letGo();
+        QVERIFY2(waitForUpgradeEnds(), "the held transfer never ended");
         QCOMPARE(state().ReceiverUpdateState.load(), 2);
         QVERIFY2(RegistryValues::UpdateFailInfo().isEmpty(),
                  qPrintable(QStringLiteral("the record \"%1\" is left after the receiver was "
                                            "written")
                                 .arg(RegistryValues::UpdateFailInfo())));
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+        QCOMPARE(b.hub->count(2), 1);
+        QCOMPARE(b.hub->labels, QStringList{"0 v1.02"});
+        QTRY_COMPARE_EXPECTED(message(), state().UpdateDialog->RepairDoneText);
     }
 };
 

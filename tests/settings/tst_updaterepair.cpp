@@ -1,4 +1,5 @@
 #include "core/devicestate.h"
+#include "core/firmwareimages.h"
 #include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
@@ -107,8 +108,9 @@ QStringList messageMisfits(const UpDateRepair &dialog, const QString &expected)
 
 // The layout a test names, on a shown dialog: the settings page's update running at 40 %, its
 // end, a start without its failure record, the repair ended without the mouse (off its cable, or
-// silent), the check's end for a device that needed nothing (its record removed or kept), or the
-// repair check's notice.
+// silent), an end without the mouse as its image cannot be read, the check's end for a device
+// that needed nothing (its record removed or kept) or was never written, a start while a transfer
+// has not ended, or the repair check's notice.
 void showLayout(UpDateRepair &dialog, const QString &layout)
 {
     dialog.ResetUi();
@@ -118,6 +120,12 @@ void showLayout(UpDateRepair &dialog, const QString &layout)
                layout == QLatin1String("record-kept")) {
         // The repair check's end, from the reset layout it starts in.
         dialog.ShowDeviceCurrent(layout == QLatin1String("device-current"));
+    } else if (layout == QLatin1String("device-unchanged")) {
+        dialog.ShowDeviceUnchanged(true);
+    } else if (layout == QLatin1String("previous-not-ended")) {
+        // A start from the ready layout while a transfer has not ended.
+        dialog.ShowReady();
+        dialog.ShowPreviousNotEnded();
     } else if (layout == QLatin1String("notice")) {
         dialog.SetNoticeText(dialog.NoImageText);
         dialog.ShowNotice();
@@ -136,6 +144,8 @@ void showLayout(UpDateRepair &dialog, const QString &layout)
             emit hub()->SigAutoRepair(RepairRun::MouseNotWritten);
         else if (layout == QLatin1String("mouse-silent"))
             emit hub()->SigAutoRepair(RepairRun::MouseSilent);
+        else if (layout == QLatin1String("mouse-image-unread"))
+            dialog.ShowImageUnread(FirmwareImages::MouseTarget, {QStringLiteral("bin/m10.bin")});
     }
 }
 
@@ -407,7 +417,8 @@ private slots:
                                 dialog.RunningText,           dialog.RepairDoneText,
                                 dialog.RepairFailText,        dialog.MouseNotWrittenText,
                                 dialog.MouseCurrentText,      dialog.DeviceCurrentText,
-                                dialog.MouseSilentText};
+                                dialog.MouseSilentText,       dialog.PreviousNotEndedText,
+                                dialog.DeviceUnchangedText};
         // The file of the failure record, as a user's home folder shows it.
         for (const QString &withFile : {dialog.NotStartedText, dialog.RecordKeptText})
             messages << withFile.arg(QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini"));
@@ -434,7 +445,7 @@ private slots:
     // back.
     void everyMessageShowsWhole_data()
     {
-        addLayoutRows({"receiver-image-unread", "not-started-long-folder",
+        addLayoutRows({"receiver-image-unread", "mouse-image-unread", "not-started-long-folder",
                        "record-kept-long-folder", "every-text"});
     }
     void everyMessageShowsWhole()
@@ -469,9 +480,15 @@ private slots:
         dialog.ResetUi();
         dialog.ShowRunning();
         if (layout == QLatin1String("receiver-image-unread")) {
-            dialog.ShowReceiverImageUnread(unreadImages);
+            dialog.ShowImageUnread(FirmwareImages::ReceiverTarget, unreadImages);
             screen = check(ProgressTexts.text(language, 10, QString())
                                .arg(unreadImages.join(QStringLiteral(", "))),
+                           tag);
+        } else if (layout == QLatin1String("mouse-image-unread")) {
+            const QStringList unreadMouse{QStringLiteral("bin/ZR35_MS.bin")};
+            dialog.ShowImageUnread(FirmwareImages::MouseTarget, unreadMouse);
+            screen = check(ProgressTexts.text(language, 12, QString())
+                               .arg(unreadMouse.join(QStringLiteral(", "))),
                            tag);
         } else if (layout == QLatin1String("not-started-long-folder")) {
             dialog.ShowNotStarted();
@@ -554,7 +571,8 @@ private slots:
     void screens_data()
     {
         addLayoutRows({"ready", "running", "done", "failed", "notice", "not-started",
-                       "mouse-not-written", "mouse-silent", "device-current", "record-kept"});
+                       "mouse-not-written", "mouse-silent", "device-current", "record-kept",
+                       "device-unchanged", "previous-not-ended", "mouse-image-unread"});
     }
     void screens()
     {

@@ -13,6 +13,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "platform/registry.h"
 #include "settings/updatepace.h"
+#include "settings/upgradetransfer.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
@@ -47,6 +48,8 @@ const QByteArray SecondReceiver = "[R2]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=
 
 HomeBench::HomeBench(const QByteArray &deviceSet) : LinkBench(deviceSet)
 {
+    // A firmware transfer an earlier test left open belongs to devices this bus no longer has.
+    UpgradeTransfer::ForgetForTests();
     storeMouseVersion(QString());
     useAppFolder({QStringLiteral("Language"), QStringLiteral("Picture"),
                   QStringLiteral("usersetting"), QStringLiteral("driver_sensor.h")});

@@ -139,6 +139,14 @@ bool flagsRestored()
            !RepairRun::Busy();
 }
 
+QString runFlags()
+{
+    return QStringLiteral("AutoRepairRunning %1, UpdateIdle %2, the repair %3")
+        .arg(int(state().AutoRepairRunning.load()))
+        .arg(int(state().UpdateIdle.load()))
+        .arg(RepairRun::Busy() ? QStringLiteral("busy") : QStringLiteral("not busy"));
+}
+
 void RepairTest::initTestCase()
 {
     shortenFixedDelays();

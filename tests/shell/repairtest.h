@@ -71,6 +71,8 @@ QWidget *closingNotice();
 // The end of a run shows: the dialog can be closed, and its OK closes it.
 [[nodiscard]] bool closesWithOk(UpDateRepair *dialog);
 bool flagsRestored();
+// The flags a running repair sets, in words, for a failure that finds them not restored.
+QString runFlags();
 
 // What the two test programs share: no failure record at the start or the end of a test
 // function, and the program's own silence limit again after one that shortened it.

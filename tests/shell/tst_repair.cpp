@@ -18,6 +18,7 @@
 #include "tests/support/screens.h"
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unreadablefile.h"
 #include "tests/support/waitlimit.h"
 
 #include <QApplication>
@@ -28,16 +29,23 @@
 #include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
 #include <QToolButton>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 using namespace Repair;
 
 namespace {
+
+// Before any thread of the program starts: a file without read permission is unreadable to this
+// program as to a user's, also under root.
+const bool PermissionsBind = PermissionsBindThisProcess();
 
 constexpr auto &state = State;
 
@@ -116,7 +124,7 @@ private slots:
             QCOMPARE(records.value(75), MouseRecord);
             QCOMPARE(ends.repaired().count(), 1);
             QCOMPARE(ends.repaired().first(), 0);
-            QVERIFY(ends.done());
+            QVERIFY2(ends.done(), "the dialog was not told that the repair went through");
             QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
             QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
             QVERIFY(flagsRestored());
@@ -279,7 +287,7 @@ private slots:
         QCOMPARE(message(dialog), imageGone ? dialog->NoImageText : dialog->RepairFailText);
         QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(),
                  imageGone ? 0 : 1);
-        QVERIFY(!ends.done());
+        QVERIFY2(!ends.done(), "a start that wrote nothing was told as a repair that went through");
         QCOMPARE(ends.repaired().count(), imageGone ? 0 : 1);
         if (!imageGone)
             QCOMPARE(ends.repaired().first(), 1);
@@ -335,7 +343,7 @@ private slots:
         QCOMPARE(message(dialog), dialog->NotStartedText.arg(QStringLiteral(
                                       "~/.config/ZR35 Mouse Software/registry.ini")));
         QCOMPARE(ends.repaired(), QList<int>{RepairRun::NotStarted});
-        QVERIFY(!ends.done());
+        QVERIFY2(!ends.done(), "a stage that did not start was told as a repair that went through");
         QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), transfers);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), receiverVersion);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
@@ -347,30 +355,43 @@ private slots:
         QVERIFY(!dialog->isVisible());
     }
 
-    // A record whose device was written well but outlived it (the registry refused its removal
-    // then): the device listed, out of boot mode and at its image's version. Repair writes
-    // nothing, removes the record and says the device already has its firmware, never that
-    // anything was written; Repair is no longer offered. A record that still cannot be removed
-    // keeps Repair offered, and the dialog and standard error say so, naming the file.
-    void recordOfACurrentDevice_data()
+    // A record whose device answers in normal mode: written well, the record outlived it (the
+    // registry refused its removal then), or never written at all, as when the program was cut off
+    // between the record and the image: the device out of boot mode and at its image's version, or
+    // at another. Repair writes nothing, removes the record and says the device already has its
+    // firmware, or that it was not changed, never that anything was written; Repair is no longer
+    // offered. A record that still cannot be removed keeps Repair offered, and the dialog and
+    // standard error say so, naming the file.
+    void recordOfADeviceThatAnswers_data()
     {
         QTest::addColumn<QByteArray>("devices");
         QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("current");
         QTest::addColumn<bool>("readOnly");
         QTest::newRow("the receiver current") << CurrentReceiver + Mouse + "Cable=true\n"
-                                              << ReceiverRecord << false;
+                                              << ReceiverRecord << true << false;
         QTest::newRow("the mouse current on its cable") << Receiver + CurrentMouse + "Cable=true\n"
-                                                        << MouseRecord << false;
+                                                        << MouseRecord << true << false;
         QTest::newRow("the mouse current behind its receiver")
-            << Receiver + CurrentMouse << MouseRecord << false;
+            << Receiver + CurrentMouse << MouseRecord << true << false;
         QTest::newRow("the receiver current, the registry still read-only")
             << CurrentReceiver + Mouse + "Cable=true\n"
-            << ReceiverRecord << true;
+            << ReceiverRecord << true << true;
+        QTest::newRow("the receiver never written") << Receiver + Mouse + "Cable=true\n"
+                                                    << ReceiverRecord << false << false;
+        QTest::newRow("the mouse never written, on its cable") << Receiver + Mouse + "Cable=true\n"
+                                                               << MouseRecord << false << false;
+        QTest::newRow("the mouse never written, behind its receiver")
+            << Receiver + Mouse << MouseRecord << false << false;
+        QTest::newRow("the receiver never written, the registry read-only")
+            << Receiver + Mouse + "Cable=true\n"
+            << ReceiverRecord << false << true;
     }
-    void recordOfACurrentDevice()
+    void recordOfADeviceThatAnswers()
     {
         QFETCH(QByteArray, devices);
         QFETCH(QString, record);
+        QFETCH(bool, current);
         QFETCH(bool, readOnly);
         RegistryValues::SetUpdateFailInfo(record);
         HomeBench bench(devices);
@@ -389,15 +410,62 @@ private slots:
             errors = standardError([&window, &dialog] { dialog = openRepair(window); });
             QVERIFY(dialog);
         }
-        QCOMPARE(message(dialog), readOnly ? dialog->RecordKeptText.arg(QStringLiteral(
-                                                 "~/.config/ZR35 Mouse Software/registry.ini"))
-                                           : dialog->DeviceCurrentText);
+        const QString file = QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini");
+        const QString expected =
+            !readOnly ? (current ? dialog->DeviceCurrentText : dialog->DeviceUnchangedText)
+            : current ? dialog->RecordKeptText.arg(file)
+                      : dialog->NotStartedText.arg(file);
+        QVERIFY2(message(dialog) == expected,
+                 qPrintable(QStringLiteral("the repair says \"%1\", not \"%2\"")
+                                .arg(message(dialog), expected)));
         QVERIFY(message(dialog) != dialog->RepairDoneText);
         const QByteArray named = QFile::encodeName(RegistryValues::UpdateFailInfoFile()) + ": ";
         QVERIFY2(errors.contains(named) == readOnly, errors.constData());
         QCOMPARE(RegistryValues::UpdateFailInfo(), readOnly ? record : QString());
         QTRY_COMPARE_EXPECTED(repairButton(window)->isVisible(), readOnly);
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")),
+                 current && record == ReceiverRecord ? 0x0102 : 0x0101);
+        QVERIFY(closesWithOk(dialog));
+    }
+
+    // The failed device's image is there but cannot be read (no read permission, something other
+    // than a file): the repair says, as the update does, that the device is not updated and names
+    // the file, rather than that no image was found. Nothing is written, and the record stays.
+    void imageThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::newRow("without read permission") << "unreadable";
+        QTest::newRow("a folder") << "folder";
+    }
+    void imageThatCannotBeRead()
+    {
+        QFETCH(QString, image);
+        QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
+        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
+        HomeBench bench(ReceiverFailed);
+        QVERIFY(bench.ok());
+        bench.writeImage(QStringLiteral("m10.bin"), FirmwareImages::MouseTarget, 0x0105,
+                         "ZR35_M10");
+        const QString path = bench.appFolder() + QStringLiteral("/bin/rx4k.bin");
+        if (image == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            bench.writeImage(QStringLiteral("rx4k.bin"), FirmwareImages::ReceiverTarget, 0x0102,
+                             "ZR35_RX4K");
+            QVERIFY(makeUnreadable(path));
+        }
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        const QString expected =
+            dialog->ReceiverImageUnreadText.arg(QStringLiteral("bin/rx4k.bin"));
+        QVERIFY2(message(dialog) == expected,
+                 qPrintable(QStringLiteral("the repair says \"%1\", not \"%2\"")
+                                .arg(message(dialog), expected)));
+        QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
+        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
         QVERIFY(closesWithOk(dialog));
     }
 
@@ -447,7 +515,8 @@ private slots:
         QVERIFY(flagsRestored());
         unsigned char late[] = {7, 2, 0};
         RepairCallback(late);
-        QVERIFY(!ends.done());
+        QVERIFY2(!ends.done(), "a failed end after the repair gave up was told as a repair that "
+                               "went through");
         QVERIFY(flagsRestored());
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
         button(dialog, "CloseButton")->click();
@@ -455,12 +524,13 @@ private slots:
     }
 
     // A busy machine holds the library's transfer up for longer than the repair waits for it: the
-    // repair fails with the stage's record, and then the transfer goes on and writes the device.
-    // Its end still counts, whether the user closed the dialog on the failure or not: the stage's
-    // record goes, and when the repaired device was written the dialog tells that the repair went
-    // through after all, and Repair is no longer offered. A receiver stage that ends so ends the
-    // repair: the mouse, which waited for the dialog's next look, is not written, and a mouse the
-    // record named keeps its record and Repair.
+    // repair fails with the stage's record, and then the transfer goes on. Its end still counts,
+    // whether the user closed the dialog on the failure or not, and settles that stage alone. One
+    // that wrote its device removes the stage's record; when the repaired device was written, the
+    // dialog tells that the repair went through after all, and Repair is no longer offered. A
+    // receiver stage that ends so ends the repair: the mouse, which was to follow, was not
+    // written, and the end says so; a mouse the record named keeps its record and Repair, and the
+    // failure stands. A failed end leaves the record, the failure and Repair as they were.
     void stageThatEndsAfterTheRepairGaveUp_data()
     {
         QTest::addColumn<QByteArray>("devices");
@@ -469,18 +539,33 @@ private slots:
         QTest::addColumn<QString>("held");
         QTest::addColumn<int>("heldAt");
         QTest::addColumn<bool>("closed");
-        QTest::addColumn<bool>("repaired");
+        // Whether the held transfer writes its device, and what its end tells (RepairRun::Failed:
+        // nothing more than the failure).
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("left"); // the record then
         QTest::addColumn<int>("mouseVersion");
-        QTest::newRow("the receiver repaired, its transfer held")
-            << ReceiverFailed << ReceiverRecord << "R" << 5 << false << true << 0x0104;
-        QTest::newRow("the receiver repaired, the mouse's transfer held")
-            << ReceiverFailed << ReceiverRecord << "M" << 55 << false << true << 0x0105;
-        QTest::newRow("the receiver repaired, its transfer held, the dialog closed")
-            << ReceiverFailed << ReceiverRecord << "R" << 5 << true << true << 0x0104;
-        QTest::newRow("the receiver repaired, the mouse's transfer held, the dialog closed")
-            << ReceiverFailed << ReceiverRecord << "M" << 55 << true << true << 0x0105;
+        const QByteArray receiverFails =
+            Receiver + "BootMode=true\nUpgradeFailsAt=50\n" + Mouse + "Cable=true\n";
+        const QByteArray mouseFails = ReceiverFailed + "UpgradeFailsAt=70\n";
+        for (const bool closed : {false, true}) {
+            const char *dialog = closed ? ", the dialog closed" : "";
+            QTest::addRow("the receiver repaired, its transfer held%s", dialog)
+                << ReceiverFailed << ReceiverRecord << "R" << 5 << closed << true
+                << int(RepairRun::MouseNotWritten) << QString() << 0x0104;
+            QTest::addRow("the receiver repaired, the mouse's transfer held%s", dialog)
+                << ReceiverFailed << ReceiverRecord << "M" << 55 << closed << true
+                << int(RepairRun::Repaired) << QString() << 0x0105;
+        }
         QTest::newRow("the mouse to repair, the receiver's transfer held")
-            << MouseFailed << MouseRecord << "R" << 5 << false << false << 0x0104;
+            << MouseFailed << MouseRecord << "R" << 5 << false << true << int(RepairRun::Failed)
+            << MouseRecord << 0x0104;
+        QTest::newRow("the receiver to repair, its transfer held, then failed")
+            << receiverFails << ReceiverRecord << "R" << 5 << false << false
+            << int(RepairRun::Failed) << ReceiverRecord << 0x0104;
+        QTest::newRow("the receiver repaired, the mouse's transfer held, then failed")
+            << mouseFails << ReceiverRecord << "M" << 55 << false << false << int(RepairRun::Failed)
+            << MouseRecord << 0x0104;
     }
     void stageThatEndsAfterTheRepairGaveUp()
     {
@@ -489,7 +574,9 @@ private slots:
         QFETCH(QString, held);
         QFETCH(int, heldAt);
         QFETCH(bool, closed);
-        QFETCH(bool, repaired);
+        QFETCH(bool, written);
+        QFETCH(int, end);
+        QFETCH(QString, left);
         QFETCH(int, mouseVersion);
         RegistryValues::SetUpdateFailInfo(record);
         HomeBench bench(devices);
@@ -513,6 +600,11 @@ private slots:
                     SimulationControl::setUpgradeStepDelay(HeldStepMs);
             },
             Qt::DirectConnection);
+        // Let go once no callback runs: the library's thread may be in the slot until then.
+        const auto unhook = qScopeGuard([&hold] {
+            waitForUpgradeEnds();
+            QObject::disconnect(hold);
+        });
 
         // Each wait fails at its own limit (a QTRY wait would go on for twice as long to say how
         // long it would have taken), so that every row has room to fail within the program's time.
@@ -525,8 +617,7 @@ private slots:
                  qPrintable(QStringLiteral("the dialog shows \"%1\", not the failure of a repair "
                                            "that heard nothing")
                                 .arg(message(dialog))));
-        disconnect(hold);
-        QVERIFY(flagsRestored());
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
         const QString armed = held == QLatin1String("R") ? ReceiverRecord : MouseRecord;
         QCOMPARE(RegistryValues::UpdateFailInfo(), armed);
         QCOMPARE(SimulationControl::bootMode(held), 1);
@@ -536,40 +627,126 @@ private slots:
         }
         SimulationControl::setUpgradeStepDelay(20);
 
-        QVERIFY2(waited([&] { return SimulationControl::bootMode(held) == 0; }),
-                 "the held transfer did not go on to its end");
-        // The held stage's own record goes; a record of the mouse it replaced comes back.
-        const QString left = repaired ? QString() : record;
-        QVERIFY2(waited([&] { return RegistryValues::UpdateFailInfo() == left; }),
+        QVERIFY2(waitForUpgradeEnds(), "the held transfer did not go on to its end");
+        QCOMPARE(SimulationControl::bootMode(held), written ? 0 : 1);
+        QVERIFY2(RegistryValues::UpdateFailInfo() == left,
                  qPrintable(QStringLiteral("the record is \"%1\", not \"%2\", after the held "
-                                           "stage wrote its device")
+                                           "stage's end")
                                 .arg(RegistryValues::UpdateFailInfo(), left)));
-        QVERIFY(flagsRestored());
-        if (!repaired) {
-            // The mouse still waits in boot mode: the failure stands.
-            QVERIFY(waitForLibraryCallbacks());
-            QCOMPARE(ends.repaired(), QList<int>{RepairRun::Failed});
-            QVERIFY(!ends.done());
-            QVERIFY(message(dialog) != dialog->RepairDoneText);
-            QVERIFY(repairButton(window)->isVisible());
-            QCOMPARE(SimulationControl::bootMode(QStringLiteral("M")), 1);
-            return;
-        }
-        QVERIFY2(waited([&] { return ends.done(); }), "the repair's late success was not told");
-        QCOMPARE(ends.repaired(), (QList<int>{RepairRun::Failed, RepairRun::Repaired}));
-        QVERIFY2(waited([&] { return !repairButton(window)->isVisible(); }),
-                 "Repair is still offered for the devices written");
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
+        const QList<int> told = end == RepairRun::Failed ? QList<int>{RepairRun::Failed}
+                                                         : QList<int>{RepairRun::Failed, end};
+        const auto shown = [](const QList<int> &results) {
+            static const QStringList names = {
+                "repaired",      "failed",       "mouse not written",  "not started",
+                "mouse current", "mouse silent", "previous not ended", "mouse image unread"};
+            QStringList texts;
+            for (int result : results)
+                texts << names.value(result, QString::number(result));
+            return texts.join(QStringLiteral(", "));
+        };
+        QVERIFY2(ends.repaired() == told,
+                 qPrintable(QStringLiteral("the dialogs were told the ends %1, not %2")
+                                .arg(shown(ends.repaired()), shown(told))));
+        QVERIFY2(ends.done() == (end == RepairRun::Repaired),
+                 ends.done() ? "the repair was told as one that went through"
+                             : "the repair's late success was not told");
+        QVERIFY2(waited([&] { return repairButton(window)->isVisible() == !left.isEmpty(); }),
+                 left.isEmpty() ? "Repair is still offered for the devices written"
+                                : "Repair is no longer offered for the device that waits");
         if (closed) {
             QVERIFY(!dialog->isVisible());
+        } else if (end == RepairRun::Failed) {
+            // The failure stands, or the check follows a device that came back.
+            QVERIFY2(message(dialog) != dialog->RepairDoneText,
+                     "the dialog says the firmware was written");
+            button(dialog, "CloseButton")->click();
+            QVERIFY(!dialog->isVisible());
         } else {
-            QVERIFY2(waited([&] { return message(dialog) == dialog->RepairDoneText; }),
-                     qPrintable(QStringLiteral("the dialog still shows \"%1\" after the device "
-                                               "was written")
-                                    .arg(message(dialog))));
+            const QString expected =
+                end == RepairRun::Repaired ? dialog->RepairDoneText : dialog->MouseNotWrittenText;
+            QVERIFY2(waited([&] { return message(dialog) == expected; }),
+                     qPrintable(QStringLiteral("the dialog shows \"%1\" after the held stage's "
+                                               "end, not \"%2\"")
+                                    .arg(message(dialog), expected)));
             QVERIFY(closesWithOk(dialog));
         }
-        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+        const bool receiverWritten = written || held == QLatin1String("M");
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")),
+                 receiverWritten ? 0x0102 : 0x0101);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), mouseVersion);
+    }
+
+    // While the library still writes a stage the repair gave up on, the user opens the repair
+    // again and starts it: nothing is handed over, and the dialog says the previous transfer has
+    // not ended yet. The stage's end then settles that stage, as the repair that began it would
+    // have: the receiver written, its record goes, and the mouse, which was to follow, was not
+    // written; Repair is no longer offered.
+    void startWhileAGivenUpStageGoesOn()
+    {
+        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
+        HomeBench bench(ReceiverFailed);
+        QVERIFY(bench.ok());
+        bench.useShippedFirmware();
+        SimulationControl::setUpgradeStepDelay(20);
+        RepairRun::SetSilenceLimitMsForTest(500);
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        Ends ends;
+        // The library's upgrade thread waits in the first report of the receiver's transfer.
+        QSemaphore letGo;
+        std::atomic<bool> holding{false};
+        const QMetaObject::Connection hold = connect(
+            hub(), &PostMsg::SigAutoRepairProgress, this,
+            [&](int value) {
+                if (value == 5 && !holding.exchange(true))
+                    letGo.tryAcquire(1, WaitLimit::ExpectedMs);
+            },
+            Qt::DirectConnection);
+        const auto released = qScopeGuard([&] {
+            letGo.release();
+            waitForUpgradeEnds();
+            QObject::disconnect(hold);
+        });
+        button(dialog, "NewHong_2")->click();
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairFailText);
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
+        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
+
+        // Repair is offered again for the receiver in boot mode, and the check finds it ready.
+        button(dialog, "CloseButton")->click();
+        QVERIFY(!dialog->isVisible());
+        dialog = openRepair(window);
+        QVERIFY2(dialog, "Repair is not offered after the failure");
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->ReadyText);
+        button(dialog, "NewHong_2")->click();
+        QVERIFY2(message(dialog) == dialog->PreviousNotEndedText,
+                 qPrintable(QStringLiteral("the dialog shows \"%1\" on a start while the "
+                                           "receiver's transfer had not ended")
+                                .arg(message(dialog))));
+        const int handedOver = SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size();
+        QVERIFY2(
+            handedOver == 1,
+            qPrintable(QStringLiteral("%1 images were handed to the library").arg(handedOver)));
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
+        QVERIFY(button(dialog, "CloseButton")->isEnabled());
+
+        letGo.release();
+        QVERIFY2(waitForUpgradeEnds(), "the held transfer did not go on to its end");
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
+        QVERIFY2(RegistryValues::UpdateFailInfo().isEmpty(),
+                 qPrintable(QStringLiteral("the record \"%1\" is left after the receiver was "
+                                           "written")
+                                .arg(RegistryValues::UpdateFailInfo())));
+        QCOMPARE(ends.repaired(), (QList<int>{RepairRun::Failed, RepairRun::MouseNotWritten}));
+        QVERIFY2(!ends.done(), "the repair was told as one that went through, the mouse unwritten");
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->MouseNotWrittenText);
+        QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
+        QVERIFY2(flagsRestored(), qPrintable(runFlags()));
+        QVERIFY(closesWithOk(dialog));
     }
 };
 

@@ -197,7 +197,8 @@ private slots:
         QVERIFY(waitForLibraryCallbacks());
         QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairFailText);
         SimulationControl::setUpgradeStepDelay(100);
-        QVERIFY(!ends.done());
+        QVERIFY2(!ends.done(), "a repair whose receiver was unplugged was told as one that went "
+                               "through");
         QCOMPARE(ends.repaired().count(), 1);
         QCOMPARE(ends.repaired().first(), 1);
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
