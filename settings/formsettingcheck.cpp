@@ -6,7 +6,7 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
-#include "core/hotplug.h"
+#include "core/keptupdateoffer.h"
 #include "core/postmsg.h"
 #include "core/updatefailinfo.h"
 #include "platform/devicelib/devicelib.h"
@@ -195,7 +195,7 @@ void FormSetting::OpenUpdateDialog()
 void FormSetting::SlotUpdateFrame(bool show)
 {
     // Checked before the devices are listed, the offer would tell that no device fits.
-    if (KeepUpdateOfferForDeviceList(show))
+    if (KeptUpdateOffer::instance().keep(show))
         return;
     if (show)
         OpenUpdateDialog();
