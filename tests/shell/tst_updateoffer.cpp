@@ -9,7 +9,10 @@
 #include "settings/updaterepair.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/shell/pairingleavesthepage.h"
 #include "tests/shell/wayoff.h"
+#include "tests/support/librarycallbacks.h"
+#include "tests/support/pairingscript.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
 #include "tests/support/workerthread.h"
@@ -59,6 +62,18 @@ QString shown(const UpDateRepair *dialog)
     return dialog->isVisible()
                ? QStringLiteral("the update dialog shows \"%1\"").arg(message(dialog))
                : QStringLiteral("the update dialog is closed");
+}
+
+// A mouse of the first model held in its pairing state, paired to no receiver, one version older
+// than "M": a pairing window of the receiver takes it once its start is pressed.
+const QByteArray OtherMouseToPair = "[N]\nType=Mouse\nCid=12\nMid=10\nReceiver=\nPairing=true\n"
+                                    "Version=0x0103\n";
+
+// Opens the pairing window from the settings tab of the device page and runs `script` in it.
+bool pairingWindow(DialogMain &window, PairingScript &script)
+{
+    PairingLeavesThePage::openPairing(window, PairingLeavesThePage::WayIn::PairButton);
+    return script.finished();
 }
 
 // What takes the ground from under an offer kept for the device list.
@@ -211,6 +226,85 @@ private slots:
             break;
         }
         QVERIFY2(!dialog->isVisible(), qPrintable(shown(dialog)));
+    }
+
+    // The page reads the versions again whenever the pairing window closes from its settings tab.
+    // The offer the user cancelled shows once per opening of the page: not again for the same
+    // versions after each window, but again on the next opening of the page, and, the page on the
+    // receiver, again once the versions change (another mouse paired in the window). With the
+    // mouse on its cable, the page is the cable's, which pairs nothing.
+    void cancelledOfferStaysCancelled_data()
+    {
+        QTest::addColumn<bool>("cable");
+        QTest::newRow("the mouse on its cable: the offer ready to write") << true;
+        QTest::newRow("the mouse on its receiver: the offer asks for the cable") << false;
+    }
+    void cancelledOfferStaysCancelled()
+    {
+        QFETCH(bool, cable);
+        HomeBench bench(Receiver + Mouse + (cable ? "Cable=true\n" : "") + OtherMouseToPair);
+        QVERIFY2(bench.ok(), "the simulated devices could not be set up");
+        bench.useShippedFirmware();
+        DialogMain window;
+        window.show();
+        QVERIFY2(waitForTiles(window.homePage(), 1), "the receiver shows no tile");
+        QList<bool> offers;
+        const QObject offersTaken;
+        connect(hub(), &PostMsg::SigUpdateFrame, &offersTaken,
+                [&offers](bool show) { offers.append(show); });
+        // The device page's hot-plug reports, each of which may make an offer kept for it.
+        int reports = 0;
+        connect(hub(), &PostMsg::SigSetver, &offersTaken, [&reports](int what) {
+            if (what == 4)
+                ++reports;
+        });
+        UpDateRepair *dialog = state().UpdateDialog;
+        QVERIFY2(dialog, "the settings page keeps no update dialog");
+        const auto offeredAndCancelled = [&](const char *when) {
+            QTRY_VERIFY2_EXPECTED(
+                dialog->isVisible(),
+                qPrintable(QStringLiteral("no update offered %1").arg(QLatin1String(when))));
+            if (cable)
+                QCOMPARE(message(dialog), dialog->ReadyText);
+            QTest::mouseClick(button(dialog, "NewHong"), Qt::LeftButton);
+            QVERIFY2(!dialog->isVisible(), "the offer's Cancel did not close it");
+        };
+
+        clickTile(window);
+        QCOMPARE(currentPage(window), 1);
+        offeredAndCancelled("as the page opened");
+        for (int closedWindows = 1; closedWindows <= 3; ++closedWindows) {
+            const int offersBefore = offers.size();
+            const int reportsBefore = reports;
+            PairingScript closed;
+            closed.close(QStringLiteral("the window shows"), [](Match *) { return true; });
+            QVERIFY2(pairingWindow(window, closed), qPrintable(closed.failure()));
+            QTRY_VERIFY2_EXPECTED(offers.size() > offersBefore && reports > reportsBefore,
+                                  "the page did not read the versions again, or its devices were "
+                                  "not listed again, after the pairing window closed");
+            QVERIFY2(waitForLibraryCallbacks(), "the library's callbacks did not end");
+            QCoreApplication::sendPostedEvents();
+            QVERIFY2(!dialog->isVisible(), qPrintable(QStringLiteral("after pairing window %1, %2")
+                                                          .arg(closedWindows)
+                                                          .arg(shown(dialog))));
+        }
+
+        QVERIFY2(leave(window, WayOff::BackArrow), "the back arrow did not go home");
+        QVERIFY2(waitForTiles(window.homePage(), 1), "the receiver shows no tile again");
+        clickTile(window);
+        QCOMPARE(currentPage(window), 1);
+        offeredAndCancelled("as the page opened again");
+        if (cable)
+            return;
+
+        PairingScript paired;
+        paired
+            .then(QStringLiteral("the start"), PairingLook::buttonEnabled, PairingLook::clickStart)
+            .close(QStringLiteral("paired"), [](Match *dialog) {
+                return PairingLook::buttonShows(dialog, "PairSuccess.png");
+            });
+        QVERIFY2(pairingWindow(window, paired), qPrintable(paired.failure()));
+        offeredAndCancelled("for the other mouse's version");
     }
 };
 
