@@ -57,8 +57,9 @@ function(zr35_add_test name)
   target_compile_definitions(${name} PRIVATE ZR35_TEST_APP_DIR="${ZR35_APP_DIR}"
                              ZR35_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                              ZR35_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Tests read the app folder as shipped, pictures and firmware images included.
-  add_dependencies(${name} zr35_pictures zr35_firmware)
+  # Tests read the app folder as shipped: the language files, the settings, the sensor header,
+  # the pictures and the firmware images (zr35_assets lays out all of it), also a test built alone.
+  add_dependencies(${name} zr35_assets)
   add_test(NAME ${name} COMMAND ${name})
   # Once linked, the program lists its rows (cmake/testrows.cmake): its time limit follows them.
   add_custom_command(TARGET ${name} POST_BUILD

@@ -31,11 +31,6 @@ public:
     Locked<QStringList> Wireless4PidList; // class 4
     Locked<QStringList> Wireless8PidList; // class 8
     Locked<QStringList> AllPidList;
-    // GUI thread only (core/hotplug.h): the device page's hot-plug registration still waits for
-    // the library's report that fills DevicePageList, which until then tells of an earlier page or
-    // of nothing; and the update offer made meanwhile, which waits for that report.
-    bool DevicePageListDue = false;
-    bool UpdateOfferKept = false;
 
     // Tests only: empties every list. Call only while no other thread uses them.
     static void ResetForTest();

@@ -4,6 +4,7 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/keptupdateoffer.h"
 #include "core/postmsg.h"
 #include "core/updatefailinfo.h"
 #include "platform/appdir.h"
@@ -11,8 +12,6 @@
 
 #include <QDir>
 #include <QMetaObject>
-
-#include <utility>
 
 namespace {
 
@@ -130,12 +129,9 @@ HomeFollowing &homeFollowing()
     return following;
 }
 
-// The next registration's report fills the lists anew: what was waiting for the device page's
-// report is dropped. The device page's own registration waits for its report.
 void registrationStarts(void (*callback)())
 {
-    lists().DevicePageListDue = callback == DeviceUsbChanged;
-    lists().UpdateOfferKept = false;
+    KeptUpdateOffer::instance().registrationStarts(callback == DeviceUsbChanged);
 }
 
 } // namespace
@@ -224,12 +220,16 @@ void HandleDeviceUsbChanged()
     lists().DevicePageList.set({});
     EnumerateDevicePageDevices(vids, ConfiguredProductIds());
     const QList<DeviceAllInfo> list = lists().DevicePageList.get();
-    lists().DevicePageListDue = false;
+    // The devices are listed: an offer kept for them is made below, unless this report takes the
+    // page away.
+    const bool offerKept = KeptUpdateOffer::instance().take();
+    bool pageLeft = false;
 
     if (list.isEmpty()) {
         if (s.UpdateIdle.load() == 1) {
             tellCurrentDeviceGone();
             s.CurrentDeviceInfo.set(DeviceAllInfo());
+            pageLeft = true;
             emit hub->SigChangeMainDialog(0);
         }
     } else {
@@ -247,6 +247,7 @@ void HandleDeviceUsbChanged()
             listed = listed || entry.Path == currentPath;
         if (!currentPath.isEmpty() && !listed && s.UpdateIdle.load() == 1) {
             tellCurrentDeviceGone();
+            pageLeft = true;
             emit hub->SigChangeMainDialog(0);
         }
         if (listed)
@@ -256,18 +257,8 @@ void HandleDeviceUsbChanged()
             checkFirmwareForCableMouse(list);
     }
 
-    // Taken only now: a page left above has dropped the offer it kept.
-    const bool offerKept = std::exchange(lists().UpdateOfferKept, false);
     if (updateDialogVisible() && s.UpdateChecking.load() == 0)
         emit hub->SigCheckUpdate();
-    else if (offerKept && !updateDialogVisible())
+    else if (offerKept && !pageLeft && !updateDialogVisible())
         emit hub->SigUpdateFrame(true);
-}
-
-bool KeepUpdateOfferForDeviceList(bool show)
-{
-    if (!lists().DevicePageListDue)
-        return false;
-    lists().UpdateOfferKept = show;
-    return show;
 }

@@ -27,13 +27,6 @@ void FollowHomeDevices();
 // the next report builds the tiles whatever they showed. GUI thread.
 void StartUsbChangedFor(void (*callback)());
 
-// The settings page's update offer (SigUpdateFrame) is checked against DevicePageList, which the
-// library's report of the device page's registration fills; on a busy machine that report may
-// come after the page has read the device's versions. An offer (`show`) made before it came is
-// kept, and the report makes it again once the devices are listed: true when it was kept. A
-// withdrawal drops a kept offer and goes on (false). GUI thread.
-bool KeepUpdateOfferForDeviceList(bool show);
-
 // What the hot-plug handling needs of the home page and of the settings page's update dialog.
 // Those pages install their parts when they are built; until then each part does nothing (and the
 // update dialog counts as hidden). GUI thread only.

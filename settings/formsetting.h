@@ -58,6 +58,9 @@ public:
     void on_Receive_clicked();
     void on_Mouse_clicked();
 
+    // The device page opens: the update offer shows again, whatever it showed for before.
+    void PageOpened();
+
     // Added to the y of the sections below the sleep time, of the links and to the page height.
     static constexpr int SectionOffset = 80;
 
@@ -238,6 +241,9 @@ private:
     QString ButtonColorText;
     bool FontScaled = false;
     UpDateRepair *UpdateDialog = nullptr;
+    // The versions (receiver/mouse) the update offer showed the dialog for since the device page
+    // opened; empty when it has not, or when a check since found nothing to offer.
+    QString OfferShownFor;
     std::unique_ptr<UpDateWarning> WarningDialog;
     QTimer *DongleCheckTimer = nullptr;
     QTimer *MouseCheckTimer = nullptr;

@@ -6,7 +6,7 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
-#include "core/hotplug.h"
+#include "core/keptupdateoffer.h"
 #include "core/postmsg.h"
 #include "core/updatefailinfo.h"
 #include "platform/devicelib/devicelib.h"
@@ -195,12 +195,27 @@ void FormSetting::OpenUpdateDialog()
 void FormSetting::SlotUpdateFrame(bool show)
 {
     // Checked before the devices are listed, the offer would tell that no device fits.
-    if (KeepUpdateOfferForDeviceList(show))
+    if (KeptUpdateOffer::instance().keep(show))
         return;
-    if (show)
-        OpenUpdateDialog();
-    else if (!UpdateUnderWay())
-        UpdateDialog->hide();
+    if (!show) {
+        OfferShownFor.clear();
+        if (!UpdateUnderWay())
+            UpdateDialog->hide();
+        return;
+    }
+    // The page reads the versions again whenever its device server starts, as after every pairing
+    // window: the offer the user closed is not shown again for the same versions.
+    const QString versions = form->label_5->text() + QLatin1Char('/') + form->label_7->text();
+    if (versions == OfferShownFor && !UpdateDialog->isVisible())
+        return;
+    OpenUpdateDialog();
+    if (UpdateDialog->isVisible())
+        OfferShownFor = versions;
+}
+
+void FormSetting::PageOpened()
+{
+    OfferShownFor.clear();
 }
 
 void FormSetting::on_Receive_2_clicked()

@@ -402,6 +402,7 @@ void Dialog::OpenPage()
     SlotSecondDialog();
     macroPage->PageOpened();
     buttonPage->PageOpened();
+    settingPage->PageOpened();
 }
 
 void Dialog::SlotSecondDialog()

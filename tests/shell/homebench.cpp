@@ -173,6 +173,11 @@ Dialog *openDevicePageSettled(DialogMain &window)
 Dialog *openTileSettled(DialogMain &window, int number)
 {
     clickTile(window, number);
+    return devicePageSettled(window);
+}
+
+Dialog *devicePageSettled(DialogMain &window)
+{
     Dialog *page = window.devicePage();
     const auto battery = [page] {
         return child<QLabel>(page, QStringLiteral("label_2"))->text() == "80%";

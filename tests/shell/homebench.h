@@ -80,6 +80,10 @@ bool openDevicePage(DialogMain &window);
 Dialog *openDevicePageSettled(DialogMain &window);
 // The same from tile `number` of the home page shown, one of several.
 Dialog *openTileSettled(DialogMain &window, int number);
+// The device page just opened from a tile, once it shows the mouse's battery and its parameter
+// update is over; null when it does not get there. The battery goes as a device is selected, so
+// the page opened again waits for its own device's answers, not for those of its last opening.
+Dialog *devicePageSettled(DialogMain &window);
 
 // The lift-off distance chosen on the sensor tab of `page`, as the user does: the other of the
 // first two distances. True once the mouse `mouse` of the device set holds it.

@@ -285,16 +285,21 @@ private slots:
                  "the receiver could not be plugged in again");
         QVERIFY2(waitForTiles(window.homePage(), 1), "the receiver plugged in again shows no tile");
         const QWidget *tile = tileButton(window.homePage(), 0);
+        // The reads the page opened again asks, not those of its first opening.
+        SimulationControl::clearLog();
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           tile->mapTo(&window, tile->rect().center()));
         QTRY_VERIFY2_EXPECTED(currentPage(window) == 1,
                               "the first click on the tile did not open the device page");
         QVERIFY2(!colours || !colours->isVisible(),
                  "the click on the tile showed the colour dialog");
+        // Its own record, not the last opening's: a colour taken before the page has it would
+        // not be written.
+        page = devicePageSettled(window);
+        QVERIFY2(page, "the device page opened again did not read the mouse");
         QVERIFY2(followUpReadsHandled(), "the device page opened again did not read the mouse");
 
         // The dialog opened again takes a colour with its OK, and offers the pick again.
-        page = window.devicePage();
         button(page, "SensorButton")->click();
         button(dpiEditor(page), "BrightRedButtonA")->click();
         colours = dpiEditor(page)->findChild<QColorDialog *>();

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
+#include <QStringList>
 #include <QTest>
 
 ModalDriver::Match ModalDriver::named(const QString &classOrObjectName)
@@ -36,6 +37,17 @@ ModalDriver::Match ModalDriver::withTheKeyboard(const QString &classOrObjectName
         *keyboardOn = modal->focusWidget()->objectName();
         return true;
     };
+}
+
+QString ModalDriver::describe(const QWidget *dialog)
+{
+    QStringList texts;
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            texts << label->text();
+    }
+    return QLatin1String(dialog->metaObject()->className()) + QStringLiteral(": ") +
+           texts.join(QStringLiteral(" | "));
 }
 
 QList<ModalDriver *> &ModalDriver::liveDrivers()

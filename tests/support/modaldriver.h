@@ -36,6 +36,9 @@ public:
     // widget in it has the focus), so that a key sent goes where a user's would; keeps the object
     // name of the widget with the focus in *keyboardOn.
     static Match withTheKeyboard(const QString &classOrObjectName, QString *keyboardOn);
+    // The dialog's class and what it says (its labels' texts, in order), as a failure names a
+    // dialog: "Notice: The mouse is offline. | ...".
+    static QString describe(const QWidget *dialog);
 
     ModalDriver(Match dialog, const QString &buttonObjectName,
                 int timeoutMs = WaitLimit::ExpectedMs);

@@ -3,25 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QLabel>
 
 #include <algorithm>
-
-namespace {
-
-// The class and what the dialog says, as a user reads it.
-QString describe(const QDialog *dialog)
-{
-    QStringList texts;
-    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty())
-            texts << label->text();
-    }
-    return QLatin1String(dialog->metaObject()->className()) + QStringLiteral(": ") +
-           texts.join(QStringLiteral(" | "));
-}
-
-} // namespace
 
 ModalSweeper::ModalSweeper(ModalDriver::Match dialog, int answered, int graceMs)
     : m_match(std::move(dialog)), m_answered(answered), m_graceMs(graceMs)
@@ -75,7 +58,7 @@ void ModalSweeper::poll()
     });
     if (showing == m_open.end() || showing->answered || showing->since.elapsed() < m_graceMs)
         return;
-    m_swept << describe(dialog);
+    m_swept << ModalDriver::describe(dialog);
     m_open.erase(showing);
     dialog->reject();
 }
