@@ -1,5 +1,6 @@
 #include "core/configini.h"
 #include "core/devicestate.h"
+#include "core/firmwareimages.h"
 #include "core/languageloader.h"
 #include "core/languagetables.h"
 #include "core/postmsg.h"
@@ -159,7 +160,23 @@ const QHash<QString, std::function<void(UpDateRepair &)>> &updateLayouts()
         {QStringLiteral("receiver image unread"),
          [](UpDateRepair &d) {
              d.ShowRunning();
-             d.ShowReceiverImageUnread({QStringLiteral("bin/ZR35_RX4K.bin")});
+             d.ShowImageUnread(FirmwareImages::ReceiverTarget,
+                               {QStringLiteral("bin/ZR35_RX4K.bin")});
+         }},
+        {QStringLiteral("mouse image unread"),
+         [](UpDateRepair &d) {
+             d.ShowRunning();
+             d.ShowImageUnread(FirmwareImages::MouseTarget, {QStringLiteral("bin/ZR35_M10.bin")});
+         }},
+        {QStringLiteral("previous transfer not ended"),
+         [](UpDateRepair &d) {
+             d.ResetUi();
+             d.ShowPreviousNotEnded();
+         }},
+        {QStringLiteral("device unchanged"),
+         [](UpDateRepair &d) {
+             d.ResetUi();
+             d.ShowDeviceUnchanged(true);
          }},
     };
     return layouts;
