@@ -8,6 +8,7 @@
 #include "core/languagetables.h"
 #include "core/pairevent.h"
 #include "core/postmsg.h"
+#include "platform/desktop/keyrepeat.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
 #include "settings/settingstheme.h"
@@ -17,10 +18,9 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -170,11 +170,11 @@ Match::Match(QWidget *parent) : QDialog(parent), ui(new Ui_Match)
 
     // The space bar is the dialog's, not the button's: a button's shortcut goes with the first
     // text it is given (the pairing's, its dots, the outcome), and the bar is to do what the
-    // button does for as long as the dialog is open.
-    auto *space = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    // A held bar is one press, as it is for the button itself.
-    space->setAutoRepeat(false);
-    connect(space, &QShortcut::activated, ui->MatchButton, &QAbstractButton::click);
+    // button does for as long as the dialog is open. It reaches the dialog, or the start button
+    // once the user has tabbed to it; either way it is taken here.
+    KeyRepeat::Watch();
+    installEventFilter(this);
+    ui->MatchButton->installEventFilter(this);
 }
 
 Match::~Match()
@@ -413,13 +413,26 @@ void Match::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
+bool Match::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        // A held bar is one press: its repeats would start the pairing again and again, and
+        // when its press opened the dialog (the main window's Space), they would start one.
+        // The release is the dialog's too: the focused button would click on it.
+        if (type == QEvent::KeyPress && !KeyRepeat::IsRepeat(*static_cast<QKeyEvent *>(event)))
+            ui->MatchButton->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void Match::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The window manager is bypassed, so nothing else gives the dialog the keyboard (and the
-    // space bar its shortcut). The keyboard goes to the dialog itself, not to the start button:
-    // a focused button takes the space bar as a click of its own, and one press would start the
-    // pairing twice.
+    // space bar with it). The keyboard goes to the dialog itself, not to the start button.
     activateWindow();
     raise();
     setFocus(Qt::ActiveWindowFocusReason);
