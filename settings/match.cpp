@@ -60,6 +60,16 @@ QToolButton *decoration(QWidget *parent, const char *name, const QRect &geometry
     return button;
 }
 
+// Whether the home page's list holds the device at `path`, as its last enumeration found it:
+// entries its tiles leave out (a receiver beside its mouse's cable) included.
+bool homePageLists(const QString &path)
+{
+    bool listed = false;
+    for (const DeviceAllInfo &entry : DeviceLists::instance()->HomeDeviceMirror.get())
+        listed = listed || (!path.isEmpty() && entry.Path == path);
+    return listed;
+}
+
 } // namespace
 
 void Ui_Match::setupUi(QDialog *dialog)
@@ -210,6 +220,7 @@ void Match::PrepareMatch()
             device = listed.first();
     }
     PairPath = device.Path;
+    ForHomeListed = !ForDevicePage && homePageLists(PairPath);
     PairVid = device.Vid;
     PairPid = device.Pid;
     PairWired = device.Wired;
@@ -225,7 +236,7 @@ void Match::on_MatchButton_clicked()
 {
     DeviceState &s = State();
     // A page left has no device to pair: the receiver it showed is gone or being let go.
-    if (s.PairResult.load() == PairEvent::Paired || PairAllowed == 0 || PageGone())
+    if (s.PairResult.load() == PairEvent::Paired || PairAllowed == 0 || CauseGone())
         return;
     s.PairResult = PairEvent::Pairing;
     PairTextTimer->start();
@@ -292,11 +303,13 @@ void Match::FailHere()
     PairEvent::GivePageBack();
 }
 
-bool Match::PageGone()
+bool Match::CauseGone()
 {
-    if (ForDevicePage && !State().DevicePageShown())
-        PageWasLeft = true;
-    return PageWasLeft;
+    if (!CauseLost) {
+        CauseLost =
+            ForDevicePage ? !State().DevicePageShown() : ForHomeListed && !homePageLists(PairPath);
+    }
+    return CauseLost;
 }
 
 void Match::End(Ending how)
@@ -320,17 +333,17 @@ void Match::End(Ending how)
         return;
     QDialog::reject();
     // The pairing ran the device server with its own callback. A page left has handed the watch
-    // of the plugs on already (to the home page, or to nobody as the program ends); otherwise the
-    // page that shows takes back what it needs: the home page its hot-plug callback, the device
-    // page its own and its device server.
+    // of the plugs on already (to the home page, or to nobody as the program ends), and the home
+    // page that saw its receiver go keeps its own; otherwise the page that shows takes back what it
+    // needs: the home page its hot-plug callback, the device page its own and its device server.
     if (how == Ending::Closed)
         restartDeviceServer();
 }
 
 void Match::onUSBTimeupDestroy()
 {
-    if (PageGone()) {
-        End(Ending::PageLeft);
+    if (CauseGone()) {
+        End(Ending::CauseGone);
         return;
     }
     if (State().PairActive.load() == 0) {
@@ -375,9 +388,9 @@ void Match::SlotButtonenable(int enable)
 void Match::WindowClosedSet()
 {
     // The page's leave closes what the page opened, a pairing under way included: the page took
-    // the device server with it.
-    if (PageGone()) {
-        End(Ending::PageLeft);
+    // the device server with it. So does the unplug of the receiver being paired.
+    if (CauseGone()) {
+        End(Ending::CauseGone);
         return;
     }
     if (State().PairActive.load() != 0)
