@@ -95,7 +95,7 @@ const QVector<LanguageSection> &LanguageCatalogue()
                                 "Key2",         "Key3",           "Key4",
                                 "Key5",         "NotMacroFile",   "NameNotAllowed",
                                 "NotWritten",   "NotKeptForMouse", "EditStays",
-                                "EditLost",     "ImportNotWritten"}},
+                                "EditLost",     "ImportNotWritten", "EditNotListed"}},
         // clang-format on
         {"MakeMacro", &MakeMacroTexts, {"label"}},
         {"Match",

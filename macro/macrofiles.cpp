@@ -132,6 +132,9 @@ constexpr int NotKeptForMouseText = 28;
 constexpr int EditStaysText = 29;
 // The device page was left all the same: the edit is lost, %1 the file.
 constexpr int EditLostText = 30;
+// The device page was not left, and the macro is no longer in the list (something that is no
+// macro file stands in its place): there is nothing to choose, and the edit is gone with it.
+constexpr int EditNotListedText = 32;
 
 QString pageText(int entry, const QString &fallback)
 {
@@ -197,6 +200,18 @@ void Macro::TellNotKeptOnLeaving(LeaveTell tell, const QString &name, const QStr
     const QString file = QDir::toNativeSeparators(path);
     switch (tell) {
     case LeaveTell::StayOnPage:
+        // The page shows the folder as it is now: a macro whose file could not be written
+        // because something else stands in its place is no longer in the list, and its edit
+        // went with it. There is nothing to choose.
+        if (!MacroSelected()) {
+            showTextNotice(this, EditNotListedText,
+                           QStringLiteral("The macro file could not be written: something that "
+                                          "is not a macro file stands in its place. The macro is "
+                                          "no longer in the list, and its edit is lost. To leave, "
+                                          "try again."),
+                           NoticeOffset::MacroPage);
+            return;
+        }
         showTextNotice(this, EditStaysText,
                        QStringLiteral("The macro file could not be written, so the page stays "
                                       "open with your edit. To leave, make the macro folder "

@@ -8,6 +8,7 @@
 #include "core/languagetables.h"
 #include "core/pairevent.h"
 #include "core/postmsg.h"
+#include "platform/desktop/keyrepeat.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
 #include "settings/settingstheme.h"
@@ -17,10 +18,9 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -58,6 +58,16 @@ QToolButton *decoration(QWidget *parent, const char *name, const QRect &geometry
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     return button;
+}
+
+// Whether the home page's list holds the device at `path`, as its last enumeration found it:
+// entries its tiles leave out (a receiver beside its mouse's cable) included.
+bool homePageLists(const QString &path)
+{
+    bool listed = false;
+    for (const DeviceAllInfo &entry : DeviceLists::instance()->HomeDeviceMirror.get())
+        listed = listed || (!path.isEmpty() && entry.Path == path);
+    return listed;
 }
 
 } // namespace
@@ -170,11 +180,11 @@ Match::Match(QWidget *parent) : QDialog(parent), ui(new Ui_Match)
 
     // The space bar is the dialog's, not the button's: a button's shortcut goes with the first
     // text it is given (the pairing's, its dots, the outcome), and the bar is to do what the
-    // button does for as long as the dialog is open.
-    auto *space = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    // A held bar is one press, as it is for the button itself.
-    space->setAutoRepeat(false);
-    connect(space, &QShortcut::activated, ui->MatchButton, &QAbstractButton::click);
+    // button does for as long as the dialog is open. It reaches the dialog, or the start button
+    // once the user has tabbed to it; either way it is taken here.
+    KeyRepeat::Watch();
+    installEventFilter(this);
+    ui->MatchButton->installEventFilter(this);
 }
 
 Match::~Match()
@@ -210,6 +220,7 @@ void Match::PrepareMatch()
             device = listed.first();
     }
     PairPath = device.Path;
+    ForHomeListed = !ForDevicePage && homePageLists(PairPath);
     PairVid = device.Vid;
     PairPid = device.Pid;
     PairWired = device.Wired;
@@ -225,7 +236,7 @@ void Match::on_MatchButton_clicked()
 {
     DeviceState &s = State();
     // A page left has no device to pair: the receiver it showed is gone or being let go.
-    if (s.PairResult.load() == PairEvent::Paired || PairAllowed == 0 || PageGone())
+    if (s.PairResult.load() == PairEvent::Paired || PairAllowed == 0 || CauseGone())
         return;
     s.PairResult = PairEvent::Pairing;
     PairTextTimer->start();
@@ -292,11 +303,13 @@ void Match::FailHere()
     PairEvent::GivePageBack();
 }
 
-bool Match::PageGone()
+bool Match::CauseGone()
 {
-    if (ForDevicePage && !State().DevicePageShown())
-        PageWasLeft = true;
-    return PageWasLeft;
+    if (!CauseLost) {
+        CauseLost =
+            ForDevicePage ? !State().DevicePageShown() : ForHomeListed && !homePageLists(PairPath);
+    }
+    return CauseLost;
 }
 
 void Match::End(Ending how)
@@ -320,17 +333,17 @@ void Match::End(Ending how)
         return;
     QDialog::reject();
     // The pairing ran the device server with its own callback. A page left has handed the watch
-    // of the plugs on already (to the home page, or to nobody as the program ends); otherwise the
-    // page that shows takes back what it needs: the home page its hot-plug callback, the device
-    // page its own and its device server.
+    // of the plugs on already (to the home page, or to nobody as the program ends), and the home
+    // page that saw its receiver go keeps its own; otherwise the page that shows takes back what it
+    // needs: the home page its hot-plug callback, the device page its own and its device server.
     if (how == Ending::Closed)
         restartDeviceServer();
 }
 
 void Match::onUSBTimeupDestroy()
 {
-    if (PageGone()) {
-        End(Ending::PageLeft);
+    if (CauseGone()) {
+        End(Ending::CauseGone);
         return;
     }
     if (State().PairActive.load() == 0) {
@@ -375,9 +388,9 @@ void Match::SlotButtonenable(int enable)
 void Match::WindowClosedSet()
 {
     // The page's leave closes what the page opened, a pairing under way included: the page took
-    // the device server with it.
-    if (PageGone()) {
-        End(Ending::PageLeft);
+    // the device server with it. So does the unplug of the receiver being paired.
+    if (CauseGone()) {
+        End(Ending::CauseGone);
         return;
     }
     if (State().PairActive.load() != 0)
@@ -413,13 +426,26 @@ void Match::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
+bool Match::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        // A held bar is one press: its repeats would start the pairing again and again, and
+        // when its press opened the dialog (the main window's Space), they would start one.
+        // The release is the dialog's too: the focused button would click on it.
+        if (type == QEvent::KeyPress && !KeyRepeat::IsRepeat(*static_cast<QKeyEvent *>(event)))
+            ui->MatchButton->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void Match::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The window manager is bypassed, so nothing else gives the dialog the keyboard (and the
-    // space bar its shortcut). The keyboard goes to the dialog itself, not to the start button:
-    // a focused button takes the space bar as a click of its own, and one press would start the
-    // pairing twice.
+    // space bar with it). The keyboard goes to the dialog itself, not to the start button.
     activateWindow();
     raise();
     setFocus(Qt::ActiveWindowFocusReason);

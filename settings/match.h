@@ -42,7 +42,9 @@ public:
 // pairing it starts holds the page (PairPageRestore), and once the page is left (its receiver
 // unplugged, the program closing) the dialog starts nothing more and closes, ending a pairing
 // still under way: the leave stopped the device server that pairing ran on, so no outcome comes;
-// and the leave has handed the watch of the plugs on, so the dialog gives nothing back.
+// and the leave has handed the watch of the plugs on, so the dialog gives nothing back. Opened on
+// the home page for a receiver of its list, the dialog goes the same way once the home page no
+// longer lists that receiver (unplugged); the home page keeps the watch of the plugs.
 class Match : public QDialog
 {
     Q_OBJECT
@@ -84,19 +86,21 @@ private slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void StartPair();
     // The dialog's own end of a pairing (receiver gone, time limit): shown as a failure.
     void FailHere();
-    // Whether the dialog belongs to a device page that has been left since it opened. Once left,
-    // it stays left: a page opened again is another page.
-    bool PageGone();
+    // Whether what the dialog was opened for has gone since: the device page it belongs to has
+    // been left, or the home page's receiver it pairs is no longer listed. Once gone, it stays
+    // gone: a page opened again is another page, a receiver plugged in again another start.
+    bool CauseGone();
     enum class Ending
     {
         Closed,    // by the user
-        PageLeft,  // with the device page it belongs to; see the class comment
+        CauseGone, // with the device page it belongs to, or its receiver; see the class comment
         Destroyed, // gone without a close, as the program ends
     };
     // The dialog's one end, whichever way it comes; later calls do nothing. The timers stop, a
@@ -114,7 +118,8 @@ private:
     QString PairPid;
     quint8 PairWired = 0;
     bool ForDevicePage = false; // opened on the device page, for its device
-    bool PageWasLeft = false;   // that page has been left since: sticky
+    bool ForHomeListed = false; // opened on the home page, for a device its list held
+    bool CauseLost = false;     // see CauseGone: sticky
     bool Ended = false;
     QString StartText;
     QString PairingText;

@@ -100,6 +100,7 @@ void DialogChange::BuildDeviceTiles()
     DeviceLists &lists = *DeviceLists::instance();
     const QList<DeviceAllInfo> listed = lists.HomeDeviceList.get();
     if (listed.isEmpty()) {
+        endIdenticalDevicesNotice();
         setPromptShown(true);
         return;
     }
@@ -117,13 +118,10 @@ void DialogChange::BuildDeviceTiles()
         duplicate = duplicate || count > 1;
     if (duplicate) {
         setPromptShown(true);
-        QuestiondialogB warning;
-        NoticeFrame::place(&warning, this, NoticeOffset::QuestiondialogB);
-        // A hot-plug change while the warning is open rebuilds inside its loop; this build is
-        // over and touches nothing afterwards.
-        warning.exec();
+        tellIdenticalDevices();
         return;
     }
+    endIdenticalDevicesNotice();
 
     // A mouse on its cable shows once: the entries of its receiver go.
     for (int model = 0; model < ModelCount; ++model) {
@@ -153,6 +151,26 @@ void DialogChange::BuildDeviceTiles()
         UpdateDeviceTile(mytoolButtonEnter::TileNumber(button->objectName()));
         connect(button, &QAbstractButton::clicked, this, &DialogChange::slotButtonClicked);
     }
+}
+
+void DialogChange::tellIdenticalDevices()
+{
+    // A device change while the notice is open rebuilds inside its loop: the user is told once.
+    if (IdenticalDevicesNotice)
+        return;
+    QuestiondialogB warning;
+    IdenticalDevicesNotice = &warning;
+    NoticeFrame::place(&warning, this, NoticeOffset::QuestiondialogB);
+    // A rebuild inside the notice's loop may close it; this build is over then and touches
+    // nothing afterwards.
+    warning.exec();
+}
+
+void DialogChange::endIdenticalDevicesNotice()
+{
+    // What it told is no longer so. It goes as its close button closes it.
+    if (IdenticalDevicesNotice)
+        IdenticalDevicesNotice->close();
 }
 
 void DialogChange::addTilePage(int firstTile, int tileCount)

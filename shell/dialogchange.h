@@ -4,6 +4,7 @@
 #include "core/hotplug.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +16,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QuestiondialogB;
 class QStackedWidget;
 class QToolButton;
 class mytoolButtonEnter;
@@ -118,6 +120,12 @@ private:
     void openPairing(const DeviceAllInfo &entry);
     void selectDevice(const DeviceAllInfo &entry);
 
+    // The notice of identical devices while it is open: one at a time, and it goes once the
+    // devices no longer match.
+    void tellIdenticalDevices();
+    void endIdenticalDevicesNotice();
+
     std::unique_ptr<Ui_DialogChange> ui;
     std::unique_ptr<PageBackground> Background;
+    QPointer<QuestiondialogB> IdenticalDevicesNotice;
 };

@@ -17,6 +17,7 @@
 #include "platform/appdir.h"
 #include "platform/appinfo.h"
 #include "platform/delayms.h"
+#include "platform/desktop/keyrepeat.h"
 #include "platform/desktop/openedwindows.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
@@ -128,6 +129,8 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     // While hidden the program lives in the notification area; see closeEvent.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Before a key can reach the window.
+    KeyRepeat::Watch();
     NoticeGate = new OfflineNoticeGate(this);
     PostMsg *hub = PostMsg::GetInstance();
     connect(hub, &PostMsg::SigChangeMainDialog, this, &DialogMain::SlotChangeMainDialog);
@@ -507,6 +510,10 @@ void DialogMain::keyPressEvent(QKeyEvent *event)
         emit PostMsg::GetInstance()->SigEnterKey();
         return;
     case Qt::Key_Space:
+        // A held bar is one press: once the pairing dialog its press opened has gone, its
+        // repeats come here and would open the dialog again.
+        if (KeyRepeat::IsRepeat(*event))
+            return;
         // Not for a page being left while its close or the back arrow waits for the device.
         if (State().DevicePageShown())
             runPairing(true);

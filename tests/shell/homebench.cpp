@@ -46,6 +46,8 @@ const QByteArray SecondReceiver = "[R2]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=
                                   "[S]\nType=Mouse\nCid=12\nMid=11\nReceiver=R2\nBattery=80\n"
                                   "Version=0x0105\n";
 
+const QByteArray LoneReceiverSet = "[R]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n";
+
 HomeBench::HomeBench(const QByteArray &deviceSet) : LinkBench(deviceSet)
 {
     // A firmware transfer an earlier test left open belongs to devices this bus no longer has.

@@ -49,6 +49,9 @@ void shortenFixedDelays();
 // A receiver of kind 1 ("R", PID 0x1240) with the mouse "M" of model Drive1 on it, awake; the
 // mouse can be plugged in by cable (PID 0x1201).
 extern const QByteArray OneReceiverSet;
+// The receiver "R" of OneReceiverSet alone: no mouse answers behind it, so its tile leads into
+// pairing.
+extern const QByteArray LoneReceiverSet;
 // Added to OneReceiverSet, a second device to open: a receiver of kind 1 ("R2") with the mouse
 // "S" of model Drive2 (customer 12, model 11) on it, awake.
 extern const QByteArray SecondReceiver;

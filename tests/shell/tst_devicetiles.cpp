@@ -16,6 +16,7 @@
 #include "tests/support/waitlimit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -35,6 +36,29 @@ QByteArray receiverWithMouse(const QByteArray &name, int kind, const QByteArray 
            ", 0x22, 0x33\n[" + name + "M]\nType=Mouse\nCid=12\nMid=" + QByteArray::number(mid) +
            "\nReceiver=" + name + "\nCableVID=0x3D7A\nCablePID=0x1201\n" + extra;
 }
+
+// Counts the home page's tile builds while it lives.
+class TileBuilds
+{
+public:
+    TileBuilds() : m_build(HotPlugHooksInstance().BuildDeviceTiles)
+    {
+        HotPlugHooksInstance().BuildDeviceTiles = [this] {
+            ++m_count;
+            m_build();
+        };
+    }
+    ~TileBuilds() { HotPlugHooksInstance().BuildDeviceTiles = m_build; }
+    TileBuilds(const TileBuilds &) = delete;
+    TileBuilds &operator=(const TileBuilds &) = delete;
+
+    int count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    const std::function<void()> m_build;
+    int m_count = 0;
+};
 
 QString styleOf(const QWidget *widget)
 {
@@ -289,13 +313,7 @@ private slots:
         HomeBench bench(devices);
         QVERIFY(bench.ok());
         DialogMain window;
-        int builds = 0;
-        HotPlugHooks &hooks = HotPlugHooksInstance();
-        const std::function<void()> build = hooks.BuildDeviceTiles;
-        hooks.BuildDeviceTiles = [&] {
-            ++builds;
-            build();
-        };
+        TileBuilds builds;
         Dialog *page = openDevicePageSettled(window);
         QVERIFY(page);
         QVERIFY(SimulationControl::plugReceiver(QStringLiteral("B"), true));
@@ -317,7 +335,7 @@ private slots:
         });
         poll.start();
         SimulationControl::clearLog();
-        builds = 0;
+        builds.reset();
         child<QToolButton>(page, "UpArrow")->click();
         QCOMPARE(currentPage(window), 0);
         // The registration's report has come and been handled.
@@ -328,38 +346,67 @@ private slots:
         QTRY_COMPARE_EXPECTED(warnings, 1);
         QVERIFY(waitForLibraryCallbacks());
         QCOMPARE(warnings, 1);
-        QCOMPARE(builds, 1);
+        QCOMPARE(builds.count(), 1);
         ZR35_SAVE_SCREEN(&window, QStringLiteral("home_back_with_identical_receivers"));
     }
 
-    void rebuildWhileTheWarningIsOpenKeepsItsTiles()
+    // Two identical receivers: one notice says so, however often the devices change while it is
+    // open (each change builds the tiles again, inside the notice's loop), and it goes by itself
+    // once they no longer match: the receiver left shows its tile, which the build of the notice
+    // leaves as it is when the notice's loop ends.
+    void identicalDevicesNoticeShowsOnceWhileTheyMatch()
     {
         HomeBench bench(receiverWithMouse("A", 1, "0x1240", 10) +
                         receiverWithMouse("B", 1, "0x1240", 10));
         QVERIFY(bench.ok());
         DialogChange page;
-        page.show();
-        // Inside the warning's own loop: one receiver goes, the rebuild shows the other's tile;
-        // then the user closes the warning.
-        bool unplugged = false;
-        bool closed = false;
+        TileBuilds builds;
+        // The changes, each once the build of the one before has run: the first mouse falls
+        // asleep, wakes, and the second receiver is pulled out.
+        const QList<std::function<bool()>> changes = {
+            [] { return SimulationControl::setOnline(QStringLiteral("AM"), false); },
+            [] { return SimulationControl::setOnline(QStringLiteral("AM"), true); },
+            [] { return SimulationControl::plugReceiver(QStringLiteral("B"), false); }};
+        int made = 0;
+        int buildsBefore = 0;
+        int mostOpen = 0;
+        bool leftOpen = false;
+        QElapsedTimer sinceLast;
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *warning = qobject_cast<QuestiondialogB *>(QApplication::activeModalWidget());
-            if (!warning)
+            int open = 0;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                open += qobject_cast<QuestiondialogB *>(window) && window->isVisible() ? 1 : 0;
+            mostOpen = qMax(mostOpen, open);
+            auto *notice = qobject_cast<QuestiondialogB *>(QApplication::activeModalWidget());
+            if (!notice)
                 return;
-            if (!unplugged) {
-                unplugged = SimulationControl::plugReceiver(QStringLiteral("B"), false);
-            } else if (page.TileButtons.size() == 1 && !closed) {
-                closed = true;
-                warning->close();
+            if (made < changes.size() && (made == 0 || builds.count() > buildsBefore)) {
+                buildsBefore = builds.count();
+                QVERIFY(changes.at(made)());
+                ++made;
+                sinceLast.start();
+            } else if (made == changes.size() && sinceLast.hasExpired(WaitLimit::ExpectedMs)) {
+                // Closed, so that the test fails instead of waiting in it.
+                leftOpen = true;
+                notice->close();
             }
         });
         poll.start();
-        QTRY_VERIFY_EXPECTED(closed);
+        page.show();
+        QTRY_VERIFY2_EXPECTED(made == changes.size() && !QApplication::activeModalWidget(),
+                              qPrintable(QStringLiteral("%1 of %2 device changes made while the "
+                                                        "notice was open")
+                                             .arg(made)
+                                             .arg(changes.size())));
         poll.stop();
-        QCOMPARE(page.TileButtons.size(), 1);
+        QVERIFY2(mostOpen == 1,
+                 qPrintable(
+                     QStringLiteral("%1 notices of identical devices open at once").arg(mostOpen)));
+        QVERIFY2(!leftOpen, "the notice of identical devices stayed open once they no longer "
+                            "matched");
+        QTRY_COMPARE_EXPECTED(page.TileButtons.size(), 1);
         QVERIFY(child<QLabel>(page, QStringLiteral("label_3"))->isVisible());
         QVERIFY(styleOf(tileButton(&page, 0)).contains(QStringLiteral("OnLine0.png")));
     }

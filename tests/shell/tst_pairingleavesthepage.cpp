@@ -177,6 +177,70 @@ private slots:
         QTRY_COMPARE_EXPECTED(currentPage(window), 0);
     }
 
+    // The pairing dialog opened on the home page for its one receiver, idle or pairing, and the
+    // receiver pulled out: the dialog goes with it, as the device page's goes with the page, and
+    // a pairing under way ends with it; the home page then asks for a device.
+    void homePageDialogGoesWithItsReceiver_data()
+    {
+        QTest::addColumn<bool>("space"); // opened by the space bar, else by the receiver's tile
+        QTest::addColumn<bool>("start");
+        QTest::newRow("tile, idle") << false << false;
+        QTest::newRow("tile, pairing") << false << true;
+        QTest::newRow("space bar, idle") << true << false;
+        QTest::newRow("space bar, pairing") << true << true;
+    }
+    void homePageDialogGoesWithItsReceiver()
+    {
+        QFETCH(bool, space);
+        QFETCH(bool, start);
+        HomeBench bench(LoneReceiverSet);
+        QVERIFY(bench.ok());
+        SimulationControl::setPairingStaysOpen(true);
+        DialogMain window;
+        window.show();
+        QVERIFY(waitForTiles(window.homePage(), 1, WaitLimit::ExpectedMs));
+        bool unplugged = false;
+        bool leftOpen = false;
+        QElapsedTimer sinceUnplug;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *pairing = qobject_cast<Match *>(QApplication::activeModalWidget());
+            if (!pairing)
+                return;
+            auto *button = child<QPushButton>(pairing, QStringLiteral("MatchButton"));
+            if (!unplugged) {
+                if (start && State().PairActive.load() == 0) {
+                    if (button->isEnabled() && State().PairResult.load() == PairEvent::Idle)
+                        button->click();
+                    return;
+                }
+                SimulationControl::clearLog();
+                unplugged = SimulationControl::plugReceiver(QStringLiteral("R"), false);
+                sinceUnplug.start();
+            } else if (sinceUnplug.hasExpired(WaitLimit::ExpectedMs)) {
+                // Closed, so that the test fails instead of waiting in it.
+                leftOpen = true;
+                State().PairActive = 0;
+                pairing->WindowClosedSet();
+            }
+        });
+        poll.start(10);
+        if (space)
+            QTest::keyClick(&window, Qt::Key_Space);
+        else
+            clickTile(window);
+        poll.stop();
+        QVERIFY2(unplugged, "the pairing dialog never showed, or the receiver stayed plugged in");
+        QVERIFY2(!leftOpen, "the pairing dialog stayed open over the home page after its "
+                            "receiver was pulled out");
+        QCOMPARE(State().PairActive.load(), quint8(0));
+        ZR35_VERIFY_CALLS("UsbServer_EnterDonglePairOnlyCid", 0,
+                          "nothing asked of the receiver once it was pulled out");
+        QVERIFY2(waitForTiles(window.homePage(), 0, WaitLimit::ExpectedMs),
+                 "the home page still shows a tile with its receiver gone");
+        QCOMPARE(currentPage(window), 0);
+    }
+
     // From the home page's tile of a receiver without its mouse: the mouse is paired, and the
     // tile shows it once the dialog has closed; no device server runs on the home page.
     void pairingFromTheReceiversTile()

@@ -25,9 +25,6 @@ enum class WayIn
     SpaceOnHomePage
 };
 
-// The receiver "R" alone: no mouse answers behind it.
-const QByteArray LoneReceiver = "[R]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n";
-
 bool onDevicePage(WayIn way)
 {
     return way == WayIn::SettingsPairButton || way == WayIn::SpaceOnDevicePage;
@@ -94,7 +91,7 @@ private slots:
     void spaceStartsEveryPairing()
     {
         QFETCH(WayIn, way);
-        HomeBench bench(onDevicePage(way) ? OneReceiverSet : LoneReceiver);
+        HomeBench bench(onDevicePage(way) ? OneReceiverSet : LoneReceiverSet);
         QVERIFY(bench.ok());
         DialogMain window;
         if (onDevicePage(way)) {

@@ -59,9 +59,10 @@ namespace {
 constexpr int ButtonSpare = 5;
 
 // The macro page's texts that its file notices show: from "not a macro file" to the edit lost as
-// the device page went (%1 its file).
+// the device page went (%1 its file); and the page staying without a macro no longer listed.
 constexpr int NotMacroFileText = 25;
 constexpr int EditLostText = 30;
+constexpr int EditNotListedText = 32;
 // The button page's texts that its notices show: the settings file not written, the macro picked
 // gone from the folder, its file too large for a macro, its file unreadable.
 constexpr int ExportFailedText = 0;
@@ -346,7 +347,10 @@ private slots:
             // edit lost as the device page went names its file, a path of the user folder that
             // wraps at its separators: this test's, one under a home folder of a long user name
             // with a macro name as long as names go, and one with a folder name wider than a line.
-            for (int entry = NotMacroFileText; entry < EditLostText; ++entry) {
+            QList<int> macroEntries{EditNotListedText};
+            for (int entry = NotMacroFileText; entry < EditLostText; ++entry)
+                macroEntries << entry;
+            for (int entry : qAsConst(macroEntries)) {
                 const QString text = MacroTexts.text(language, entry, QString());
                 macroNotice->SetText(text);
                 found += messageMisfits(macroNotice, text, language);

@@ -1,0 +1,68 @@
+#include "tests/support/heldkey.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace {
+
+// The X server's clock, in milliseconds: each hold starts later than the one before, so that no
+// press of one matches a release of another.
+unsigned long serverTime = 100000;
+
+} // namespace
+
+HeldKey::HeldKey(int key, int repeats, Marks marks, int intervalMs)
+    : m_key(key), m_repeats(repeats), m_marks(marks)
+{
+    m_timer.setInterval(intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &HeldKey::tick);
+}
+
+void HeldKey::press()
+{
+    serverTime += 1000;
+    m_time = serverTime;
+    send(true, false);
+    m_timer.start();
+}
+
+bool HeldKey::released() const
+{
+    return m_releaseSent && QWindowSystemInterface::windowSystemEventsQueued() == 0;
+}
+
+void HeldKey::send(bool press, bool marked)
+{
+    QWindow *keyboard = QGuiApplication::focusWindow();
+    if (!keyboard) {
+        ++m_lost;
+        return;
+    }
+    if (m_reached.isEmpty() || m_reached.last() != keyboard->objectName())
+        m_reached << keyboard->objectName();
+    // A printable key types its character.
+    const QString text = m_key >= Qt::Key_Space && m_key <= Qt::Key_AsciiTilde
+                             ? QString(QChar(m_key)).toLower()
+                             : QString();
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        keyboard, m_time, press ? QEvent::KeyPress : QEvent::KeyRelease, m_key, Qt::NoModifier,
+        text, marked);
+}
+
+void HeldKey::tick()
+{
+    m_time += ulong(m_timer.interval());
+    serverTime = m_time;
+    if (m_sentRepeats == m_repeats) {
+        m_timer.stop();
+        send(false, false);
+        m_releaseSent = true;
+        return;
+    }
+    const bool marked =
+        m_marks == Marks::All || (m_marks == Marks::EveryOther && m_sentRepeats % 2);
+    ++m_sentRepeats;
+    send(false, marked);
+    send(true, marked);
+}
