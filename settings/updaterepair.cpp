@@ -71,6 +71,9 @@ enum ProgressEntry
 constexpr int OkEntry = 4;
 // Where the bar stands when half of a two-part run went through (SlotProgress type 5).
 constexpr int HalfWay = 50;
+// The furthest a failed run's bar stands: the library can take a whole image and still report a
+// failure, and the bar at 100 tells the page, as the dialog closes, that the firmware is current.
+constexpr int FailedAtTheMost = 99;
 
 QToolButton *pictureButton(QFrame *panel, const char *name, const QRect &geometry)
 {
@@ -364,6 +367,12 @@ QString UpDateRepair::ImageUnreadText(int target, const QStringList &files) cons
     return text.arg(QDir::toNativeSeparators(files.join(QStringLiteral(", "))));
 }
 
+void UpDateRepair::ShowFailed(bool offerOk)
+{
+    ShowEnded(RepairFailText, offerOk);
+    ui->progressBar_2->setValue(qMin(ui->progressBar_2->value(), FailedAtTheMost));
+}
+
 void UpDateRepair::ShowImageUnread(int target, const QStringList &files)
 {
     ShowEnded(ImageUnreadText(target, files), true);
@@ -426,7 +435,7 @@ void UpDateRepair::SlotProgress(int value, int type)
         ui->progressBar_2->setValue(value);
         break;
     case 1:
-        ShowEnded(RepairFailText, true);
+        ShowFailed(true);
         break;
     case 2:
         ShowEnded(RepairDoneText, true);
@@ -439,7 +448,7 @@ void UpDateRepair::SlotProgress(int value, int type)
         break;
     case 6:
         // The start button stays as the running layout left it: hidden.
-        ShowEnded(RepairFailText, false);
+        ShowFailed(false);
         break;
     default:
         break;

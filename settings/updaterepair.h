@@ -170,6 +170,8 @@ private:
     // The end of a run with `text` in the message line: the dialog can be closed again, and the
     // start button, when `offerOk`, says OK.
     void ShowEnded(const QString &text, bool offerOk);
+    // The failure's end layout; its bar never says that the whole run went through.
+    void ShowFailed(bool offerOk);
     // Nothing closes the dialog while an image is being written, nor while it shows a run that
     // goes on.
     bool Closable() const;

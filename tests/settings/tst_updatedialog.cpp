@@ -315,6 +315,68 @@ private slots:
         QVERIFY(!dialog()->isVisible());
     }
 
+    // The library takes the whole image and then reports a failure (its check of the written
+    // image failed): the bar has reached 100 % on the way, but the update did not go through.
+    // Closing the dialog on that failure must not tell the page that the firmware is current.
+    void failureAfterTheWholeImageWentOver_data()
+    {
+        QTest::addColumn<QByteArray>("mouseVersion");
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("the receiver alone") << QByteArray("0x0105") << "Receiver1";
+        QTest::newRow("the mouse after the receiver") << QByteArray("0x0104") << "Mouse1";
+    }
+    void failureAfterTheWholeImageWentOver()
+    {
+        QFETCH(QByteArray, mouseVersion);
+        QFETCH(QString, failing);
+        UpdateBench b(
+            exampleSet("older-firmware.ini").replace("Version=0x0104", "Version=" + mouseVersion),
+            true);
+        QVERIFY(openOlderDevices(b));
+        const bool mouseFails = failing == QLatin1String("Mouse1");
+        if (!mouseFails)
+            SimulationControl::failNextUpgradeAt(100);
+        // Else the receiver's start has taken its own control once it reports progress, and the
+        // next start, the mouse's, fails.
+        const QMetaObject::Connection arm = connect(
+            PostMsg::GetInstance(), &PostMsg::SigProgress, this,
+            [mouseFails](int value, int type) {
+                if (mouseFails && type == 0 && value > 0 && state().MouseUpdateState.load() == 0)
+                    SimulationControl::failNextUpgradeAt(100);
+            },
+            Qt::DirectConnection);
+        // Let go once no callback runs: the library's thread may be in the slot until then.
+        const auto unhook = qScopeGuard([&arm] {
+            waitForLibraryCallbacks();
+            QObject::disconnect(arm);
+        });
+        int highest = 0;
+        const QMetaObject::Connection watch = connect(PostMsg::GetInstance(), &PostMsg::SigProgress,
+                                                      this, [&highest](int value, int type) {
+                                                          if (type == 0)
+                                                              highest = qMax(highest, value);
+                                                      });
+        button("NewHong_2")->click();
+        QTRY_COMPARE_EXPECTED(message(), dialog()->RepairFailText);
+        QVERIFY(b.waitForEnd());
+        QObject::disconnect(watch);
+        QVERIFY2(highest == 100,
+                 qPrintable(QStringLiteral("the bar was taken to %1 %, not to 100 %, before the "
+                                           "failure")
+                                .arg(highest)));
+        QCOMPARE(SimulationControl::bootMode(failing), 1);
+        QSignalSpy current(PostMsg::GetInstance(), SIGNAL(SigSetNewVer()));
+        const int shown = bar();
+        button("CloseButton")->click();
+        QVERIFY(!dialog()->isVisible());
+        QVERIFY2(current.isEmpty() && updateCaption(*b.page) != b.page->UpToDateCaption,
+                 qPrintable(QStringLiteral("after a failed update whose bar stood at %1 %, "
+                                           "closing the dialog told the page the firmware is "
+                                           "current (the page shows \"%2\")")
+                                .arg(shown)
+                                .arg(updateCaption(*b.page))));
+    }
+
     // The mouse's cable is pulled once the receiver is done: the mouse stage finds no mouse to
     // update and writes nothing. The dialog does not wait in its running layout for good: it says
     // the update failed, with the bar where the receiver left it, and can be closed.
