@@ -108,9 +108,8 @@ QStringList messageMisfits(const UpDateRepair &dialog, const QString &expected)
 
 // The layout a test names, on a shown dialog: the settings page's update running at 40 %, its
 // end, a start without its failure record, the repair ended without the mouse (off its cable, or
-// silent), an end without the mouse as its image cannot be read, the check's end for a device
-// that needed nothing (its record removed or kept) or was never written, a start while a transfer
-// has not ended, or the repair check's notice.
+// silent), the check's end for a device that needed nothing (its record removed or kept) or was
+// never written, a start while a transfer has not ended, or the repair check's notice.
 void showLayout(UpDateRepair &dialog, const QString &layout)
 {
     dialog.ResetUi();
@@ -144,8 +143,6 @@ void showLayout(UpDateRepair &dialog, const QString &layout)
             emit hub()->SigAutoRepair(RepairRun::MouseNotWritten);
         else if (layout == QLatin1String("mouse-silent"))
             emit hub()->SigAutoRepair(RepairRun::MouseSilent);
-        else if (layout == QLatin1String("mouse-image-unread"))
-            dialog.ShowImageUnread(FirmwareImages::MouseTarget, {QStringLiteral("bin/m10.bin")});
     }
 }
 
@@ -572,8 +569,10 @@ private slots:
     {
         addLayoutRows({"ready", "running", "done", "failed", "notice", "not-started",
                        "mouse-not-written", "mouse-silent", "device-current", "record-kept",
-                       "device-unchanged", "previous-not-ended", "mouse-image-unread"});
+                       "device-unchanged", "previous-not-ended"});
     }
+    // The form's size for texts that fit its line; the image ends, whose file names make the
+    // line grow, are seen whole in everyMessageShowsWhole.
     void screens()
     {
         QFETCH(int, language);
