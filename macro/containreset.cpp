@@ -4,7 +4,6 @@
 #include "shell/dialogs/noticeframe.h"
 
 #include <QFrame>
-#include <QKeySequence>
 #include <QLabel>
 #include <QToolButton>
 
@@ -35,7 +34,7 @@ ContainReset::ContainReset(QWidget *parent) : QDialog(parent), ui(new Ui_Contain
     NoticeFrame::applyLook(this, ui->ContainResetA, ui->label, ui->CloseButton,
                            {ui->OK, ui->Cancel});
     NoticeFrame::followLanguage(this, &ContainReset::SlotAllLanguage);
-    ui->OK->setShortcut(QKeySequence(Qt::Key_Return));
+    NoticeFrame::pressOnKey(this, Qt::Key_Return, ui->OK);
     NoticeFrame::finish(this);
 }
 

@@ -431,10 +431,11 @@ bool Match::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        // A held bar is one press: its repeats would start the pairing again and again, and
-        // when its press opened the dialog (the main window's Space), they would start one.
-        // The release is the dialog's too: the focused button would click on it.
-        if (type == QEvent::KeyPress && !KeyRepeat::IsRepeat(*static_cast<QKeyEvent *>(event)))
+        // A press anew: a held bar's repeats never come here (KeyRepeat), so they neither start
+        // the pairing again and again nor, when its press opened the dialog (the main window's
+        // Space), start one. The release is the dialog's too: the focused button would click on
+        // it.
+        if (type == QEvent::KeyPress)
             ui->MatchButton->click();
         return true;
     }

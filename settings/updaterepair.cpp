@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFrame>
-#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -219,6 +218,12 @@ UpDateRepair::UpDateRepair(QWidget *parent) : QDialog(parent), ui(new Ui_UpDateR
     connect(hub, &PostMsg::SigAllLanguage, this, &UpDateRepair::SlotAllLanguage);
     ui->NewHong->hide();
 
+    // Return starts, or takes the end as read; Escape cancels. The buttons' texts change with
+    // every layout, which a shortcut would not outlive; and a shortcut would also take the presses
+    // the toolkit hands to the window the dialog blocks.
+    NoticeFrame::pressOnKey(this, Qt::Key_Return, ui->NewHong_2);
+    NoticeFrame::pressOnKey(this, Qt::Key_Escape, ui->NewHong);
+
     RepairTimer = new QTimer(this);
     RepairTimer->setInterval(UpdatePace::LookIntervalMs());
     connect(RepairTimer, &QTimer::timeout, this, &UpDateRepair::onRepairTimer);
@@ -249,12 +254,6 @@ bool UpDateRepair::Closable() const
     return !RunShown || !(FirmwareRunUnderWay() || (RunUnderWay && RunUnderWay()));
 }
 
-void UpDateRepair::SetShortcuts()
-{
-    ui->NewHong_2->setShortcut(QKeySequence(Qt::Key_Return));
-    ui->NewHong->setShortcut(QKeySequence(Qt::Key_Escape));
-}
-
 void UpDateRepair::ResetUi()
 {
     RunShown = false;
@@ -267,7 +266,6 @@ void UpDateRepair::ResetUi()
     ui->CloseButton->show();
     ui->progressBar_2->setValue(0);
     ui->progressBar_2->hide();
-    SetShortcuts();
 }
 
 void UpDateRepair::ShowReady()
@@ -283,7 +281,6 @@ void UpDateRepair::ShowReady()
     ui->CloseButton->show();
     ui->CloseButton->setEnabled(true);
     ui->progressBar_2->hide();
-    SetShortcuts();
 }
 
 void UpDateRepair::ShowNotice()
@@ -297,7 +294,6 @@ void UpDateRepair::ShowNotice()
     ui->CloseButton->show();
     ui->CloseButton->setEnabled(true);
     ui->progressBar_2->hide();
-    SetShortcuts();
 }
 
 void UpDateRepair::ShowRunning()
@@ -310,7 +306,6 @@ void UpDateRepair::ShowRunning()
     ui->CloseButton->show();
     ui->CloseButton->setEnabled(false);
     ui->progressBar_2->show();
-    SetShortcuts();
     RunShown = true;
 }
 
@@ -338,7 +333,6 @@ void UpDateRepair::ShowEnded(const QString &text, bool offerOk)
         ui->NewHong_2->setText(OkText);
         ui->NewHong_2->show();
     }
-    SetShortcuts();
 }
 
 void UpDateRepair::ShowNotStarted()
@@ -420,7 +414,6 @@ void UpDateRepair::SlotAutoRepair(int result)
     SetNoticeText(result == RepairRun::Repaired ? RepairDoneText : RepairFailText);
     ui->NewHong_2->setText(OkText);
     ui->NewHong->show();
-    SetShortcuts();
 }
 
 void UpDateRepair::SlotAutoRepairProgress(int value)
@@ -453,7 +446,6 @@ void UpDateRepair::SlotProgress(int value, int type)
     default:
         break;
     }
-    SetShortcuts();
 }
 
 void UpDateRepair::CloseRequested()

@@ -161,8 +161,6 @@ private slots:
     void onRepairTimer();
 
 private:
-    // Return starts, Escape cancels; set again after every layout change.
-    void SetShortcuts();
     // A notice with `text` in the message line.
     void Notice(const QString &text);
     // That `target`'s device was not updated, as `files` cannot be read.

@@ -129,7 +129,9 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     // While hidden the program lives in the notification area; see closeEvent.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Before a key can reach the window.
+    // Before a key can reach the window: a held key is one press here and in every dialog, so
+    // that the repeats of a Return or a Space that opened a dialog, or that answered one, neither
+    // act in it nor open it again once it has gone.
     KeyRepeat::Watch();
     NoticeGate = new OfflineNoticeGate(this);
     PostMsg *hub = PostMsg::GetInstance();
@@ -501,6 +503,7 @@ void DialogMain::keyPressEvent(QKeyEvent *event)
 {
     if (State().MacroRecording.load() != 0)
         return;
+    // Presses anew: the repeats of a held Return or Space never come here (KeyRepeat).
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_F12:
@@ -510,10 +513,6 @@ void DialogMain::keyPressEvent(QKeyEvent *event)
         emit PostMsg::GetInstance()->SigEnterKey();
         return;
     case Qt::Key_Space:
-        // A held bar is one press: once the pairing dialog its press opened has gone, its
-        // repeats come here and would open the dialog again.
-        if (KeyRepeat::IsRepeat(*event))
-            return;
         // Not for a page being left while its close or the back arrow waits for the device.
         if (State().DevicePageShown())
             runPairing(true);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -15,38 +16,8 @@ QHash<int, ulong> &lastReleases()
     return releases;
 }
 
-class ReleaseNotes : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    // A release passes here once for each widget it is handed to on its way up, with the same
-    // time stamp each time.
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        Q_UNUSED(watched);
-        if (event->type() == QEvent::KeyRelease) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            lastReleases()[key->key()] = key->timestamp();
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void KeyRepeat::Watch()
-{
-    static QPointer<ReleaseNotes> filter;
-    if (filter || !QCoreApplication::instance())
-        return;
-    // Owned by the application object, so it goes with it.
-    filter = new ReleaseNotes(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
-}
-
-bool KeyRepeat::IsRepeat(const QKeyEvent &press)
+// Whether `press` repeats a key held down rather than pressing it anew.
+bool isRepeat(const QKeyEvent &press)
 {
     if (press.isAutoRepeat())
         return true;
@@ -54,4 +25,53 @@ bool KeyRepeat::IsRepeat(const QKeyEvent &press)
     const auto release = lastReleases().constFind(press.key());
     return press.timestamp() != 0 && release != lastReleases().constEnd() &&
            *release == press.timestamp();
+}
+
+bool answeredKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+           key == Qt::Key_Space;
+}
+
+class HeldKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A release passes here once for each receiver it is handed to on its way up, with the
+        // same time stamp each time.
+        if (event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            lastReleases()[key->key()] = key->timestamp();
+            return false;
+        }
+        // The widgets only: the window's copy comes first, and what reads it sees every press.
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *press = static_cast<QKeyEvent *>(event);
+        if (!answeredKey(press->key()) || !isRepeat(*press))
+            return false;
+        // Typing, not answering.
+        if (press->key() == Qt::Key_Space &&
+            static_cast<QWidget *>(watched)->testAttribute(Qt::WA_InputMethodEnabled))
+            return false;
+        // Taken: it goes on to no widget, and up to no parent.
+        press->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void KeyRepeat::Watch()
+{
+    static QPointer<HeldKeys> filter;
+    if (filter || !QCoreApplication::instance())
+        return;
+    // Owned by the application object, so it goes with it.
+    filter = new HeldKeys(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }

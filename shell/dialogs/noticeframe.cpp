@@ -1,6 +1,7 @@
 #include "shell/dialogs/noticeframe.h"
 
 #include "core/languagetables.h"
+#include "platform/desktop/keyrepeat.h"
 #include "platform/desktop/openedwindows.h"
 #include "shell/widgets/fontscaling.h"
 #include "shell/widgets/formparts.h"
@@ -351,10 +352,36 @@ private:
     QPointer<QAbstractButton> answer;
 };
 
+class KeyPressesButton : public QObject
+{
+public:
+    KeyPressesButton(QDialog *dialog, Qt::Key key, QAbstractButton *button)
+        : QObject(dialog), key(key), button(button)
+    {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress || !button)
+            return false;
+        const auto *press = static_cast<QKeyEvent *>(event);
+        if (press->key() != key || (press->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+            !button->isVisible() || !button->isEnabled())
+            return false;
+        // As its shortcut would: shown pressed for a moment, then clicked.
+        button->animateClick();
+        return true;
+    }
+
+private:
+    const Qt::Key key;
+    QPointer<QAbstractButton> button;
+};
+
 } // namespace
 
 void NoticeFrame::answerOnReturn(QDialog *dialog, QAbstractButton *answer, QWidget *focus)
 {
+    KeyRepeat::Watch();
     if (auto *close = dialog->findChild<QAbstractButton *>(QStringLiteral("CloseButton")))
         close->setFocusPolicy(Qt::NoFocus);
     dialog->installEventFilter(new ReturnAnswers(dialog, answer));
@@ -364,4 +391,10 @@ void NoticeFrame::answerOnReturn(QDialog *dialog, QAbstractButton *answer, QWidg
 void NoticeFrame::takeKeyboardWhenShown(QDialog *dialog, QWidget *field)
 {
     dialog->installEventFilter(new KeyboardOnShow(dialog, field));
+}
+
+void NoticeFrame::pressOnKey(QDialog *dialog, Qt::Key key, QAbstractButton *button)
+{
+    KeyRepeat::Watch();
+    dialog->installEventFilter(new KeyPressesButton(dialog, key, button));
 }

@@ -90,6 +90,13 @@ void answerOnReturn(QDialog *dialog, QAbstractButton *answer, QWidget *focus = n
 // `dialog` is shown it takes the keyboard itself and puts it in `field`.
 void takeKeyboardWhenShown(QDialog *dialog, QWidget *field);
 
+// `key` pressed in `dialog`, wherever its keyboard is, presses `button` as the button's shortcut
+// would, while the button shows and is enabled; otherwise the key goes on to the dialog (Escape
+// then closes it). Unlike a shortcut it takes only the presses that reach the dialog: one that
+// the toolkit hands to a window the dialog blocks (a held key's repeats, sent there before the
+// dialog took the keyboard) presses nothing.
+void pressOnKey(QDialog *dialog, Qt::Key key, QAbstractButton *button);
+
 // Sets `widget`'s text to entry `entry` of `table` for `language`; a missing row or entry keeps
 // the text it has.
 void setText(QLabel *widget, const TextTable &table, int language, int entry);

@@ -6,7 +6,6 @@
 #include "shell/dialogs/noticeframe.h"
 
 #include <QFrame>
-#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
@@ -50,6 +49,8 @@ Progress::Progress(QWidget *parent) : QDialog(parent), ui(new Ui_Progress)
     connect(hub, &PostMsg::SigCloseProgress, this, &Progress::SlotCloseProgress);
     NoticeFrame::followLanguage(this, &Progress::SlotAllLanguage);
     ui->NewHong->hide();
+    // Return answers an end, which shows the button.
+    NoticeFrame::pressOnKey(this, Qt::Key_Return, ui->NewHong);
     showPercent(1);
     NoticeFrame::finish(this);
 }
@@ -70,12 +71,10 @@ void Progress::SlotProgress(int value, int kind)
         showPercent(value);
         break;
     case 1:
-        ui->NewHong->setShortcut(QKeySequence(Qt::Key_Return));
         ui->label->setText(FailText);
         ui->NewHong->show();
         break;
     case 2:
-        ui->NewHong->setShortcut(QKeySequence(Qt::Key_Return));
         ui->label->setText(SuccessText);
         ui->progressBar_2->setValue(100);
         ui->NewHong->show();

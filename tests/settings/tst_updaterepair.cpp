@@ -169,7 +169,8 @@ private slots:
 
     // Only type 0 takes the value; the failures and the success enable the close buttons again
     // and say how the update ended; type 6 leaves the start button as the running layout left it;
-    // any other type changes nothing. Every type puts Return and Escape back on the buttons.
+    // any other type changes nothing. In every layout Return presses the start button while it
+    // shows, and Escape the cancel button.
     void progressTypes_data()
     {
         QTest::addColumn<int>("type");
@@ -200,8 +201,6 @@ private slots:
         dialog.ResetUi();
         dialog.ShowRunning();
         emit hub()->SigProgress(10, 0);
-        w.start->setShortcut(QKeySequence());
-        w.cancel->setShortcut(QKeySequence());
 
         emit hub()->SigProgress(37, type);
 
@@ -218,8 +217,18 @@ private slots:
         QCOMPARE(w.close->isEnabled(), closeEnabled);
         QVERIFY(w.bar->isVisible());
         QCOMPARE(w.bar->value(), bar);
-        QCOMPARE(w.start->shortcut(), QKeySequence(Qt::Key_Return));
-        QCOMPARE(w.cancel->shortcut(), QKeySequence(Qt::Key_Escape));
+        QSignalSpy started(w.start, &QAbstractButton::pressed);
+        QSignalSpy cancelled(w.cancel, &QAbstractButton::pressed);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QVERIFY2(
+            started.size() == (startShown ? 1 : 0),
+            qPrintable(
+                QStringLiteral("Return pressed the start button %1 times").arg(started.size())));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY2(
+            cancelled.size() == (cancelShown ? 1 : 0),
+            qPrintable(
+                QStringLiteral("Escape pressed the cancel button %1 times").arg(cancelled.size())));
     }
 
     // The repair's own end: the message and the OK caption change; the close buttons follow with

@@ -78,26 +78,9 @@ private slots:
 
     void heldSpaceIsOnePress_data()
     {
-        QTest::addColumn<HeldOn>("on");
-        QTest::addColumn<HeldKey::Marks>("marks");
-        const struct
-        {
-            const char *name;
-            HeldOn on;
-        } places[] = {{"in the pairing window", HeldOn::PairingWindow},
-                      {"on the home page", HeldOn::HomePage},
-                      {"on the device page", HeldOn::DevicePage}};
-        const struct
-        {
-            const char *name;
-            HeldKey::Marks marks;
-        } repeats[] = {{"repeats marked", HeldKey::Marks::All},
-                       {"repeats unmarked", HeldKey::Marks::None},
-                       {"every other repeat marked", HeldKey::Marks::EveryOther}};
-        for (const auto &place : places) {
-            for (const auto &repeat : repeats)
-                QTest::addRow("%s, %s", place.name, repeat.name) << place.on << repeat.marks;
-        }
+        HeldKeyRows::add<HeldOn>("on", {{"in the pairing window", HeldOn::PairingWindow},
+                                        {"on the home page", HeldOn::HomePage},
+                                        {"on the device page", HeldOn::DevicePage}});
     }
     void heldSpaceIsOnePress()
     {

@@ -1,5 +1,7 @@
 #include "tests/support/heldkey.h"
 
+#include "tests/support/waitlimit.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -23,8 +25,16 @@ void HeldKey::press()
 {
     serverTime += 1000;
     m_time = serverTime;
+    m_held.start();
     send(true, false);
     m_timer.start();
+}
+
+void HeldKey::pressIn(QWindow *window)
+{
+    m_fixed = true;
+    m_window = window;
+    press();
 }
 
 bool HeldKey::released() const
@@ -34,7 +44,10 @@ bool HeldKey::released() const
 
 void HeldKey::send(bool press, bool marked)
 {
-    QWindow *keyboard = QGuiApplication::focusWindow();
+    QWindow *keyboard = m_fixed ? m_window.data() : QGuiApplication::focusWindow();
+    // A window that has gone has the keyboard no longer.
+    if (!m_fixed && (!keyboard || !keyboard->isVisible()))
+        keyboard = m_pointerWindow;
     if (!keyboard) {
         ++m_lost;
         return;
@@ -54,15 +67,36 @@ void HeldKey::tick()
 {
     m_time += ulong(m_timer.interval());
     serverTime = m_time;
+    if (m_until) {
+        if (!m_until() && m_held.elapsed() < WaitLimit::ExpectedMs) {
+            repeat();
+            return;
+        }
+        m_until = nullptr;
+    }
     if (m_sentRepeats == m_repeats) {
         m_timer.stop();
         send(false, false);
         m_releaseSent = true;
         return;
     }
-    const bool marked =
-        m_marks == Marks::All || (m_marks == Marks::EveryOther && m_sentRepeats % 2);
     ++m_sentRepeats;
+    repeat();
+}
+
+void HeldKey::repeat()
+{
+    const bool marked = m_marks == Marks::All || (m_marks == Marks::EveryOther && m_allRepeats % 2);
+    ++m_allRepeats;
     send(false, marked);
     send(true, marked);
+}
+
+const QList<std::pair<const char *, HeldKey::Marks>> &HeldKeyRows::markings()
+{
+    static const QList<std::pair<const char *, HeldKey::Marks>> all{
+        {"repeats marked", HeldKey::Marks::All},
+        {"repeats unmarked", HeldKey::Marks::None},
+        {"every other repeat marked", HeldKey::Marks::EveryOther}};
+    return all;
 }

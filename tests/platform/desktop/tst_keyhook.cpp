@@ -1,4 +1,5 @@
 #include "platform/desktop/keyhook.h"
+#include "platform/desktop/keyrepeat.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
 
@@ -257,22 +258,46 @@ private slots:
         QCOMPARE(window.edit->text(), QString(QChar(0x0444)));
     }
 
-    // The keyboard repeats a held key as release and press pairs; the releases are not real.
+    // The keyboard repeats a held key as release and press pairs; the releases are not real. The
+    // hook reports every press, also of the keys whose repeats no widget gets (KeyRepeat), and
+    // the focused line edit types a held letter or space over and over.
+    void autoRepeatIsFurtherPresses_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("vk");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letter") << int(Qt::Key_B) << QStringLiteral("b") << 0x42
+                                << QStringLiteral("bbb");
+        QTest::newRow("space") << int(Qt::Key_Space) << QStringLiteral(" ") << 0x20
+                               << QStringLiteral("   ");
+        QTest::newRow("return") << int(Qt::Key_Return) << QStringLiteral("\r") << 0x0D << QString();
+    }
     void autoRepeatIsFurtherPresses()
     {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, vk);
+        QFETCH(QString, typed);
+        // As in the program, whose main window takes the repeats of held answering keys away.
+        KeyRepeat::Watch();
         TypingWindow window;
         QVERIFY(window.showActive());
         Listener listener;
         QWindow *w = window.window();
-        QTest::simulateEvent(w, true, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), false);
+        const auto qtKey = Qt::Key(key);
+        QTest::simulateEvent(w, true, qtKey, Qt::NoModifier, text, false);
         for (int i = 0; i < 2; ++i) {
-            QTest::simulateEvent(w, false, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), true);
-            QTest::simulateEvent(w, true, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), true);
+            QTest::simulateEvent(w, false, qtKey, Qt::NoModifier, text, true);
+            QTest::simulateEvent(w, true, qtKey, Qt::NoModifier, text, true);
         }
-        QTest::simulateEvent(w, false, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), false);
-        const QVector<Report> expected{{0x42, Down}, {0x42, Down}, {0x42, Down}, {0x42, Up}};
-        QVERIFY2(listener.reports == expected, qPrintable(describe(listener.reports)));
-        QCOMPARE(window.edit->text(), QStringLiteral("bbb"));
+        QTest::simulateEvent(w, false, qtKey, Qt::NoModifier, text, false);
+        const QVector<Report> expected{{vk, Down}, {vk, Down}, {vk, Down}, {vk, Up}};
+        QVERIFY2(
+            listener.reports == expected,
+            qPrintable(QStringLiteral("the hook reported %1").arg(describe(listener.reports))));
+        QVERIFY2(window.edit->text() == typed,
+                 qPrintable(QStringLiteral("the line edit holds \"%1\"").arg(window.edit->text())));
     }
 
     // Keys go to the program only while one of its windows is in front.
