@@ -257,6 +257,20 @@ private:
     qint64 DelayStart = 0;
     bool FirstEventPending = false;
     int RecordedCount = 0;
+    // The recording as it stood before the last key message, when that was a release: the
+    // keyboard may repeat the key as a release and a press that the hook cannot tell from the
+    // user's, and then that press takes the release back.
+    struct BeforeRelease
+    {
+        int Key;
+        int Items;
+        qint64 DelayStart;
+        bool FirstEventPending;
+        int RecordedCount;
+    };
+    std::optional<BeforeRelease> LastRelease;
+    // Puts the recording back as it stood before a release.
+    void TakeBackRelease(const BeforeRelease &before);
     QString ImageFolder;
     bool EventsChanged = false;
     bool RepeatChanged = false;

@@ -13,6 +13,7 @@
 #include "macro/model/macrofile.h"
 #include "macro/model/macroname.h"
 #include "macro/ui_macro.h"
+#include "platform/desktop/keyhook.h"
 #include "shell/dialogs/exeisrun.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/widgets/myconmbobox.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 // A device macro holds this many key events.
@@ -55,6 +58,7 @@ void Macro::on_StartRecord_clicked()
     DeviceState::instance()->MacroRecording = 1;
     FirstEventPending = true;
     HeldKeys.clear();
+    LastRelease.reset();
     // The recording replaces the events shown; the file changes only when saved.
     ui->listWidgetKey->clear();
     ui->DelayTime->hide();
@@ -146,6 +150,7 @@ void Macro::ShowIdle()
     ui->ChooseEvent->setEnabled(true);
     DeviceState::instance()->MacroRecording = 0;
     HeldKeys.clear();
+    LastRelease.reset();
 }
 
 void Macro::UpdateCapslockTip(int vk, bool down, bool repeat)
@@ -157,6 +162,14 @@ void Macro::UpdateCapslockTip(int vk, bool down, bool repeat)
         RestartDelayTimer();
         return;
     }
+    // The keyboard repeating a key whose release came as the user's: the key was not let go, and
+    // what its release recorded goes.
+    const std::optional<BeforeRelease> before = std::exchange(LastRelease, std::nullopt);
+    if (down && before && before->Key == vk && KeyHook::reportingRepeat()) {
+        TakeBackRelease(*before);
+        HeldKeys.insert(vk);
+        return;
+    }
     // A press of a key that is still down is the keyboard repeating it: the delay runs on to the
     // release. Releases are all recorded.
     if (down) {
@@ -165,6 +178,8 @@ void Macro::UpdateCapslockTip(int vk, bool down, bool repeat)
         HeldKeys.insert(vk);
     } else {
         HeldKeys.remove(vk);
+        LastRelease = BeforeRelease{vk, ui->listWidgetKey->count(), DelayStart, FirstEventPending,
+                                    RecordedCount};
     }
     if (FirstEventPending) {
         RestartDelayTimer();
@@ -192,6 +207,17 @@ void Macro::UpdateCapslockTip(int vk, bool down, bool repeat)
         KeyNumberLimit notice;
         ShowNotice(&notice);
     }
+}
+
+void Macro::TakeBackRelease(const BeforeRelease &before)
+{
+    QListWidget *list = ui->listWidgetKey;
+    while (list->count() > before.Items)
+        delete list->takeItem(list->count() - 1);
+    list->setCurrentRow(list->count() - 1);
+    DelayStart = before.DelayStart;
+    FirstEventPending = before.FirstEventPending;
+    RecordedCount = before.RecordedCount;
 }
 
 void Macro::RestartDelayTimer()

@@ -1,5 +1,7 @@
 #include "platform/desktop/keyhook.h"
 
+#include "platform/desktop/keyrepeat.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,6 +37,9 @@ std::vector<Registration> &registrations()
 }
 
 int nextHandle = 1;
+
+// Set while a press that repeats a held key is reported.
+bool repeatReported = false;
 
 void report(int virtualKey, int message)
 {
@@ -267,9 +272,13 @@ protected:
             return false;
         if (!QGuiApplication::focusWindow())
             return false;
+        // A procedure may run a dialog whose keys are reported meanwhile.
+        const bool outer = repeatReported;
+        repeatReported = press && KeyRepeat::IsRepeat(*key);
         report(KeyHook::VirtualKey(key->key(), key->modifiers(), key->nativeScanCode(),
                                    key->nativeVirtualKey()),
                KeyHook::MessageFor(press, key->key(), key->modifiers()));
+        repeatReported = outer;
         return false;
     }
 };
@@ -279,6 +288,8 @@ void ensureFilter()
     static QPointer<KeyFilter> filter;
     if (filter || !QCoreApplication::instance())
         return;
+    // Which presses repeat a held key.
+    KeyRepeat::Watch();
     // Owned by the application object, so it goes with it.
     filter = new KeyFilter(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);
@@ -312,6 +323,11 @@ bool KeyHook::isRegistered(int handle)
             return true;
     }
     return false;
+}
+
+bool KeyHook::reportingRepeat()
+{
+    return repeatReported;
 }
 
 void KeyHook::inject(int virtualKey, int message)

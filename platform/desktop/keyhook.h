@@ -39,6 +39,12 @@ int add(Procedure procedure);
 void remove(int handle);
 bool isRegistered(int handle);
 
+// While a procedure runs for a key press: whether the press is the keyboard repeating a held key.
+// The X server repeats a held key as a release and a press with one time stamp, and the toolkit
+// does not always mark the pair: then the release before this press was reported as if the key
+// had been let go. False for every other message and for injected ones.
+bool reportingRepeat();
+
 // Tests: reports a key message as if a key had been typed into an active program window, without
 // the key event and its mapping. No keyboard grab, nothing sent to the display server.
 void inject(int virtualKey, int message);

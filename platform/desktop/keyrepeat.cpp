@@ -16,17 +16,6 @@ QHash<int, ulong> &lastReleases()
     return releases;
 }
 
-// Whether `press` repeats a key held down rather than pressing it anew.
-bool isRepeat(const QKeyEvent &press)
-{
-    if (press.isAutoRepeat())
-        return true;
-    // A time stamp of 0 is an event made without one: it repeats nothing.
-    const auto release = lastReleases().constFind(press.key());
-    return press.timestamp() != 0 && release != lastReleases().constEnd() &&
-           *release == press.timestamp();
-}
-
 bool answeredKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
@@ -52,7 +41,7 @@ protected:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto *press = static_cast<QKeyEvent *>(event);
-        if (!answeredKey(press->key()) || !isRepeat(*press))
+        if (!answeredKey(press->key()) || !KeyRepeat::IsRepeat(*press))
             return false;
         // Typing, not answering.
         if (press->key() == Qt::Key_Space &&
@@ -74,4 +63,14 @@ void KeyRepeat::Watch()
     // Owned by the application object, so it goes with it.
     filter = new HeldKeys(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);
+}
+
+bool KeyRepeat::IsRepeat(const QKeyEvent &press)
+{
+    if (press.isAutoRepeat())
+        return true;
+    // A time stamp of 0 is an event made without one: it repeats nothing.
+    const auto release = lastReleases().constFind(press.key());
+    return press.timestamp() != 0 && release != lastReleases().constEnd() &&
+           *release == press.timestamp();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QKeyEvent;
+
 // A key held down is one press. The X server repeats a held key as a release and a press with the
 // same time stamp. The toolkit marks the pair as a repeat only when the press has already arrived
 // as it reads the release; on a busy machine, or when a window opens between the two, the pair
@@ -17,5 +19,9 @@ namespace KeyRepeat {
 // Starts watching the keyboard, if it has not started yet. The main window and the dialogs that
 // answer keys call it as they are made, before a key reaches them.
 void Watch();
+
+// Whether `press` repeats a key held down rather than pressing it anew, however the toolkit marked
+// it. Asks what Watch() has noted.
+bool IsRepeat(const QKeyEvent &press);
 
 } // namespace KeyRepeat

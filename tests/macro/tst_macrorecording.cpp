@@ -6,6 +6,7 @@
 #include "platform/desktop/keyhook.h"
 #include "tests/macro/macrobench.h"
 #include "tests/support/child.h"
+#include "tests/support/heldkey.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
@@ -162,6 +163,41 @@ private slots:
         r.now += 300;
         r.release(Qt::Key_A);
         QCOMPARE(eventData(r.page), QStringLiteral("+A[0x04/1] 500ms[500] -A[0x04/1]"));
+    }
+
+    // The same as the keyboard repeats a held key through the X server: releases and presses
+    // with one time stamp, which the toolkit marks as repeats only when it finds the press queued
+    // as it reads the release. A release it does not mark comes as the user's; the press after it
+    // takes it back, with the delay it measured.
+    void aHeldKeyIsOnePressAndOneReleaseHoweverItRepeats_data()
+    {
+        QTest::addColumn<HeldKey::Marks>("marks");
+        for (const auto &marking : HeldKeyRows::markings())
+            QTest::newRow(marking.first) << marking.second;
+    }
+    void aHeldKeyIsOnePressAndOneReleaseHoweverItRepeats()
+    {
+        QFETCH(HeldKey::Marks, marks);
+        Recording r;
+        QVERIFY(r.active);
+        r.start();
+        HeldKey held(Qt::Key_A, 0, marks);
+        // Each repeat comes 40 ms after the one before.
+        int repeats = 0;
+        held.holdUntil([&] {
+            r.now += 40;
+            return ++repeats == 12;
+        });
+        held.press();
+        QVERIFY2(QTest::qWaitFor([&] { return held.released(); }, WaitLimit::ExpectedMs),
+                 "the held key was not let go");
+        QVERIFY2(held.lost() == 0,
+                 qPrintable(
+                     QStringLiteral("%1 of the key's events reached no window").arg(held.lost())));
+        const QString recorded = eventData(r.page);
+        QVERIFY2(
+            recorded == QStringLiteral("+A[0x04/1] 480ms[480] -A[0x04/1]"),
+            qPrintable(QStringLiteral("a key held for 480 ms was recorded as %1").arg(recorded)));
     }
 
     // A down, B down, A up, B up, B down, B up: all six are recorded (the second B press is not a
