@@ -142,6 +142,23 @@ HotPlugHooks &HotPlugHooksInstance()
     return hooks;
 }
 
+void ShowRepairOfferAgain()
+{
+    handOverToGui([] {
+        const HotPlugHooks &hooks = HotPlugHooksInstance();
+        if (hooks.ShowRepairState)
+            hooks.ShowRepairState(RepairOffered());
+    });
+}
+
+void CheckUpdateAgain()
+{
+    handOverToGui([] {
+        if (updateDialogVisible() && State().UpdateChecking.load() == 0)
+            emit PostMsg::GetInstance()->SigCheckUpdate();
+    });
+}
+
 // Runs on a device-library thread.
 void HomeUsbChanged()
 {

@@ -55,3 +55,12 @@ struct HotPlugHooks
     std::function<void()> CurrentDeviceGone;
 };
 HotPlugHooks &HotPlugHooksInstance();
+
+// The home page's Repair follows the failure record and the runs under way (RepairOffered) again,
+// once the GUI thread gets to it: after a firmware transfer's end, which no hot-plug change need
+// follow. Any thread.
+void ShowRepairOfferAgain();
+// The settings page's update check runs again while its update dialog shows and no check runs, as
+// after a hot-plug change, once the GUI thread gets to it: a late firmware end changed what the
+// devices need. Any thread.
+void CheckUpdateAgain();

@@ -91,10 +91,14 @@ QString MouseVerName(const QString &cidText, const QString &midText)
 
 QString MouseVerNameOfModel(int driveIndex)
 {
+    return MouseVerNameOfGroup(QStringLiteral("Drive") + QString::number(driveIndex + 1));
+}
+
+QString MouseVerNameOfGroup(const QString &modelGroup)
+{
     const ConfigIni *config = ConfigIni::instance();
     return MouseVerName(config->value(QStringLiteral("Option"), QStringLiteral("CID")),
-                        config->value(QStringLiteral("Drive") + QString::number(driveIndex + 1),
-                                      QStringLiteral("MID")));
+                        config->value(modelGroup, QStringLiteral("MID")));
 }
 
 QString MouseVer(const QString &name)

@@ -45,6 +45,8 @@ QString MouseVerName(const QString &cidText, const QString &midText);
 // The name for the model of section "Drive" + (driveIndex + 1): Option/CID and that section's
 // MID from Config.ini. May run on the device library's callback thread.
 QString MouseVerNameOfModel(int driveIndex);
+// The same for the model of the Config.ini section `modelGroup` ("Drive1", ...).
+QString MouseVerNameOfGroup(const QString &modelGroup);
 // The mouse firmware version last reported under that name ("" when none). May run on the
 // device library's callback thread.
 QString MouseVer(const QString &name);

@@ -79,6 +79,13 @@ bool UpgradeSucceeded(const QString &armed, const QString &replaced)
     return RegistryValues::RemoveUpdateFailInfo();
 }
 
+bool UpgradeSucceededIfStillItsOwn(const QString &armed, const QString &replaced)
+{
+    if (RegistryValues::UpdateFailInfo() != armed)
+        return true;
+    return UpgradeSucceeded(armed, replaced);
+}
+
 bool RemoveUpdateFailInfoOf(int target)
 {
     UpdateFailRecord record;

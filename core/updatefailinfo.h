@@ -42,6 +42,9 @@ bool RestoreUpdateFailInfo(const QString &replaced);
 // still waits in boot mode. False when the file could not be written: the record stays, and so
 // does Repair.
 bool UpgradeSucceeded(const QString &armed, const QString &replaced);
+// The same for an upgrade whose end came after others may have written their records: nothing
+// changes unless the record is still exactly the one it armed.
+bool UpgradeSucceededIfStillItsOwn(const QString &armed, const QString &replaced);
 // Removes the record when it names `target`; a record of the other target stays. False when a
 // record of `target` is left because the file could not be written.
 bool RemoveUpdateFailInfoOf(int target);

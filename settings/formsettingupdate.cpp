@@ -27,8 +27,6 @@ namespace {
 
 constexpr int MouseTarget = FirmwareImages::MouseTarget;
 constexpr int ReceiverTarget = FirmwareImages::ReceiverTarget;
-// The transfer time-out the device library is given.
-constexpr int UpgradeTimeoutMs = 10000;
 
 // The steps of PollUpdate.
 enum Step
@@ -315,7 +313,7 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
     FirmwareImages::ReadFirmwareHeader(image, &header);
     UpdateRun::Run run{FirmwareImages::FirmwareVersionText(header.Version),
                        RegistryValues::MouseVerNameOfModel(s.CurrentDeviceInfo.get().DriveIndex),
-                       UpdateFailInfoText(target, receiverCode, cid, ConfigMid), QString()};
+                       UpdateFailInfoText(target, receiverCode, cid, ConfigMid)};
     // The one place that decides whether this stage's success ends the run: not with a stage to
     // follow, nor when a device of the run has an image that could not be read, as the run's end
     // says that it was not updated instead (EndDialogRun).
@@ -323,6 +321,9 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
                    (target == MouseTarget || s.UpdateStageCount.load() == 1);
     run.SuccessIsTheEnd = StageEndsRun;
     run.Target = target;
+    // The mouse follows the receiver on its own only in the run that wrote it.
+    run.ReceiverWritten =
+        target == MouseTarget && AutoContinue && s.ReceiverUpdateState.load() == 2;
     const UpdateRun::Began began = UpdateRun::Begin(run, image);
     if (began != UpdateRun::Began::Yes) {
         StageNotStarted(target, began);
@@ -331,8 +332,7 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
     // Running before the library is asked: its callback acts only on a running target, and the
     // whole upgrade may end before the next tick.
     UpdateRun::TargetState(target) = 1;
-    if (!UsbUpgrade_Start(bytesOf(image), image.size(), &UpdateCallback, UpgradeTimeoutMs)) {
-        UpdateRun::Refused();
+    if (!UpdateRun::HandOver(image)) {
         UpdateStep = Finish;
         return;
     }

@@ -12,14 +12,14 @@
 #include "settings/upgradetransfer.h"
 #include "settings/upgradewatchdog.h"
 
+#include <QMetaObject>
+
 namespace {
 
 constexpr int ReceiverStage = 0;
 constexpr int MouseStage = 1;
 // The transfer time-out the device library is given.
 constexpr int UpgradeTimeoutMs = 10000;
-
-constexpr auto Owner = UpgradeTransfer::Owner::Repair;
 
 // Fed and checked under the transfer's lock (UpgradeTransfer).
 UpgradeWatchdog watchdog;
@@ -36,26 +36,28 @@ QString failureRecord(const RepairRun::State &s)
     return UpdateFailInfoText(target, s.RepairReceiverCode, s.RepairCid, s.RepairMid);
 }
 
-// The stage of the repair's open transfer as it began: what its messages show and what its end
-// settles and tells. Only a stage's start writes it, while no transfer is open: a repair check
-// after a give-up, which rewrites the repair's state, leaves the stage awaited alone.
+// The stage as it began: what its messages show and what its end settles and tells. A repair
+// check after a give-up, which rewrites the repair's state, leaves a stage still awaited alone.
 struct Stage
 {
     int Number = ReceiverStage;
     int Count = 1;
     int FailedStage = ReceiverStage;
-    // The stage's failure record, and what it replaced as it began.
-    QString Record;
-    QString ReplacedRecord;
     bool EndsRepair = true;
+    // The mouse's image and where its version is kept, for the mouse's stage and for the one
+    // that was to follow the receiver's.
+    QString MouseImageName;
+    int Cid = 0;
+    int Mid = 0;
+    QString MouseVerName;
+    // The version text of the image being written.
+    QString VersionText;
 };
 
-// Never destroyed: the library's upgrade thread may still report while the process exits.
-Locked<Stage> &openStage()
-{
-    static auto *stage = new Locked<Stage>;
-    return *stage;
-}
+void RepairCallback(const Stage &stage, UpgradeTransfer::Message message, int value);
+
+// The transfer the repair began last. GUI thread only.
+int repairTransfer = -1;
 
 // The flags go back before the dialogs hear of the end: a dialog that shows the end must find
 // itself closable.
@@ -117,26 +119,36 @@ enum class StageStart
 // the stage does not start; refused by the library, the replaced record comes back. GUI thread.
 StageStart startStage(const QByteArray &image)
 {
-    if (!UpgradeTransfer::MayBegin())
-        return StageStart::PreviousNotEnded;
     const RepairRun::State s = RepairRun::Shared().get();
     Stage stage;
     stage.Number = s.RepairStage;
     stage.Count = s.RepairStageCount;
     stage.FailedStage = s.FailedStage;
-    stage.Record = failureRecord(s);
     stage.EndsRepair = s.StageEndsRepair();
-    if (!ArmUpdateFailInfo(stage.Record, &stage.ReplacedRecord))
+    stage.MouseImageName = s.MouseImageName;
+    stage.Cid = s.RepairCid;
+    stage.Mid = s.RepairMid;
+    stage.MouseVerName = s.MouseVerName;
+    FirmwareHeader header;
+    FirmwareImages::ReadFirmwareHeader(image, &header);
+    stage.VersionText = FirmwareImages::FirmwareVersionText(header.Version);
+    switch (UpgradeTransfer::Begin(
+        watchdog, watchdog.now(), failureRecord(s), image,
+        [stage](UpgradeTransfer::Message message, int value) {
+            RepairCallback(stage, message, value);
+        },
+        &repairTransfer)) {
+    case UpgradeTransfer::Began::Yes:
+        break;
+    case UpgradeTransfer::Began::PreviousNotEnded:
+        return StageStart::PreviousNotEnded;
+    case UpgradeTransfer::Began::RecordNotWritten:
         return StageStart::RecordNotWritten;
-    // A record of a device that is already current would offer a repair of nothing once the
-    // stage ended well.
-    stage.ReplacedRecord = DeviceFirmware::RecordToRestore(stage.ReplacedRecord);
-    openStage().set(stage);
-    UpgradeTransfer::Begin(Owner, watchdog, watchdog.now(), stage.Record, image);
-    if (UsbUpgrade_Start(bytesOf(image), image.size(), &RepairCallback, UpgradeTimeoutMs))
+    }
+    if (UsbUpgrade_Start(bytesOf(image), image.size(), UpgradeTransfer::EntryPoint(repairTransfer),
+                         UpgradeTimeoutMs))
         return StageStart::Started;
-    UpgradeTransfer::NotTaken(Owner);
-    RestoreUpdateFailInfo(stage.ReplacedRecord);
+    UpgradeTransfer::NotTaken(repairTransfer);
     return StageStart::Refused;
 }
 
@@ -159,14 +171,28 @@ bool beginStage(const QByteArray &image)
     return false;
 }
 
-// Runs on the upgrade thread.
+// A mouse written keeps its version, as after the update engine's: the home page asks it before
+// it offers the mouse's update.
+void keepMouseVersion(const Stage &stage)
+{
+    if (stage.Number == MouseStage && !stage.MouseVerName.isEmpty())
+        RegistryValues::SetMouseVer(stage.MouseVerName, stage.VersionText);
+}
+
+// The mouse whose stage was due was not written: the record of it that remains keeps Repair
+// offered, which writes it once its cable is connected; without one, its update does.
+RepairRun::Result mouseNotWritten()
+{
+    UpdateFailRecord record;
+    return ReadUpdateFailRecord(&record) && record.Target == FirmwareImages::MouseTarget
+               ? RepairRun::MouseNotWritten
+               : RepairRun::MouseNeedsUpdate;
+}
+
+// Runs on the upgrade thread; the stage's record is settled.
 void stageDone(const Stage &stage)
 {
-    // Settled before anyone is told and before the transfer closes: the home page reads the
-    // record when the repaired device comes back, and the mouse's stage writes its own. A record
-    // of the other device, which this stage replaced, comes back.
-    UpgradeSucceeded(stage.Record, stage.ReplacedRecord);
-    UpgradeTransfer::Settled(Owner);
+    keepMouseVersion(stage);
     if (stage.EndsRepair) {
         showDone();
         return;
@@ -179,38 +205,93 @@ void stageDone(const Stage &stage)
     });
 }
 
-// Runs on the upgrade thread. Written before the failure is shown: whoever shows it may look for
-// the record at once.
-void stageFailed(const Stage &stage)
+// After a receiver's stage that ended well too late for the repair, which has ended: what the
+// mouse whose stage was to follow says now, as the repair's own look at it would have told, except
+// that no stage follows. A mouse the record names without an image still waits in boot mode: the
+// failure stands. GUI thread.
+void tellMouseAfterLateReceiver(const Stage &stage)
 {
-    RegistryValues::SetUpdateFailInfo(stage.Record);
-    UpgradeTransfer::Settled(Owner);
-    showFailure();
+    // A run begun since shows its own ends.
+    if (FirmwareRunUnderWay())
+        return;
+    using DeviceFirmware::MouseAnswer;
+    PostMsg *hub = PostMsg::GetInstance();
+    QByteArray image;
+    if (!FirmwareImages::TakeFirmwareImage(FirmwareImages::MouseTarget, QString(),
+                                           stage.MouseImageName, stage.Cid, stage.Mid, &image)) {
+        if (stage.FailedStage == MouseStage)
+            return;
+        if (!FirmwareImages::UnreadImageFiles().isEmpty()) {
+            emit hub->SigAutoRepair(RepairRun::MouseImageUnread);
+        } else {
+            emit hub->SigAutoRepair(RepairRun::Repaired);
+            emit hub->SigProgress(0, 2);
+        }
+        emit hub->SigUpDateButton(!HasUpdateFailRecord());
+        return;
+    }
+    switch (DeviceFirmware::AskMouse(image, stage.Mid, FindHomeDevices())) {
+    case MouseAnswer::Current:
+        emit hub->SigAutoRepair(RepairRun::MouseCurrent);
+        break;
+    case MouseAnswer::Silent:
+        emit hub->SigAutoRepair(RepairRun::MouseSilent);
+        break;
+    case MouseAnswer::InBootMode:
+    case MouseAnswer::Differs:
+    case MouseAnswer::DiffersOffItsCable:
+        emit hub->SigAutoRepair(mouseNotWritten());
+        break;
+    }
+    emit hub->SigUpDateButton(!HasUpdateFailRecord());
 }
 
-// Runs on the upgrade thread. The end of the stage the repair gave up on: it settles that stage,
-// as no other transfer began meanwhile. One that went through wrote its device after all: its
-// record goes as at any good end (a record of the other device that it replaced comes back), and
-// the failure shown gives way to the repair's success when the stage's success ends the repair.
-// The repair ended with that stage, so no mouse stage follows it: a mouse that was to be written
-// was not, which the end now says, unless the record names the mouse, which still waits in boot
-// mode (the failure stands). A failed end leaves the record the stage began with, and the
-// failure already shown. The transfer closes only then: nothing begun after it is touched.
+// Runs on the upgrade thread. The end of the stage the repair gave up on, no other transfer begun
+// since. One that went through wrote its device after all: its record went as at any good end,
+// and the failure shown gives way to the repair's success when the stage's success ends the
+// repair, or to what the mouse whose stage was to follow says. A failed end leaves the record the
+// stage began with, and the failure already shown.
 void lateStageEnded(const Stage &stage, bool written)
 {
-    if (written) {
-        UpgradeSucceeded(stage.Record, stage.ReplacedRecord);
-        PostMsg *hub = PostMsg::GetInstance();
-        if (stage.EndsRepair) {
-            emit hub->SigAutoRepair(RepairRun::Repaired);
-            emit hub->SigUpDateButton(!HasUpdateFailRecord());
-            emit hub->SigProgress(0, 2);
-        } else if (stage.FailedStage == ReceiverStage) {
-            emit hub->SigAutoRepair(RepairRun::MouseNotWritten);
-            emit hub->SigUpDateButton(!HasUpdateFailRecord());
-        }
+    if (!written)
+        return;
+    keepMouseVersion(stage);
+    if (!stage.EndsRepair) {
+        // The mouse is asked on the GUI thread, as the repair asks it.
+        QMetaObject::invokeMethod(
+            PostMsg::GetInstance(), [stage] { tellMouseAfterLateReceiver(stage); },
+            Qt::QueuedConnection);
+        return;
     }
-    UpgradeTransfer::Settled(Owner);
+    PostMsg *hub = PostMsg::GetInstance();
+    emit hub->SigAutoRepair(RepairRun::Repaired);
+    emit hub->SigUpDateButton(!HasUpdateFailRecord());
+    emit hub->SigProgress(0, 2);
+}
+
+// Runs on the device library's upgrade thread, with the stage the transfer began with.
+void RepairCallback(const Stage &stage, UpgradeTransfer::Message message, int value)
+{
+    const bool written = value == 1;
+    switch (message) {
+    case UpgradeTransfer::Message::Progress:
+        progress(stage, value);
+        break;
+    case UpgradeTransfer::Message::End:
+        if (written)
+            stageDone(stage);
+        else
+            showFailure();
+        break;
+    case UpgradeTransfer::Message::LateEnd:
+        lateStageEnded(stage, written);
+        break;
+    case UpgradeTransfer::Message::LeftBehindEnd:
+        // The dialogs show another run by now; the mouse's version is its own.
+        if (written)
+            keepMouseVersion(stage);
+        break;
+    }
 }
 
 // After the receiver's stage. True while the repair still runs. GUI thread.
@@ -247,8 +328,7 @@ bool followWithMouse(const RepairRun::State &s)
     }
     if (awaited) {
         // How it answered last: a mouse that never answers cannot be told to plug in its cable.
-        showEnd(answer == MouseAnswer::Silent ? RepairRun::MouseSilent
-                                              : RepairRun::MouseNotWritten);
+        showEnd(answer == MouseAnswer::Silent ? RepairRun::MouseSilent : mouseNotWritten());
         return false;
     }
     if (!found) {
@@ -318,7 +398,7 @@ bool Poll()
         return false;
     if (s.AwaitingMouse)
         return followWithMouse(s);
-    if (!UpgradeTransfer::GiveUpIfSilent(Owner, watchdog, nowMs))
+    if (!UpgradeTransfer::GiveUpIfSilent(repairTransfer, watchdog, nowMs))
         return true;
     // The stage's record has been there since its start, and stays: written again here, it could
     // follow the removal by a late end that went through.
@@ -327,28 +407,3 @@ bool Poll()
 }
 
 } // namespace RepairRun
-
-// Runs on the device library's upgrade thread.
-int RepairCallback(unsigned char *message)
-{
-    if (!message || message[0] != 7 || (message[1] != 1 && message[1] != 2))
-        return 0;
-    const bool written = message[2] == 1;
-    switch (UpgradeTransfer::ClaimMessage(Owner, watchdog, message)) {
-    case UpgradeTransfer::Claim::None:
-        break;
-    case UpgradeTransfer::Claim::Progress:
-        progress(openStage().get(), message[2]);
-        break;
-    case UpgradeTransfer::Claim::End:
-        if (written)
-            stageDone(openStage().get());
-        else
-            stageFailed(openStage().get());
-        break;
-    case UpgradeTransfer::Claim::LateEnd:
-        lateStageEnded(openStage().get(), written);
-        break;
-    }
-    return 0;
-}

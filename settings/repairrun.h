@@ -18,9 +18,10 @@ enum Result
 {
     Repaired = 0,
     Failed = 1,
-    // The receiver was written; the mouse, whose stage was due, was not: it answered through its
-    // receiver only and did not come back on its cable within the silence limit, or the
-    // receiver's transfer ended only after the repair had given up on it.
+    // The receiver was written; the mouse, whose stage was due, was not, and a record of it keeps
+    // Repair offered: it answered through its receiver only and did not come back on its cable
+    // within the silence limit, or the receiver's transfer ended only after the repair had given
+    // up on it.
     MouseNotWritten = 2,
     // A stage did not start, as its failure record could not be written; its device is untouched.
     NotStarted = 3,
@@ -34,6 +35,13 @@ enum Result
     PreviousNotEnded = 6,
     // The receiver was written; the mouse's image can no longer be read, so the mouse was not.
     MouseImageUnread = 7,
+    // The update engine's receiver was written and the mouse, whose stage was to follow, was not:
+    // the library refused its image, or the receiver's transfer ended only after the engine had
+    // given up on it.
+    ReceiverWrittenMouseNot = 8,
+    // As MouseNotWritten, but no record of the mouse remains, so Repair is not offered: the mouse
+    // keeps its earlier firmware, and its update writes it.
+    MouseNeedsUpdate = 9,
 };
 
 struct State
@@ -46,6 +54,8 @@ struct State
     int RepairMid = 0;
     // The model name of the mouse image (Drive<N>/MM).
     QString MouseImageName;
+    // The registry value that keeps the model's mouse version ("MouseVer" + CID + MID).
+    QString MouseVerName;
     // 0 while the receiver image is written, 1 for the mouse image.
     int RepairStage = 0;
     // The stage of the target the record names: 0 the receiver, 1 the mouse.
@@ -87,22 +97,16 @@ bool Start(int stage, const QByteArray &image);
 // What the dialog that started the repair does once a second while it runs. A repair that has
 // heard nothing from the library for longer than the limit fails, with the failure record, as the
 // device may be half-written. The library may yet end that transfer (a busy machine can hold it
-// up that long), and no other transfer begins until it does: a failed end changes nothing, and
-// one that went through removes the stage's record and tells the dialogs that the repair went
-// through after all, or, when the mouse's stage was to follow, that the mouse was not written (a
-// mouse the record names still waits in boot mode: the failure stands). After the receiver's
-// stage the mouse's follows when the mouse itself needs its image: it waits in boot mode for it,
-// or answers on its cable with another version. A mouse that answers with the image's version,
-// on its cable or through its receiver, ends the repair at once. One that does not answer, or
-// answers with another version only through its receiver, is waited for until the same limit has
+// up that long), and no other transfer begins until it does or its device has left: a failed end
+// changes nothing, and one that went through removes the stage's record and tells the dialogs
+// that the repair went through after all, or, when the mouse's stage was to follow, what the mouse
+// says: that it is current, or silent, or was not written (and whether Repair will write it). After
+// the receiver's stage the mouse's follows when the mouse itself needs its image: it waits in boot
+// mode for it, or answers on its cable with another version. A mouse that answers with the image's
+// version, on its cable or through its receiver, ends the repair at once. One that does not answer,
+// or answers with another version only through its receiver, is waited for until the same limit has
 // passed since the receiver's end; not written by then, it was not written. False once the
 // repair has ended (or none ran). GUI thread.
 bool Poll();
 
 } // namespace RepairRun
-
-// The callback handed to UsbUpgrade_Start for a repair: {7, 1, percent} progress, {7, 2, 1} a
-// stage done, {7, 2, other} a stage failed; the end of a stage the repair gave up on settles that
-// stage's record (Poll). Anything else, or a message while none of the repair's transfers is
-// open, is ignored. Runs on the device library's upgrade thread.
-int RepairCallback(unsigned char *message);

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMap>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
@@ -65,6 +66,8 @@ enum ProgressEntry
     PreviousNotEndedEntry = 11,
     MouseImageUnreadEntry = 12,
     DeviceUnchangedEntry = 13,
+    ReceiverWrittenEntry = 14,
+    MouseNeedsUpdateEntry = 15,
 };
 // The OK caption is shared with the home page (its notice panel's button).
 constexpr int OkEntry = 4;
@@ -257,6 +260,7 @@ bool UpDateRepair::Closable() const
 void UpDateRepair::ResetUi()
 {
     RunShown = false;
+    ReceiverWrittenNote = false;
     SetNoticeText(QString());
     ui->ToolText_2->show();
     ui->NewHong_2->setText(RepairButtonText);
@@ -271,7 +275,8 @@ void UpDateRepair::ResetUi()
 void UpDateRepair::ShowReady()
 {
     RunShown = false;
-    SetNoticeText(ReadyText);
+    SetNoticeText(ReceiverWrittenNote ? ReceiverWrittenText : ReadyText);
+    ReceiverWrittenNote = false;
     ui->ToolText_2->show();
     ui->NewHong_2->setText(RepairButtonText);
     ui->NewHong_2->show();
@@ -286,6 +291,7 @@ void UpDateRepair::ShowReady()
 void UpDateRepair::ShowNotice()
 {
     RunShown = false;
+    ReceiverWrittenNote = false;
     ui->ToolText_2->show();
     ui->NewHong_2->setText(OkText);
     ui->NewHong_2->show();
@@ -298,6 +304,7 @@ void UpDateRepair::ShowNotice()
 
 void UpDateRepair::ShowRunning()
 {
+    ReceiverWrittenNote = false;
     SetNoticeText(RunningText);
     ui->ToolText_2->show();
     ui->NewHong_2->hide();
@@ -324,6 +331,7 @@ void UpDateRepair::Notice(const QString &text)
 void UpDateRepair::ShowEnded(const QString &text, bool offerOk)
 {
     RunShown = false;
+    ReceiverWrittenNote = false;
     SetNoticeText(text);
     ui->ToolText_2->show();
     ui->NewHong->show();
@@ -393,8 +401,17 @@ void UpDateRepair::SlotAutoRepair(int result)
         ShowNotStarted();
         return;
     }
-    if (result == RepairRun::MouseNotWritten || result == RepairRun::MouseSilent) {
-        ShowEnded(result == RepairRun::MouseSilent ? MouseSilentText : MouseNotWrittenText, true);
+    const QMap<int, QString *> receiverOnly = {
+        {RepairRun::MouseNotWritten, &MouseNotWrittenText},
+        {RepairRun::MouseSilent, &MouseSilentText},
+        {RepairRun::ReceiverWrittenMouseNot, &ReceiverWrittenText},
+        {RepairRun::MouseNeedsUpdate, &MouseNeedsUpdateText}};
+    if (receiverOnly.contains(result)) {
+        ShowEnded(*receiverOnly.value(result), true);
+        ReceiverWrittenNote = result == RepairRun::ReceiverWrittenMouseNot;
+        // The receiver's half went through, the mouse's did not: closing the dialog does not
+        // tell the page that the firmware is current.
+        ui->progressBar_2->setValue(HalfWay);
         return;
     }
     if (result == RepairRun::PreviousNotEnded) {
@@ -545,5 +562,7 @@ void UpDateRepair::SlotAllLanguage(int language)
     PreviousNotEndedText = progressText(PreviousNotEndedEntry, PreviousNotEndedText);
     MouseImageUnreadText = progressText(MouseImageUnreadEntry, MouseImageUnreadText);
     DeviceUnchangedText = progressText(DeviceUnchangedEntry, DeviceUnchangedText);
+    ReceiverWrittenText = progressText(ReceiverWrittenEntry, ReceiverWrittenText);
+    MouseNeedsUpdateText = progressText(MouseNeedsUpdateEntry, MouseNeedsUpdateText);
     OkText = DialogChangeTexts.text(language, OkEntry, OkText);
 }

@@ -140,6 +140,10 @@ public:
     QString PreviousNotEndedText;
     // The device of a failure record was never written and keeps its firmware.
     QString DeviceUnchangedText;
+    // The update wrote the receiver and not the mouse, whose stage was to follow.
+    QString ReceiverWrittenText;
+    // The repair wrote the receiver and not the mouse, and no record keeps Repair offered for it.
+    QString MouseNeedsUpdateText;
     QString OkText;
 
 public slots:
@@ -191,5 +195,8 @@ private:
     QTimer *RepairTimer = nullptr;
     // The running layout shows: set by ShowRunning, cleared by every other layout and every end.
     bool RunShown = false;
+    // The update wrote the receiver and not the mouse: the ready layout that follows, for the
+    // mouse, says so in its message line. Any other layout lets it go.
+    bool ReceiverWrittenNote = false;
     std::function<bool()> RunUnderWay;
 };

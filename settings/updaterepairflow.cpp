@@ -184,6 +184,7 @@ bool UpDateRepair::RepairCheck()
         }
         run.RepairCid = record.Cid;
         run.RepairMid = config->intValue(ModelSection, QStringLiteral("MID"));
+        run.MouseVerName = RegistryValues::MouseVerNameOfGroup(ModelSection);
         const bool mouseImage = FindFirmwareFile(MouseTarget, QString(), run.MouseImageName,
                                                  run.RepairCid, run.RepairMid);
         const bool receiverImage = FindFirmwareFile(ReceiverTarget, QString(), ReceiverImageName,
@@ -292,6 +293,7 @@ bool UpDateRepair::PrepareForcedRepair()
     run.RepairCid = config->intValue(QStringLiteral("Option"), QStringLiteral("CID"));
     run.RepairMid = config->intValue(ModelSection, QStringLiteral("MID"));
     run.MouseImageName = config->value(ModelSection, QStringLiteral("MM"));
+    run.MouseVerName = RegistryValues::MouseVerNameOfGroup(ModelSection);
     ReceiverImageName = namesReceiverImage(run.RepairReceiverCode)
                             ? config->value(ModelSection, ReceiverImageKey(run.RepairReceiverCode))
                             : QString();

@@ -2,14 +2,14 @@
 
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
-#include "core/locked.h"
+#include "core/hotplug.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
 #include "platform/appdir.h"
 #include "platform/devicelib/devicelib.h"
 #include "platform/wholefile.h"
-#include "settings/devicefirmware.h"
+#include "settings/repairrun.h"
 #include "settings/upgradetransfer.h"
 #include "settings/upgradewatchdog.h"
 
@@ -18,16 +18,13 @@
 
 namespace {
 
-constexpr auto Owner = UpgradeTransfer::Owner::Update;
+// The transfer the engine began last, and its run: what its refusal and its give-up settle. GUI
+// thread only; the library's thread reports on each transfer with a copy of its own run.
+int engineTransfer = -1;
+UpdateRun::Run begunLast;
 
-// The run of the engine's open transfer, or of the last one: Begin replaces it only while no
-// transfer is open (UpgradeTransfer), so an end always finds its own run here.
-// Never destroyed: the library's upgrade thread may still report while the process exits.
-Locked<UpdateRun::Run> &current()
-{
-    static auto *shared = new Locked<UpdateRun::Run>;
-    return *shared;
-}
+// The transfer time-out the device library is given.
+constexpr int UpgradeTimeoutMs = 10000;
 
 // Fed and checked under the transfer's lock (UpgradeTransfer).
 UpgradeWatchdog watchdog;
@@ -69,59 +66,58 @@ void failed()
     failRunningTargets();
 }
 
+// The mouse holds the image's version now, whoever shows it.
+void keepVersion(const UpdateRun::Run &run)
+{
+    if (run.Target == FirmwareImages::MouseTarget)
+        RegistryValues::SetMouseVer(run.MouseVerName, run.VersionText);
+}
+
 // The run's target was written: its version is kept and shown, and the dialogs hear of the
 // success when it ends the run.
 void wentThrough(const UpdateRun::Run &run)
 {
-    const bool mouse = run.Target == FirmwareImages::MouseTarget;
-    if (mouse)
-        RegistryValues::SetMouseVer(run.MouseVerName, run.VersionText);
+    keepVersion(run);
     PostMsg *hub = PostMsg::GetInstance();
     if (run.SuccessIsTheEnd)
         emit hub->SigProgress(0, 2);
-    emit hub->SigLabelText(mouse ? 1 : 0, run.VersionText);
+    emit hub->SigLabelText(run.Target == FirmwareImages::MouseTarget ? 1 : 0, run.VersionText);
 }
 
-// The end of the image being written, as the library reported it. Runs on the upgrade thread.
+// The end of the image being written, as the library reported it; its record is settled, and
+// the engine's next stage may begin once the target's state says the stage ended. Runs on the
+// upgrade thread.
 void ended(const UpdateRun::Run &run, bool written)
 {
-    // The record is settled before the transfer closes and before the target's state says the
-    // stage ended: the engine's next stage, started once it does, writes its own. A record that
-    // could not be removed keeps Repair offered; the next stage and the repair find its device
-    // current and let it go. A failed end writes it again before the failure is shown: whoever
-    // shows it may look for the record at once.
-    if (written) {
-        UpgradeSucceeded(run.FailRecord, run.ReplacedRecord);
-    } else {
+    if (!written) {
         UpdateRun::WriteLog();
-        RegistryValues::SetUpdateFailInfo(run.FailRecord);
-    }
-    UpgradeTransfer::Settled(Owner);
-    if (!written)
         failed();
-    else if (endRunning(UpdateRun::TargetState(run.Target), 2))
+    } else if (endRunning(UpdateRun::TargetState(run.Target), 2)) {
         wentThrough(run);
+    }
 }
 
-// The end of the transfer the engine gave up on: it settles that transfer's own run, as no other
-// transfer began meanwhile. One that went through wrote its device after all: its record goes as
-// at any good end (a record of the other device that it replaced comes back), the target counts
-// as updated and shows its version, and the failure shown gives way to the success when this
-// stage's success ends the run. No stage follows it: the run ended with the failure. A failed end
-// leaves the record the stage began with and the failure already shown; the library now tells
-// why. The transfer closes only then: nothing begun after it is touched. Runs on the upgrade
-// thread.
+// The end of the transfer the engine gave up on, no other begun since: it settles that transfer's
+// own run. One that went through wrote its device after all: the target counts as updated and
+// shows its version, and the failure shown gives way to the success when this stage's success
+// ends the run; a receiver whose mouse was to follow was written, and the mouse was not. No stage
+// follows it: the run ended with the failure. A failed end leaves the failure already shown; the
+// library now tells why. Runs on the upgrade thread.
 void lateEnded(const UpdateRun::Run &run, bool written)
 {
-    if (written) {
-        UpgradeSucceeded(run.FailRecord, run.ReplacedRecord);
-        int failedState = 3;
-        UpdateRun::TargetState(run.Target).compare_exchange_strong(failedState, 2);
-        wentThrough(run);
-    } else {
+    if (!written) {
         UpdateRun::WriteLog();
+        return;
     }
-    UpgradeTransfer::Settled(Owner);
+    int failedState = 3;
+    UpdateRun::TargetState(run.Target).compare_exchange_strong(failedState, 2);
+    wentThrough(run);
+    if (!run.SuccessIsTheEnd && run.Target == FirmwareImages::ReceiverTarget) {
+        emit PostMsg::GetInstance()->SigAutoRepair(RepairRun::ReceiverWrittenMouseNot);
+        // The dialog turns to what the devices need now, the mouse's update, as after the
+        // receiver's return; saying that the receiver was written.
+        CheckUpdateAgain();
+    }
 }
 
 } // namespace
@@ -136,23 +132,36 @@ std::atomic<qint32> &TargetState(int target)
 
 Began Begin(const Run &run, const QByteArray &image)
 {
-    if (!UpgradeTransfer::MayBegin())
-        return Began::PreviousNotEnded;
-    Run begun = run;
-    if (!ArmUpdateFailInfo(run.FailRecord, &begun.ReplacedRecord))
-        return Began::RecordNotWritten;
-    // A record of a device that is already current would offer a repair of nothing once the
-    // upgrade ended well.
-    begun.ReplacedRecord = DeviceFirmware::RecordToRestore(begun.ReplacedRecord);
-    current().set(begun);
-    UpgradeTransfer::Begin(Owner, watchdog, watchdog.now(), begun.FailRecord, image);
-    return Began::Yes;
+    begunLast = run;
+    return UpgradeTransfer::Begin(
+        watchdog, watchdog.now(), run.FailRecord, image,
+        [run](UpgradeTransfer::Message message, int value) { UpdateCallback(run, message, value); },
+        &engineTransfer);
+}
+
+bool HandOver(const QByteArray &image)
+{
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(image.constData());
+    if (UsbUpgrade_Start(bytes, image.size(), UpgradeTransfer::EntryPoint(engineTransfer),
+                         UpgradeTimeoutMs))
+        return true;
+    // Its record goes back to what it replaced before anyone hears of the failure.
+    UpgradeTransfer::NotTaken(engineTransfer);
+    WriteLog();
+    if (!begunLast.ReceiverWritten) {
+        failRunningTargets();
+        return false;
+    }
+    // The mouse that was to follow the receiver written keeps its firmware; the end says both.
+    endRunning(State().MouseUpdateState, 3);
+    emit PostMsg::GetInstance()->SigAutoRepair(RepairRun::ReceiverWrittenMouseNot);
+    return false;
 }
 
 bool GaveUpOnSilence()
 {
     // Read before the lock: a message that comes meanwhile has not been silent.
-    if (!UpgradeTransfer::GiveUpIfSilent(Owner, watchdog, watchdog.now()))
+    if (!UpgradeTransfer::GiveUpIfSilent(engineTransfer, watchdog, watchdog.now()))
         return false;
     // The stage's record has been there since Begin, and stays.
     WriteLog();
@@ -186,34 +195,28 @@ bool WriteLog()
     return said && WholeFile::write(path, text);
 }
 
-void Refused()
-{
-    UpgradeTransfer::NotTaken(Owner);
-    WriteLog();
-    RestoreUpdateFailInfo(current().get().ReplacedRecord);
-    failRunningTargets();
-}
-
 } // namespace UpdateRun
 
 // Runs on the device library's upgrade thread.
-int UpdateCallback(unsigned char *message)
+void UpdateCallback(const UpdateRun::Run &run, UpgradeTransfer::Message message, int value)
 {
-    if (!message || message[0] != 7 || (message[1] != 1 && message[1] != 2))
-        return 0;
-    const bool written = message[2] == 1;
-    switch (UpgradeTransfer::ClaimMessage(Owner, watchdog, message)) {
-    case UpgradeTransfer::Claim::None:
+    const bool written = value == 1;
+    switch (message) {
+    case UpgradeTransfer::Message::Progress:
+        progress(value);
         break;
-    case UpgradeTransfer::Claim::Progress:
-        progress(message[2]);
+    case UpgradeTransfer::Message::End:
+        ended(run, written);
         break;
-    case UpgradeTransfer::Claim::End:
-        ended(current().get(), written);
+    case UpgradeTransfer::Message::LateEnd:
+        lateEnded(run, written);
         break;
-    case UpgradeTransfer::Claim::LateEnd:
-        lateEnded(current().get(), written);
+    case UpgradeTransfer::Message::LeftBehindEnd:
+        // The dialogs and the labels show another run by now; the mouse's version is its own.
+        if (written)
+            keepVersion(run);
+        else
+            UpdateRun::WriteLog();
         break;
     }
-    return 0;
 }

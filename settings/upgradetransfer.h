@@ -1,96 +1,116 @@
 #pragma once
 
+#include "platform/devicelib/devicelib.h"
 #include "settings/upgradewatchdog.h"
 
 #include <QByteArray>
 #include <QString>
 
-// The one firmware image the device library writes, for the update engine or for the repair. The
-// library writes one image at a time, and its upgrade callback carries nothing that names a
-// transfer: so the program too hands it one image at a time, and every message that comes belongs
-// to the one transfer open. A transfer the silence check gave up on (a busy machine can hold it up
-// past the limit and then let it write the device) stays open until its end comes, its device
-// leaves, or the program ends; no new transfer of either owner begins meanwhile, and a start is
-// told that the previous transfer has not ended yet.
+#include <functional>
+
+// The firmware images the device library writes, for the update engine or for the repair, and the
+// failure record each keeps while its device may be cut off in boot mode.
 //
-// One state for the whole process, under its own lock. What an end settles (the transfer's
-// record, target and version) its owner keeps: nothing can change it while a transfer is open.
+// The library's upgrade callback carries nothing that names a transfer, but the library calls back
+// on the function it was handed with the image. So each transfer takes one of a few fixed entry
+// points, and keeps it until its end has come: whatever left or began meanwhile, an end that comes
+// through it settles that transfer and nothing else.
+//
+// One image is written at a time. A transfer the silence check gave up on (a busy machine can hold
+// it up past the limit and then let it write the device) keeps its entry point until its end
+// comes; no new transfer begins while its device is still there, and a start is told that the
+// previous transfer has not ended yet. Once its device has left, a new transfer may begin through
+// another entry point; the old one's end then settles its own record, and tells no one of a
+// success: the dialogs show the run begun since.
+//
+// A transfer's record is its own: written as it begins; taken back (with the record it replaced
+// restored) when the library refuses the image; at its end removed when the image went through,
+// or written again when it failed in time. A late end that failed leaves it as it is. Removed
+// only while no other open transfer writes a record of the same target, whose record it then is.
+//
+// One state per entry point, under one lock:
 //
 //   state    what it means                         goes to  when, by whom
-//   Idle     no image with the library, and no     Writing  Begin: the owner, just before
-//            end awaited                                    UsbUpgrade_Start (GUI thread)
-//   Writing  the library may be writing the        Ending   ClaimMessage of its end: the
-//            owner's image; its messages count              owner's callback
-//                                                  GivenUp  GiveUpIfSilent: the owner's
+//   Free     no image with the library through it  Writing  Begin: the owner, just before
+//                                                           UsbUpgrade_Start (GUI thread)
+//   Writing  the library may be writing the        Ending   its end comes (upgrade thread)
+//            image; its messages count             GivenUp  GiveUpIfSilent: the owner's
 //                                                           silence check (GUI thread)
-//                                                  Idle     NotTaken: the library refused
+//                                                  Free     NotTaken: the library refused
 //                                                           the image (GUI thread)
-//   GivenUp  the owner told the failure for the    Ending   ClaimMessage of its late end
-//            library's silence; the end is         Idle     MayBegin: its device has left
-//            awaited, and every start refused               (GUI thread)
-//   Ending   the end came: its owner settles the   Idle     Settled: the owner's callback,
-//            record (and, for a late end, what it           once the record is settled
-//            tells); every start is refused
+//   GivenUp  the owner told the failure for the    Ending   its end comes (upgrade thread)
+//            library's silence; its end is awaited
+//   Ending   the end came: its record is being     Free     once the record is settled,
+//            settled                                        before the owner hears of the end
 //
-// Any thread, unless said otherwise; the lock is never held across a library call or an emission.
+// A new transfer begins only while no transfer is Writing or Ending, every GivenUp one's device
+// has left, and an entry point is Free. Any thread, unless said otherwise; the lock is never held
+// across a library call, a file write or an emission.
 class UpgradeTransfer
 {
 public:
+    // The entry points: the one being written, and those given up on whose devices left while
+    // the library may still owe their ends.
+    static constexpr int Count = 4;
+
     enum class State
     {
-        Idle,
+        Free,
         Writing,
         GivenUp,
         Ending,
     };
-    enum class Owner
+
+    // What the library said of a transfer, as its owner hears of it once the record is settled.
+    enum class Message
     {
-        Update,
-        Repair,
-    };
-    // What a message of the upgrade callback is to its owner.
-    enum class Claim
-    {
-        // None of the owner's: no transfer of its own is open, or the message is no end of one.
-        None,
-        // Progress of the image being written; the silence starts over.
+        // Progress of the image being written; the value is the percentage.
         Progress,
-        // The end of the image being written.
+        // The end of the image being written; the value is 1 when it went through.
         End,
-        // The end of the transfer the silence check gave up on.
+        // The end of the transfer the silence check gave up on, no other begun since.
         LateEnd,
+        // The end of a transfer given up on whose device left, another begun since: the dialogs
+        // show that one, so this end tells no one.
+        LeftBehindEnd,
+    };
+    // Called on the library's upgrade thread, never under the lock.
+    using Receiver = std::function<void(Message message, int value)>;
+
+    enum class Began
+    {
+        Yes,
+        // A transfer has not ended yet: the image waits for it.
+        PreviousNotEnded,
+        // The failure record could not be written: the image must not be handed over, as nothing
+        // could repair a device cut off in the middle of it. The registry is as it was.
+        RecordNotWritten,
     };
 
-    // Whether a new transfer may begin now: nothing is open. A transfer given up on whose device
-    // has left (nothing waits in boot mode for its image, and no device of its record is plugged
-    // in) counts as ended: its record stays. GUI thread: it asks the devices.
+    // Whether a new transfer may begin now. GUI thread: it asks the devices whether those of the
+    // transfers given up on have left.
     static bool MayBegin();
-    // The owner's stage has written `record` and hands `image` to the library next: its messages
-    // count from now, and the silence is measured from `nowMs`, a reading of the watchdog's clock.
-    // Only after MayBegin, on the GUI thread, which alone begins transfers.
-    static void Begin(Owner owner, UpgradeWatchdog &watchdog, qint64 nowMs, const QString &record,
-                      const QByteArray &image);
-    // The library refused the image: nothing of it will report.
-    static void NotTaken(Owner owner);
-    // Whose `message` ({7, 1 or 2, value}) is. A message of the image being written starts the
-    // silence over. An end moves the transfer to Ending: its owner settles it and then calls
-    // Settled. The library's upgrade thread.
-    static Claim ClaimMessage(Owner owner, UpgradeWatchdog &watchdog, const unsigned char *message);
-    static void Settled(Owner owner);
+    // Opens a transfer that writes `image` and keeps `record`: the record is written (and what it
+    // replaced kept, unless that device is current by now), the silence is measured from `nowMs`,
+    // a reading of `watchdog`'s clock, and every message of the library through the transfer's
+    // entry point goes to `receiver`. `*transfer` receives its number. GUI thread, which alone
+    // begins transfers.
+    static Began Begin(UpgradeWatchdog &watchdog, qint64 nowMs, const QString &record,
+                       const QByteArray &image, Receiver receiver, int *transfer);
+    // The function to hand to UsbUpgrade_Start with the transfer's image.
+    static UsbUpgradeCallback EntryPoint(int transfer);
+    // The library refused the image: nothing of it will report, and the device holds what it held
+    // before, so the record the transfer replaced comes back. GUI thread.
+    static void NotTaken(int transfer);
     // The owner's silence check with a reading of the watchdog's clock taken before the lock: true
-    // when the image being written has been silent for the limit. The transfer is then given up on
-    // and stays open for its end. GUI thread.
-    static bool GiveUpIfSilent(Owner owner, const UpgradeWatchdog &watchdog, qint64 nowMs);
+    // when the transfer, still being written, has been silent for the limit. It is then given up
+    // on, and keeps its entry point until its end comes. GUI thread.
+    static bool GiveUpIfSilent(int transfer, const UpgradeWatchdog &watchdog, qint64 nowMs);
 
-    static State Now();
-    // Tests only: a test function starts as the program does, with no transfer open, whatever the
-    // one before it left with a library that never ended its transfer.
+    static State Now(int transfer);
+    // The transfers not Free, in words ("" when none): for a test that checks none is left open.
+    static QString OpenTransfers();
+    // Tests only, for a library that will never end what it took (a silent one, or a bus loaded
+    // anew): every entry point is free again.
     static void ForgetForTests();
-
-private:
-    State m_state = State::Idle;
-    Owner m_owner = Owner::Update;
-    // The open transfer's record and image: which device it writes, to know when it has left.
-    QString m_record;
-    QByteArray m_image;
 };

@@ -10,9 +10,9 @@
 #include "platform/devicelib/devicelib.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "platform/inifile.h"
-#include "settings/upgradetransfer.h"
 #include "tests/linksupport/readdevice.h"
 #include "tests/support/librarycallbacks.h"
+#include "tests/support/transferleftopen.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,8 +29,6 @@ SettingsBench::SettingsBench(const QByteArray &deviceSet) : LinkBench(deviceSet)
     if (FormSettingTexts.rowCount() == 0)
         LoadLanguageFiles();
     DeviceState::instance()->WriteEnabled = 1;
-    // A firmware transfer an earlier test left open belongs to devices this bus no longer has.
-    UpgradeTransfer::ForgetForTests();
     QStringList shared = QDir(AppDir::path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     shared.removeAll(QStringLiteral("bin"));
     useAppFolder(shared);
@@ -38,6 +36,7 @@ SettingsBench::SettingsBench(const QByteArray &deviceSet) : LinkBench(deviceSet)
 
 SettingsBench::~SettingsBench()
 {
+    FailIfTransferLeftOpen();
     // The devices are quiet before the shipped Config.ini comes back.
     stop();
     if (m_ownConfig)

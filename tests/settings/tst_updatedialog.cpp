@@ -405,8 +405,8 @@ private slots:
     // have ended the update the dialog says that the update went through after all (or, as the
     // check follows the device that came back, that the firmware is current). A receiver whose
     // mouse was still to follow ends the update there: the mouse is not written, nothing says the
-    // update went through, and the dialog, following the receiver that came back, offers the
-    // mouse's update.
+    // update went through, and the dialog turns to the mouse's update, saying that the receiver
+    // was written and the mouse was not.
     void transferThatEndsAfterTheUpdateGaveUp_data()
     {
         QTest::addColumn<QByteArray>("mouseVersion");
@@ -510,9 +510,13 @@ private slots:
         if (!wentThrough) {
             QVERIFY(waitForLibraryCallbacks());
             QCOMPARE(b.hub->count(2), 0);
-            QVERIFY2(waited([] { return message() == dialog()->ReadyText; }),
-                     qPrintable(QStringLiteral("the dialog shows \"%1\", not the mouse's update")
-                                    .arg(message())));
+            QVERIFY2(waited([] {
+                         return message() == dialog()->ReceiverWrittenText &&
+                                button("NewHong_2")->text() == dialog()->RepairButtonText;
+                     }),
+                     qPrintable(QStringLiteral("the dialog shows \"%1\" with \"%2\", not the "
+                                               "mouse's update after the receiver written")
+                                    .arg(message(), button("NewHong_2")->text())));
             QCOMPARE(state().MouseUpdateState.load(), 0);
             QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("Mouse1")), 0x0104);
             return;

@@ -8,6 +8,7 @@
 #include "settings/formsetting.h"
 #include "settings/updaterepair.h"
 #include "settings/updaterun.h"
+#include "settings/upgradetransfer.h"
 #include "settings/upgradewatchdog.h"
 #include "shell/dialogs/updatewarning.h"
 #include "tests/settings/updatebench.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMutex>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
@@ -82,16 +84,18 @@ QList<int> steps(int from, int to, int by)
     return values;
 }
 
-// A receiver image for the shipped receiver's class whose firmware no longer matches its
-// checksum: found by the program, which reads no integrity fields, refused by the device.
-[[nodiscard]] bool writeDamagedReceiverImage(const QString &appFolder)
+// An image whose firmware no longer matches its checksum: found by the program, which reads no
+// integrity fields, refused by the device. By default the shipped receiver's class.
+[[nodiscard]] bool writeDamagedImage(const QString &appFolder,
+                                     int target = FirmwareHeader::ReceiverTarget,
+                                     quint32 version = 0x0102, const char *modelName = "ZR35_RX4K")
 {
     FirmwareHeader header;
-    header.Version = 0x0102;
-    header.Target = FirmwareHeader::ReceiverTarget;
+    header.Version = version;
+    header.Target = std::uint8_t(target);
     header.Cid = 12;
     header.Mid = 10;
-    header.ModelName = "ZR35_RX4K";
+    header.ModelName = modelName;
     const std::vector<std::uint8_t> payload(2048, 0x5A);
     std::vector<std::uint8_t> image = header.Write(payload.data(), payload.size());
     image.back() ^= 0xFF;
@@ -376,7 +380,7 @@ private slots:
         // The library has something to say: it refused an image that is no image at all.
         const QByteArray noImage(16, 'x');
         QVERIFY(!UsbUpgrade_Start(reinterpret_cast<const unsigned char *>(noImage.constData()),
-                                  noImage.size(), &UpdateCallback, 10000));
+                                  noImage.size(), UpgradeTransfer::EntryPoint(0), 10000));
         const QString failure =
             FailedSaveKeepsTheFile(path, 4, [] { return UpdateRun::WriteLog(); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -398,7 +402,7 @@ private slots:
             RegistryValues::SetUpdateFailInfo(before);
         UpdateBench b(olderDevices("0x0105"), false);
         QVERIFY(b.bench.ok());
-        QVERIFY(writeDamagedReceiverImage(b.bench.appFolder()));
+        QVERIFY(writeDamagedImage(b.bench.appFolder()));
         QVERIFY(b.open(cable(), CableKind));
         QCOMPARE(int(state().ReceiverFirmwareNew.load()), 1);
 
@@ -557,6 +561,17 @@ private slots:
                                 .arg(QString::fromLatin1(updateLog().toPercentEncoding(" ")))));
         QCOMPARE(int(state().ReceiverFirmwareNew.load()), 0);
         QCOMPARE(int(state().UpdateIdle.load()), 1);
+
+        // This library never ends what it took: the failed end it owes is sent here, through the
+        // transfer's own entry point. It changes nothing, and closes the transfer.
+        QCOMPARE(UpgradeTransfer::Now(0), UpgradeTransfer::State::GivenUp);
+        unsigned char late[] = {7, 2, 0};
+        UpgradeTransfer::EntryPoint(0)(late);
+        QVERIFY2(UpgradeTransfer::OpenTransfers().isEmpty(),
+                 qPrintable(UpgradeTransfer::OpenTransfers()));
+        QCOMPARE(b.hub->progress, (QList<QPair<int, int>>{{0, 1}}));
+        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
+        QCOMPARE(state().ReceiverUpdateState.load(), 3);
     }
 
     // The engine looks at the library's silence just as the transfer ends well: it finds the
@@ -858,6 +873,158 @@ private slots:
         QCOMPARE(b.hub->count(2), 1);
         QCOMPARE(b.hub->labels, QStringList{"0 v1.02"});
         QTRY_COMPARE_EXPECTED(message(), state().UpdateDialog->RepairDoneText);
+    }
+
+    // The engine gives up on the receiver's transfer while the library, too busy, holds its end
+    // back; the receiver is unplugged, so that end is no longer waited for, and the mouse's
+    // update is handed over. Then the library sends the ends: the receiver's, which wrote it or
+    // not, and the mouse's, which fails at 60 % or goes through. Each settles its own transfer:
+    // the receiver's tells no one, as the dialog shows the mouse's run by then, and the mouse's
+    // result, record, version and words are its own.
+    void endOfATransferLeftBehind_data()
+    {
+        QTest::addColumn<bool>("receiverWritten");
+        QTest::addColumn<bool>("mouseWritten");
+        QTest::newRow("the receiver written, the mouse fails") << true << false;
+        QTest::newRow("the receiver failed, the mouse fails") << false << false;
+        QTest::newRow("the receiver written, the mouse written") << true << true;
+        QTest::newRow("the receiver failed, the mouse written") << false << true;
+    }
+    void endOfATransferLeftBehind()
+    {
+        QFETCH(bool, receiverWritten);
+        QFETCH(bool, mouseWritten);
+        UpdateBench b(olderDevices(), true, 20);
+        QVERIFY(b.bench.ok());
+        QVERIFY(b.open(cable(), CableKind));
+        state().UpdateStageCount = 1;
+        const QString mouseVerBefore = mouseVer();
+        const MeetingClock meeting;
+        SimulationControl::holdUpgradeEnds(true);
+        const auto letGo = qScopeGuard([] {
+            SimulationControl::holdUpgradeEnds(false);
+            waitForUpgradeEnds();
+        });
+        if (!receiverWritten)
+            SimulationControl::failNextUpgradeAt(60);
+
+        b.page->on_Receive_clicked();
+        QVERIFY2(QTest::qWaitFor([] { return SimulationControl::heldUpgradeEnds() == 1; },
+                                 WaitLimit::ExpectedMs),
+                 "the receiver's transfer never came to its end");
+        SilenceNowMs += UpgradeWatchdog::LimitMs;
+        QVERIFY2(b.waitForEnd(), "the update never ended once the library fell silent");
+        QCOMPARE(state().ReceiverUpdateState.load(), 3);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverFailure);
+
+        QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), false));
+        if (!mouseWritten)
+            SimulationControl::failNextUpgradeAt(60);
+        b.hub->progress.clear();
+        b.page->on_Mouse_clicked();
+        QVERIFY2(
+            QTest::qWaitFor(
+                [] {
+                    return SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size() == 2;
+                },
+                WaitLimit::ExpectedMs),
+            qPrintable(QStringLiteral("the mouse's image was not handed over once the "
+                                      "receiver had left; the dialog says \"%1\"")
+                           .arg(message())));
+        QCOMPARE(RegistryValues::UpdateFailInfo(), QStringLiteral("210,4,12,10"));
+
+        SimulationControl::holdUpgradeEnds(false);
+        QVERIFY2(b.waitForEnd(), "the mouse's update never ended");
+        QVERIFY2(waitForUpgradeEnds(), "the library never sent every end");
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")),
+                 receiverWritten ? 0x0102 : 0x0101);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("M")), mouseWritten ? 0 : 1);
+        const int mouseState = state().MouseUpdateState.load();
+        QVERIFY2(mouseState == (mouseWritten ? 2 : 3),
+                 qPrintable(QStringLiteral("the mouse's update state is %1").arg(mouseState)));
+        QVERIFY2(b.hub->count(2) == (mouseWritten ? 1 : 0),
+                 qPrintable(QStringLiteral("success was said %1 times, failure %2 times")
+                                .arg(b.hub->count(2))
+                                .arg(b.hub->count(1))));
+        QCOMPARE(b.hub->count(1), mouseWritten ? 0 : 1);
+        // A mouse that failed keeps its record. One written brings back the receiver's record it
+        // replaced, unless the receiver's own end said it was written.
+        const QString record = RegistryValues::UpdateFailInfo();
+        const QString expected = !mouseWritten     ? QStringLiteral("210,4,12,10")
+                                 : receiverWritten ? QString()
+                                                   : ReceiverFailure;
+        QVERIFY2(record == expected,
+                 qPrintable(QStringLiteral("the record is \"%1\", not \"%2\", with the mouse "
+                                           "in %3 mode")
+                                .arg(record, expected,
+                                     SimulationControl::bootMode(QStringLiteral("M")) != 0
+                                         ? QStringLiteral("boot")
+                                         : QStringLiteral("normal"))));
+        QVERIFY2(
+            mouseVer() == (mouseWritten ? QStringLiteral("v1.05") : mouseVerBefore),
+            qPrintable(QStringLiteral("the mouse's version is kept as \"%1\"").arg(mouseVer())));
+        // The receiver's end changed nothing the page shows.
+        QCOMPARE(state().ReceiverUpdateState.load(), 3);
+        QVERIFY2(!b.hub->labels.contains(QStringLiteral("0 v1.02")),
+                 "the page was told the version of a receiver that had left");
+    }
+
+    // Both devices were to be updated. The engine gives up on the receiver's transfer, and the
+    // transfer then writes the receiver after all: the dialog's failure gives way to the words
+    // that the receiver was written and the mouse was not, its bar at half way; no stage follows.
+    void receiverWrittenLateWithTheMouseToFollow()
+    {
+        UpdateBench b(olderDevices(), true, 20);
+        QVERIFY(b.bench.ok());
+        QVERIFY(b.open(cable(), CableKind));
+        state().UpdateStageCount = 2;
+        GivenUpTransfer transfer(b, [&b] { b.page->on_Receive_clicked(); });
+        QVERIFY2(transfer.failure().isEmpty(), qPrintable(transfer.failure()));
+        QCOMPARE(b.hub->count(1), 1);
+
+        transfer.letGo();
+        QVERIFY2(waitForUpgradeEnds(), "the held transfer never ended");
+        QTRY_COMPARE_EXPECTED(message(), state().UpdateDialog->ReceiverWrittenText);
+        QCOMPARE(child<QProgressBar>(State().UpdateDialog, "progressBar_2")->value(), 50);
+        QCOMPARE(state().ReceiverUpdateState.load(), 2);
+        QCOMPARE(state().MouseUpdateState.load(), 0);
+        QCOMPARE(b.hub->count(2), 0);
+        QVERIFY2(RegistryValues::UpdateFailInfo().isEmpty(),
+                 qPrintable(QStringLiteral("the record \"%1\" is left after the receiver was "
+                                           "written")
+                                .arg(RegistryValues::UpdateFailInfo())));
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 1);
+    }
+
+    // Both devices were to be updated: the receiver is written, and the library refuses the
+    // mouse's image, whose firmware does not match its checksum. The end says that the receiver
+    // was written and the mouse was not, not that nothing could be written; the mouse keeps its
+    // firmware and no record names it.
+    void mouseImageRefusedAfterTheReceiver()
+    {
+        UpdateBench b(olderDevices(), false);
+        QVERIFY(b.bench.ok());
+        writeFirmwareImage(b.bench.appFolder(), QStringLiteral("receiver.bin"),
+                           FirmwareHeader::ReceiverTarget, 0x0102, "ZR35_RX4K");
+        QVERIFY(writeDamagedImage(b.bench.appFolder(), FirmwareHeader::MouseTarget, 0x0105,
+                                  "ZR35_M10"));
+        QVERIFY(b.open(cable(), CableKind));
+        QCOMPARE(int(state().MouseFirmwareNew.load()), 1);
+        state().UpdateStageCount = 2;
+
+        b.page->on_Receive_clicked();
+        QVERIFY(b.waitForEnd());
+        QCOMPARE(state().ReceiverUpdateState.load(), 2);
+        QCOMPARE(state().MouseUpdateState.load(), 3);
+        QVERIFY2(updateLog().contains("Cause: firmware checksum wrong"),
+                 qPrintable(QStringLiteral("the update log holds \"%1\"")
+                                .arg(QString::fromLatin1(updateLog()))));
+        QTRY_COMPARE_EXPECTED(message(), state().UpdateDialog->ReceiverWrittenText);
+        QVERIFY2(b.hub->count(1) == 0, "the end said that nothing could be written");
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
+        QCOMPARE(SimulationControl::bootMode(QStringLiteral("M")), 0);
+        QCOMPARE(RegistryValues::UpdateFailInfo(), QString());
     }
 };
 

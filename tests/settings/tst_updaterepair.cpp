@@ -424,7 +424,8 @@ private slots:
                                 dialog.RepairFailText,        dialog.MouseNotWrittenText,
                                 dialog.MouseCurrentText,      dialog.DeviceCurrentText,
                                 dialog.MouseSilentText,       dialog.PreviousNotEndedText,
-                                dialog.DeviceUnchangedText};
+                                dialog.DeviceUnchangedText,   dialog.ReceiverWrittenText,
+                                dialog.MouseNeedsUpdateText};
         // The file of the failure record, as a user's home folder shows it.
         for (const QString &withFile : {dialog.NotStartedText, dialog.RecordKeptText})
             messages << withFile.arg(QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini"));

@@ -13,7 +13,6 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "platform/registry.h"
 #include "settings/updatepace.h"
-#include "settings/upgradetransfer.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
@@ -23,6 +22,7 @@
 #include "tests/support/child.h"
 #include "tests/support/helperchecks.h"
 #include "tests/support/librarycallbacks.h"
+#include "tests/support/transferleftopen.h"
 #include "tests/support/waitlimit.h"
 
 #include <QDir>
@@ -50,11 +50,14 @@ const QByteArray LoneReceiverSet = "[R]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=
 
 HomeBench::HomeBench(const QByteArray &deviceSet) : LinkBench(deviceSet)
 {
-    // A firmware transfer an earlier test left open belongs to devices this bus no longer has.
-    UpgradeTransfer::ForgetForTests();
     storeMouseVersion(QString());
     useAppFolder({QStringLiteral("Language"), QStringLiteral("Picture"),
                   QStringLiteral("usersetting"), QStringLiteral("driver_sensor.h")});
+}
+
+HomeBench::~HomeBench()
+{
+    FailIfTransferLeftOpen();
 }
 
 void shortenFixedDelays()

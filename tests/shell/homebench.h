@@ -25,6 +25,8 @@ class HomeBench : public LinkBench
 {
 public:
     explicit HomeBench(const QByteArray &deviceSet);
+    // A firmware transfer the test left open fails it (FailIfTransferLeftOpen).
+    ~HomeBench() override;
 
     // Firmware image `name` in <app>/bin: its header's target, version word, customer, model and
     // model name (the Config.ini name, e.g. "ZR35_M10").

@@ -178,6 +178,16 @@ const QHash<QString, std::function<void(UpDateRepair &)>> &updateLayouts()
              d.ResetUi();
              d.ShowDeviceUnchanged(true);
          }},
+        {QStringLiteral("receiver written, mouse not"),
+         [](UpDateRepair &d) {
+             d.ShowRunning();
+             emit PostMsg::GetInstance()->SigAutoRepair(RepairRun::ReceiverWrittenMouseNot);
+         }},
+        {QStringLiteral("mouse needs its update"),
+         [](UpDateRepair &d) {
+             d.ShowRunning();
+             emit PostMsg::GetInstance()->SigAutoRepair(RepairRun::MouseNeedsUpdate);
+         }},
     };
     return layouts;
 }

@@ -8,6 +8,7 @@
 #include "platform/devicelib/simulationcontrol.h"
 #include "settings/repairrun.h"
 #include "settings/updaterepair.h"
+#include "settings/upgradetransfer.h"
 #include "shell/dialogchange.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
@@ -513,8 +514,13 @@ private slots:
         QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairFailText);
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
         QVERIFY(flagsRestored());
+        // This library never ends what it took: the failed end it owes is sent here, through the
+        // transfer's own entry point, and closes the transfer.
+        QCOMPARE(UpgradeTransfer::Now(0), UpgradeTransfer::State::GivenUp);
         unsigned char late[] = {7, 2, 0};
-        RepairCallback(late);
+        UpgradeTransfer::EntryPoint(0)(late);
+        QVERIFY2(UpgradeTransfer::OpenTransfers().isEmpty(),
+                 qPrintable(UpgradeTransfer::OpenTransfers()));
         QVERIFY2(!ends.done(), "a failed end after the repair gave up was told as a repair that "
                                "went through");
         QVERIFY(flagsRestored());
@@ -528,9 +534,10 @@ private slots:
     // whether the user closed the dialog on the failure or not, and settles that stage alone. One
     // that wrote its device removes the stage's record; when the repaired device was written, the
     // dialog tells that the repair went through after all, and Repair is no longer offered. A
-    // receiver stage that ends so ends the repair: the mouse, which was to follow, was not
-    // written, and the end says so; a mouse the record named keeps its record and Repair, and the
-    // failure stands. A failed end leaves the record, the failure and Repair as they were.
+    // receiver stage that ends so ends the repair, and the end says what the mouse, which was to
+    // follow, says now, as the repair would have found it: current, or not written, with Repair
+    // offered again when its record is back (a mouse waiting in boot mode), or its update to do.
+    // A failed end leaves the record, the failure and Repair as they were.
     void stageThatEndsAfterTheRepairGaveUp_data()
     {
         QTest::addColumn<QByteArray>("devices");
@@ -552,14 +559,18 @@ private slots:
             const char *dialog = closed ? ", the dialog closed" : "";
             QTest::addRow("the receiver repaired, its transfer held%s", dialog)
                 << ReceiverFailed << ReceiverRecord << "R" << 5 << closed << true
-                << int(RepairRun::MouseNotWritten) << QString() << 0x0104;
+                << int(RepairRun::MouseNeedsUpdate) << QString() << 0x0104;
             QTest::addRow("the receiver repaired, the mouse's transfer held%s", dialog)
                 << ReceiverFailed << ReceiverRecord << "M" << 55 << closed << true
                 << int(RepairRun::Repaired) << QString() << 0x0105;
         }
+        QTest::newRow("the receiver repaired late, the mouse current")
+            << QByteArray(Receiver + "BootMode=true\n" + CurrentMouse + "Cable=true\n")
+            << ReceiverRecord << "R" << 5 << false << true << int(RepairRun::MouseCurrent)
+            << QString() << 0x0105;
         QTest::newRow("the mouse to repair, the receiver's transfer held")
-            << MouseFailed << MouseRecord << "R" << 5 << false << true << int(RepairRun::Failed)
-            << MouseRecord << 0x0104;
+            << MouseFailed << MouseRecord << "R" << 5 << false << true
+            << int(RepairRun::MouseNotWritten) << MouseRecord << 0x0104;
         QTest::newRow("the receiver to repair, its transfer held, then failed")
             << receiverFails << ReceiverRecord << "R" << 5 << false << false
             << int(RepairRun::Failed) << ReceiverRecord << 0x0104;
@@ -637,15 +648,18 @@ private slots:
         const QList<int> told = end == RepairRun::Failed ? QList<int>{RepairRun::Failed}
                                                          : QList<int>{RepairRun::Failed, end};
         const auto shown = [](const QList<int> &results) {
-            static const QStringList names = {
-                "repaired",      "failed",       "mouse not written",  "not started",
-                "mouse current", "mouse silent", "previous not ended", "mouse image unread"};
+            static const QStringList names = {"repaired",           "failed",
+                                              "mouse not written",  "not started",
+                                              "mouse current",      "mouse silent",
+                                              "previous not ended", "mouse image unread",
+                                              "receiver written",   "mouse needs its update"};
             QStringList texts;
             for (int result : results)
                 texts << names.value(result, QString::number(result));
             return texts.join(QStringLiteral(", "));
         };
-        QVERIFY2(ends.repaired() == told,
+        // What the mouse says is asked on the GUI thread once the end came.
+        QVERIFY2(waited([&] { return ends.repaired() == told; }),
                  qPrintable(QStringLiteral("the dialogs were told the ends %1, not %2")
                                 .arg(shown(ends.repaired()), shown(told))));
         QVERIFY2(ends.done() == (end == RepairRun::Repaired),
@@ -663,12 +677,22 @@ private slots:
             button(dialog, "CloseButton")->click();
             QVERIFY(!dialog->isVisible());
         } else {
-            const QString expected =
-                end == RepairRun::Repaired ? dialog->RepairDoneText : dialog->MouseNotWrittenText;
+            const QMap<int, QString> texts = {
+                {RepairRun::Repaired, dialog->RepairDoneText},
+                {RepairRun::MouseNotWritten, dialog->MouseNotWrittenText},
+                {RepairRun::MouseCurrent, dialog->MouseCurrentText},
+                {RepairRun::MouseNeedsUpdate, dialog->MouseNeedsUpdateText}};
+            const QString expected = texts.value(end);
             QVERIFY2(waited([&] { return message(dialog) == expected; }),
                      qPrintable(QStringLiteral("the dialog shows \"%1\" after the held stage's "
                                                "end, not \"%2\"")
                                     .arg(message(dialog), expected)));
+            // The bar says how much of the repair went through: all of it, or the receiver's
+            // half; closing the dialog then tells the page whether its firmware is current.
+            const int bar = child<QProgressBar>(dialog, QStringLiteral("progressBar_2"))->value();
+            const int whole =
+                end == RepairRun::Repaired || end == RepairRun::MouseCurrent ? 100 : 50;
+            QVERIFY2(bar == whole, qPrintable(QStringLiteral("the bar stands at %1 %").arg(bar)));
             QVERIFY(closesWithOk(dialog));
         }
         const bool receiverWritten = written || held == QLatin1String("M");
@@ -681,7 +705,7 @@ private slots:
     // again and starts it: nothing is handed over, and the dialog says the previous transfer has
     // not ended yet. The stage's end then settles that stage, as the repair that began it would
     // have: the receiver written, its record goes, and the mouse, which was to follow, was not
-    // written; Repair is no longer offered.
+    // written and needs its update; Repair is no longer offered.
     void startWhileAGivenUpStageGoesOn()
     {
         RegistryValues::SetUpdateFailInfo(ReceiverRecord);
@@ -741,9 +765,10 @@ private slots:
                  qPrintable(QStringLiteral("the record \"%1\" is left after the receiver was "
                                            "written")
                                 .arg(RegistryValues::UpdateFailInfo())));
-        QCOMPARE(ends.repaired(), (QList<int>{RepairRun::Failed, RepairRun::MouseNotWritten}));
+        QTRY_COMPARE_EXPECTED(ends.repaired(),
+                              (QList<int>{RepairRun::Failed, RepairRun::MouseNeedsUpdate}));
         QVERIFY2(!ends.done(), "the repair was told as one that went through, the mouse unwritten");
-        QTRY_COMPARE_EXPECTED(message(dialog), dialog->MouseNotWrittenText);
+        QTRY_COMPARE_EXPECTED(message(dialog), dialog->MouseNeedsUpdateText);
         QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
         QVERIFY2(flagsRestored(), qPrintable(runFlags()));
         QVERIFY(closesWithOk(dialog));

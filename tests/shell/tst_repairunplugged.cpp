@@ -31,8 +31,8 @@ private slots:
     // receiver is written, and the home page sees it go. Plugged back in before the receiver's
     // end while the GUI thread is held (as under load, so that the list cannot show the cable
     // again before the end is handled), or only after the end: the mouse gets its image all the
-    // same. Not plugged back within the limit: the mouse was not written, and the dialog says so,
-    // never that the firmware was written.
+    // same. Not plugged back within the limit: the mouse was not written, and the dialog says so
+    // and that its update is to do, never that the firmware was written.
     void mouseStageAskedOfTheMouse_data()
     {
         QTest::addColumn<int>("cable");
@@ -100,10 +100,11 @@ private slots:
         // The end layout, whose last step gives the close button back.
         QTRY_VERIFY_EXPECTED(button(dialog, "CloseButton")->isEnabled());
         QVERIFY(flagsRestored());
-        QCOMPARE(message(dialog), written ? dialog->RepairDoneText : dialog->MouseNotWrittenText);
+        // No record is left that Repair could write the mouse by: its update does.
+        QCOMPARE(message(dialog), written ? dialog->RepairDoneText : dialog->MouseNeedsUpdateText);
         QCOMPARE(ends.done(), written);
         QCOMPARE(ends.repaired(),
-                 QList<int>{written ? RepairRun::Repaired : RepairRun::MouseNotWritten});
+                 QList<int>{written ? RepairRun::Repaired : RepairRun::MouseNeedsUpdate});
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")),
                  written ? 0x0105 : 0x0104);
