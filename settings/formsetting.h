@@ -202,6 +202,9 @@ private:
     // What a step does when it finds no image it can read for its target, but something under an
     // image's name it cannot read (ReceiverImagesUnread, MouseImagesUnread).
     void ImageUnread(int target);
+    // No image was taken for the target: ImageUnread when one may have been there unread, else
+    // NothingToInstall.
+    void NoImageTaken(int target);
     void NoSingleDevice(int target, int count);
     // The target's upgrade does not start: its failure record could not be written (nothing could
     // repair a device cut off in the middle of it; the dialog names the file), or another

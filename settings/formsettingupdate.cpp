@@ -7,6 +7,7 @@
 #include "core/devicediscovery.h"
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/hotplug.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
@@ -256,7 +257,13 @@ void FormSetting::PrepareUpdate(int target, const QString &versionText)
     }
     if (found || receiverCode == 0)
         UpdateStep = Start;
-    else if (!(target == ReceiverTarget ? ReceiverImagesUnread : MouseImagesUnread).isEmpty())
+    else
+        NoImageTaken(target);
+}
+
+void FormSetting::NoImageTaken(int target)
+{
+    if (!(target == ReceiverTarget ? ReceiverImagesUnread : MouseImagesUnread).isEmpty())
         ImageUnread(target);
     else
         NothingToInstall(target);
@@ -303,7 +310,7 @@ void FormSetting::StartUpgrade(int target, const QString &versionText)
                                  config->value(group, QStringLiteral("DM")), cid, ConfigMid);
     }
     if (!taken) {
-        NothingToInstall(target);
+        NoImageTaken(target);
         return;
     }
 
@@ -378,6 +385,8 @@ void FormSetting::EndUpdate(int target)
         }
     }
     EndDialogRun();
+    // The home page may show already: its Repair follows the record now that no run is under way.
+    ShowRepairOfferAgain();
 }
 
 void FormSetting::NothingToInstall(int target)

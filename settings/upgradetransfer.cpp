@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -102,10 +103,14 @@ void settleRecord(const Claimed &c, bool written)
     }
 }
 
+std::atomic<void (*)(int)> onCloseForTests{nullptr};
+
 // The entry point is free again. A device written is no longer one whose record another transfer
 // would bring back.
 void close(int number, const QString &record, bool written)
 {
+    if (void (*onClose)(int) = onCloseForTests.load())
+        onClose(number);
     shared().with([number, &record, written](Transfers &t) {
         t.at[std::size_t(number)] = Transfer();
         if (!written)
@@ -279,6 +284,11 @@ QString UpgradeTransfer::OpenTransfers()
                         .arg(QLatin1String(stateName(transfer.state)), transfer.record);
     }
     return said.join(QStringLiteral(", "));
+}
+
+void UpgradeTransfer::SetOnCloseForTests(void (*onClose)(int transfer))
+{
+    onCloseForTests = onClose;
 }
 
 void UpgradeTransfer::ForgetForTests()

@@ -110,6 +110,9 @@ public:
     static State Now(int transfer);
     // The transfers not Free, in words ("" when none): for a test that checks none is left open.
     static QString OpenTransfers();
+    // Tests only: called on the library's upgrade thread as a transfer's entry point is freed at
+    // its end, before its owner hears of the end; null for none.
+    static void SetOnCloseForTests(void (*onClose)(int transfer));
     // Tests only, for a library that will never end what it took (a silent one, or a bus loaded
     // anew): every entry point is free again.
     static void ForgetForTests();

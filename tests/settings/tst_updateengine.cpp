@@ -17,6 +17,7 @@
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unreadablefile.h"
 #include "tests/support/waitlimit.h"
 
 #include <QApplication>
@@ -36,6 +37,10 @@
 #include <functional>
 
 namespace {
+
+// Before any thread of the program starts: a file without read permission is unreadable to this
+// program as to a user's, also under root.
+const bool PermissionsBind = PermissionsBindThisProcess();
 
 constexpr auto &state = State;
 
@@ -1025,6 +1030,82 @@ private slots:
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("M")), 0);
         QCOMPARE(RegistryValues::UpdateFailInfo(), QString());
+    }
+
+    // The mouse's own update, its image there but unreadable: nothing is installed, but the mouse
+    // is not known to be current, so nothing says it is up to date and its next start looks at the
+    // image again.
+    void mouseImageUnreadOnItsOwn()
+    {
+        QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
+        UpdateBench b(olderDevices(), false);
+        QVERIFY(b.bench.ok());
+        writeFirmwareImage(b.bench.appFolder(), QStringLiteral("m10.bin"),
+                           FirmwareHeader::MouseTarget, 0x0105, "ZR35_M10");
+        QVERIFY(makeUnreadable(b.bench.appFolder() + QStringLiteral("/bin/m10.bin")));
+        QVERIFY(b.open(cable(), CableKind));
+        state().UpdateStageCount = 1;
+
+        b.page->on_Mouse_clicked();
+        QVERIFY(b.waitForEnd());
+        QVERIFY2(state().MouseUpdateState.load() == 0,
+                 qPrintable(QStringLiteral("the mouse's update state is %1, as if it had nothing "
+                                           "to install")
+                                .arg(state().MouseUpdateState.load())));
+        QVERIFY2(!b.page->MouseUpToDate, "the mouse counts as up to date");
+        const QString caption = child<QToolButton>(b.page.get(), "Receive_2")->text();
+        QVERIFY2(caption != b.page->UpToDateCaption,
+                 qPrintable(QStringLiteral("the update button says \"%1\"").arg(caption)));
+        QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
+    }
+
+    // A transfer's record is settled before the transfer lets a new one begin: a start at that
+    // moment arms its own record against the one its device left, never against one still to be
+    // removed or written again. Seen as each transfer closes, the record is already what the end
+    // leaves.
+    void recordSettledBeforeTheTransferCloses_data()
+    {
+        QTest::addColumn<int>("failsAt");
+        QTest::addColumn<bool>("givenUp");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("written") << -1 << false << QString();
+        QTest::newRow("failed") << 60 << false << ReceiverFailure;
+        QTest::newRow("written after the engine gave up") << -1 << true << QString();
+    }
+    void recordSettledBeforeTheTransferCloses()
+    {
+        QFETCH(int, failsAt);
+        QFETCH(bool, givenUp);
+        QFETCH(QString, left);
+        UpdateBench b(olderDevices("0x0105"), true, 20);
+        QVERIFY(b.bench.ok());
+        QVERIFY(b.open(cable(), CableKind));
+        state().UpdateStageCount = 1;
+        SimulationControl::failNextUpgradeAt(failsAt);
+        static QMutex seenLock;
+        static QStringList seen;
+        seen.clear();
+        UpgradeTransfer::SetOnCloseForTests([](int) {
+            QMutexLocker lock(&seenLock);
+            seen << RegistryValues::UpdateFailInfo();
+        });
+        const auto unhook = qScopeGuard([] { UpgradeTransfer::SetOnCloseForTests(nullptr); });
+
+        if (givenUp) {
+            GivenUpTransfer transfer(b, [&b] { b.page->on_Receive_clicked(); });
+            QVERIFY2(transfer.failure().isEmpty(), qPrintable(transfer.failure()));
+            transfer.letGo();
+        } else {
+            b.page->on_Receive_clicked();
+            QVERIFY(b.waitForEnd());
+        }
+        QVERIFY2(waitForUpgradeEnds(), "the receiver's end never came");
+        QCOMPARE(RegistryValues::UpdateFailInfo(), left);
+        QMutexLocker lock(&seenLock);
+        QVERIFY2(seen == QStringList{left},
+                 qPrintable(QStringLiteral("as the transfer closed the record was \"%1\", not "
+                                           "\"%2\"")
+                                .arg(seen.join(QStringLiteral("\", \"")), left)));
     }
 };
 

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMap>
@@ -130,6 +131,10 @@ private slots:
             QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
             QVERIFY(flagsRestored());
             QCOMPARE(child<QProgressBar>(dialog, QStringLiteral("progressBar_2"))->value(), 100);
+            // The mouse written keeps its version, as after an update: the home page and the
+            // device page ask it before they offer the mouse's update.
+            QCOMPARE(RegistryValues::MouseVer(RegistryValues::MouseVerNameOfModel(0)),
+                     QStringLiteral("v1.05"));
             QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
             QSignalSpy current(hub(), SIGNAL(SigSetNewVer()));
             button(dialog, "NewHong_2")->click();
@@ -467,6 +472,56 @@ private slots:
                                 .arg(message(dialog), expected)));
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
+        QVERIFY(closesWithOk(dialog));
+    }
+
+    // Both images were found by the check, and the mouse's can no longer be read once the receiver
+    // is written: the mouse is not written, and the end says so and names the file, rather than
+    // that the repair went through.
+    void mouseImageUnreadAfterTheReceiver()
+    {
+        QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
+        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
+        HomeBench bench(ReceiverFailed);
+        QVERIFY(bench.ok());
+        bench.makeFirmwareFolder();
+        const QString mouseImage = bench.appFolder() + QStringLiteral("/bin/m10.bin");
+        QVERIFY(
+            QFile::copy(QStringLiteral(ZR35_TEST_APP_DIR "/bin/model10-ZR35_M10.bin"), mouseImage));
+        QVERIFY(QFile::copy(QStringLiteral(ZR35_TEST_APP_DIR "/bin/model10-ZR35_RX4K.bin"),
+                            bench.appFolder() + QStringLiteral("/bin/rx4k.bin")));
+        SimulationControl::setUpgradeStepDelay(20);
+        DialogMain window;
+        window.show();
+        UpDateRepair *dialog = openRepair(window);
+        QVERIFY(dialog);
+        QCOMPARE(message(dialog), dialog->ReadyText);
+        // As the receiver's transfer reports its last step.
+        const QObject watching;
+        bool unreadable = false;
+        connect(
+            hub(), &PostMsg::SigAutoRepairProgress, &watching,
+            [&unreadable, &mouseImage](int value) {
+                if (value == 50 && !unreadable)
+                    unreadable = makeUnreadable(mouseImage);
+            },
+            Qt::DirectConnection);
+        Ends ends;
+        button(dialog, "NewHong_2")->click();
+        const QString expected = dialog->MouseImageUnreadText.arg(QStringLiteral("bin/m10.bin"));
+        QVERIFY2(QTest::qWaitFor([&] { return button(dialog, "CloseButton")->isEnabled(); },
+                                 WaitLimit::ExpectedMs),
+                 qPrintable(QStringLiteral("the repair never ended: \"%1\"").arg(message(dialog))));
+        QVERIFY2(waitForUpgradeEnds(), "the receiver's end never came");
+        QVERIFY(unreadable);
+        QVERIFY2(message(dialog) == expected,
+                 qPrintable(QStringLiteral("the repair ends with \"%1\", not \"%2\"")
+                                .arg(message(dialog), expected)));
+        QVERIFY2(!ends.done(), "the repair was told as one that went through");
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
+        QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
+        QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 1);
+        QVERIFY(child<QProgressBar>(dialog, QStringLiteral("progressBar_2"))->value() <= 50);
         QVERIFY(closesWithOk(dialog));
     }
 
