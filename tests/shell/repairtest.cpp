@@ -3,6 +3,7 @@
 #include "core/devicestate.h"
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
+#include "platform/devicelib/simulationcontrol.h"
 #include "settings/repairrun.h"
 #include "settings/updaterepair.h"
 #include "shell/dialogchange.h"
@@ -73,6 +74,43 @@ UpDateRepair *openRepair(const DialogMain &window)
     repairButton(window)->click();
     UpDateRepair *dialog = state().UpdateDialog;
     return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+RepairBench::RepairBench(const QString &record, const QByteArray &devices, int stepMs,
+                         Images images)
+    : HomeBench(devices)
+{
+    if (!record.isEmpty())
+        RegistryValues::SetUpdateFailInfo(record);
+    if (images == ShippedImages)
+        useShippedFirmware();
+    if (stepMs != LibraryPace)
+        SimulationControl::setUpgradeStepDelay(stepMs);
+}
+
+RepairBench::~RepairBench() = default;
+
+DialogMain &RepairBench::window()
+{
+    if (!m_window)
+        m_window = std::make_unique<DialogMain>();
+    return *m_window;
+}
+
+void RepairBench::show()
+{
+    window().show();
+}
+
+UpDateRepair *RepairBench::open()
+{
+    show();
+    return openRepair(window());
+}
+
+void RepairBench::destroyWindow()
+{
+    m_window.reset();
 }
 
 Ends::Ends()

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "tests/shell/homebench.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 class DialogMain;
 class PostMsg;
@@ -43,6 +47,38 @@ QList<int> steps(int from, int to, int by);
 // The home page with one tile, its Repair button clicked: the settings page's update dialog shows
 // the repair check's result.
 UpDateRepair *openRepair(const DialogMain &window);
+
+// What a repair test starts from: the record of a failed update (none when empty), the devices,
+// the firmware images (the build's, or a folder the test fills itself) and the library's pace of
+// upgrade steps. The main window is made on first use, so that it starts on whatever the test
+// still lays out before it: its own images, a stored version, a limit.
+class RepairBench : public HomeBench
+{
+public:
+    enum Images
+    {
+        ShippedImages,
+        OwnImages,
+    };
+    // The simulated library's own pace, left as it is.
+    static constexpr int LibraryPace = -1;
+
+    RepairBench(const QString &record, const QByteArray &devices, int stepMs = LibraryPace,
+                Images images = ShippedImages);
+    // The window goes before the devices do.
+    ~RepairBench() override;
+
+    DialogMain &window();
+    void show();
+    // Shows the window and opens the repair from the home page's Repair button (openRepair): the
+    // dialog, null when Repair is not offered or the dialog did not show.
+    [[nodiscard]] UpDateRepair *open();
+    // The window goes, as at the program's end; the devices stay for a start after it.
+    void destroyWindow();
+
+private:
+    std::unique_ptr<DialogMain> m_window;
+};
 
 // How the repair ended, as the hub told the pages. Written down as each signal is emitted, on the
 // library's upgrade thread, and read on the GUI thread: under a lock of its own.

@@ -77,15 +77,10 @@ private slots:
         QFETCH(QByteArray, devices);
         QFETCH(QString, record);
         QFETCH(QString, failed);
-        RegistryValues::SetUpdateFailInfo(record);
-        HomeBench bench(devices);
+        RepairBench bench(record, devices, 100);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(100);
         {
-            DialogMain window;
-            window.show();
-            UpDateRepair *dialog = openRepair(window);
+            UpDateRepair *dialog = bench.open();
             QVERIFY(dialog);
             QCOMPARE(message(dialog), dialog->ReadyText);
 
@@ -128,7 +123,7 @@ private slots:
             QCOMPARE(ends.repaired().first(), 0);
             QVERIFY2(ends.done(), "the dialog was not told that the repair went through");
             QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
-            QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
+            QTRY_VERIFY_EXPECTED(!repairButton(bench.window())->isVisible());
             QVERIFY(flagsRestored());
             QCOMPARE(child<QProgressBar>(dialog, QStringLiteral("progressBar_2"))->value(), 100);
             // The mouse written keeps its version, as after an update: the home page and the
@@ -141,6 +136,8 @@ private slots:
             QVERIFY(!dialog->isVisible());
             QCOMPARE(current.count(), 1);
         }
+        // The program ends and starts again on the same devices.
+        bench.destroyWindow();
         SimulationControl::restartBus();
         QCOMPARE(SimulationControl::bootMode(failed), 0);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
@@ -171,22 +168,17 @@ private slots:
         QFETCH(QString, record);
         QFETCH(int, mouseBootMode);
         QFETCH(bool, refused);
-        if (!record.isEmpty())
-            RegistryValues::SetUpdateFailInfo(record);
-        HomeBench bench(devices);
+        RepairBench bench(record, devices, 20,
+                          refused ? RepairBench::OwnImages : RepairBench::ShippedImages);
         QVERIFY(bench.ok());
         if (refused) {
             // Found by its header, refused by the device: it carries no integrity fields.
             bench.writeImage(QStringLiteral("rx4k.bin"), FirmwareImages::ReceiverTarget, 0x0102,
                              "ZR35_RX4K");
-        } else {
-            bench.useShippedFirmware();
         }
         HomeBench::storeMouseVersion(QStringLiteral("v1.05"));
-        SimulationControl::setUpgradeStepDelay(20);
-        DialogMain window;
-        window.show();
-        QVERIFY(waitForTiles(window.homePage(), 1));
+        bench.show();
+        QVERIFY(waitForTiles(bench.window().homePage(), 1));
         ModalDriver question(ModalDriver::named(QStringLiteral("ContainReset")),
                              QStringLiteral("OK"));
         ModalDriver ended(
@@ -197,7 +189,7 @@ private slots:
             },
             QLatin1String(refused ? "CloseButton" : "NewHong_2"), 15000);
         Ends ends;
-        QTest::keyClick(&window, Qt::Key_Space);
+        QTest::keyClick(&bench.window(), Qt::Key_Space);
         QVERIFY2(question.fired(), qPrintable(question.failure()));
         QVERIFY2(ended.fired(), qPrintable(ended.failure()));
         QCOMPARE(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).size(), 1);
@@ -210,7 +202,7 @@ private slots:
         QCOMPARE(ends.repaired(), QList<int>{refused ? 1 : 0});
         QCOMPARE(RegistryValues::UpdateFailInfo(), record);
         QVERIFY(flagsRestored());
-        QTRY_COMPARE_EXPECTED(repairButton(window)->isVisible(), !record.isEmpty());
+        QTRY_COMPARE_EXPECTED(repairButton(bench.window())->isVisible(), !record.isEmpty());
     }
 
     // While a repair runs, nothing ends the program: not the home page's close button, not the
@@ -226,16 +218,12 @@ private slots:
     void nothingEndsTheProgramWhileTheRepairRuns()
     {
         QFETCH(int, way);
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
+        RepairBench bench(ReceiverRecord, ReceiverFailed, 100);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(100);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
+        DialogMain &window = bench.window();
         auto *close = child<QToolButton>(window.homePage(), QStringLiteral("CloseButton"));
         const std::function<void()> ways[] = {[close] { close->click(); },
                                               [&window] { window.slotActionExitApp(); },
@@ -274,15 +262,13 @@ private slots:
     void startThatWritesNothing()
     {
         QFETCH(bool, imageGone);
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
+        RepairBench bench(ReceiverRecord, ReceiverFailed, RepairBench::LibraryPace,
+                          RepairBench::OwnImages);
         QVERIFY(bench.ok());
         // Found by its header, refused by the device: it carries no integrity fields.
         bench.writeImage(QStringLiteral("rx4k.bin"), FirmwareImages::ReceiverTarget, 0x0102,
                          "ZR35_RX4K");
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
         if (imageGone)
@@ -302,7 +288,7 @@ private slots:
         QVERIFY(button(dialog, "CloseButton")->isEnabled());
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 1);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0101);
-        QTRY_VERIFY_EXPECTED(repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(repairButton(bench.window())->isVisible());
         button(dialog, "CloseButton")->click();
         QVERIFY(!dialog->isVisible());
     }
@@ -327,14 +313,9 @@ private slots:
         QFETCH(QString, record);
         QFETCH(int, receiverVersion);
         QFETCH(int, transfers);
-        RegistryValues::SetUpdateFailInfo(record);
-        HomeBench bench(devices);
+        RepairBench bench(record, devices, 20);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(20);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
 
@@ -354,7 +335,7 @@ private slots:
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), receiverVersion);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
         QCOMPARE(RegistryValues::UpdateFailInfo(), record);
-        QTRY_VERIFY_EXPECTED(repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(repairButton(bench.window())->isVisible());
         QVERIFY(button(dialog, "CloseButton")->isEnabled());
         QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
         button(dialog, "NewHong_2")->click();
@@ -399,12 +380,10 @@ private slots:
         QFETCH(QString, record);
         QFETCH(bool, current);
         QFETCH(bool, readOnly);
-        RegistryValues::SetUpdateFailInfo(record);
-        HomeBench bench(devices);
+        RepairBench bench(record, devices);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        DialogMain window;
-        window.show();
+        // Shown before the registry's folder turns read-only: only opening the repair meets it.
+        bench.show();
         UpDateRepair *dialog = nullptr;
         QByteArray errors;
         {
@@ -413,7 +392,7 @@ private slots:
                 folder = std::make_unique<ReadOnlyFolder>(recordFolder());
                 QVERIFY2(folder->failure().isEmpty(), qPrintable(folder->failure()));
             }
-            errors = standardError([&window, &dialog] { dialog = openRepair(window); });
+            errors = standardError([&bench, &dialog] { dialog = bench.open(); });
             QVERIFY(dialog);
         }
         const QString file = QStringLiteral("~/.config/ZR35 Mouse Software/registry.ini");
@@ -428,7 +407,7 @@ private slots:
         const QByteArray named = QFile::encodeName(RegistryValues::UpdateFailInfoFile()) + ": ";
         QVERIFY2(errors.contains(named) == readOnly, errors.constData());
         QCOMPARE(RegistryValues::UpdateFailInfo(), readOnly ? record : QString());
-        QTRY_COMPARE_EXPECTED(repairButton(window)->isVisible(), readOnly);
+        QTRY_COMPARE_EXPECTED(repairButton(bench.window())->isVisible(), readOnly);
         QVERIFY(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty());
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")),
                  current && record == ReceiverRecord ? 0x0102 : 0x0101);
@@ -448,8 +427,8 @@ private slots:
     {
         QFETCH(QString, image);
         QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
+        RepairBench bench(ReceiverRecord, ReceiverFailed, RepairBench::LibraryPace,
+                          RepairBench::OwnImages);
         QVERIFY(bench.ok());
         bench.writeImage(QStringLiteral("m10.bin"), FirmwareImages::MouseTarget, 0x0105,
                          "ZR35_M10");
@@ -461,9 +440,7 @@ private slots:
                              "ZR35_RX4K");
             QVERIFY(makeUnreadable(path));
         }
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         const QString expected =
             dialog->ReceiverImageUnreadText.arg(QStringLiteral("bin/rx4k.bin"));
@@ -481,8 +458,7 @@ private slots:
     void mouseImageUnreadAfterTheReceiver()
     {
         QVERIFY2(PermissionsBind, "this program could not be bound to file permissions");
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
+        RepairBench bench(ReceiverRecord, ReceiverFailed, 20, RepairBench::OwnImages);
         QVERIFY(bench.ok());
         bench.makeFirmwareFolder();
         const QString mouseImage = bench.appFolder() + QStringLiteral("/bin/m10.bin");
@@ -490,10 +466,7 @@ private slots:
             QFile::copy(QStringLiteral(ZR35_TEST_APP_DIR "/bin/model10-ZR35_M10.bin"), mouseImage));
         QVERIFY(QFile::copy(QStringLiteral(ZR35_TEST_APP_DIR "/bin/model10-ZR35_RX4K.bin"),
                             bench.appFolder() + QStringLiteral("/bin/rx4k.bin")));
-        SimulationControl::setUpgradeStepDelay(20);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
         // As the receiver's transfer reports its last step.
@@ -529,13 +502,10 @@ private slots:
     // waits in boot mode comes back and the dialog turns ready.
     void plugTheWaitingReceiverBackIn()
     {
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(Receiver + "BootMode=true\nPlugged=false\n" + Mouse + "Cable=true\n");
+        RepairBench bench(ReceiverRecord,
+                          Receiver + "BootMode=true\nPlugged=false\n" + Mouse + "Cable=true\n");
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->NoDeviceText);
         QCOMPARE(button(dialog, "NewHong_2")->text(), dialog->OkText);
@@ -551,15 +521,11 @@ private slots:
     // closed; a failed end that comes late changes nothing.
     void silentLibraryFails()
     {
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
+        RepairBench bench(ReceiverRecord, ReceiverFailed);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
         SimulationControl::setUpgradeSilent(true);
         RepairRun::SetSilenceLimitMsForTest(1500);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         RegistryValues::RemoveUpdateFailInfo();
 
@@ -644,19 +610,14 @@ private slots:
         QFETCH(int, end);
         QFETCH(QString, left);
         QFETCH(int, mouseVersion);
-        RegistryValues::SetUpdateFailInfo(record);
-        HomeBench bench(devices);
+        RepairBench bench(record, devices, 20);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(20);
         // The repair looks ten times a second here: it gives up on the held transfer long before
         // the library's next step, which is posted with the long delay once the held stage has
         // reported its first tenth.
         RepairRun::SetSilenceLimitMsForTest(500);
         constexpr int HeldStepMs = 4000;
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
         const QMetaObject::Connection hold = connect(
@@ -720,9 +681,10 @@ private slots:
         QVERIFY2(ends.done() == (end == RepairRun::Repaired),
                  ends.done() ? "the repair was told as one that went through"
                              : "the repair's late success was not told");
-        QVERIFY2(waited([&] { return repairButton(window)->isVisible() == !left.isEmpty(); }),
-                 left.isEmpty() ? "Repair is still offered for the devices written"
-                                : "Repair is no longer offered for the device that waits");
+        QVERIFY2(
+            waited([&] { return repairButton(bench.window())->isVisible() == !left.isEmpty(); }),
+            left.isEmpty() ? "Repair is still offered for the devices written"
+                           : "Repair is no longer offered for the device that waits");
         if (closed) {
             QVERIFY(!dialog->isVisible());
         } else if (end == RepairRun::Failed) {
@@ -763,15 +725,10 @@ private slots:
     // written and needs its update; Repair is no longer offered.
     void startWhileAGivenUpStageGoesOn()
     {
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
+        RepairBench bench(ReceiverRecord, ReceiverFailed, 20);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(20);
         RepairRun::SetSilenceLimitMsForTest(500);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         Ends ends;
         // The library's upgrade thread waits in the first report of the receiver's transfer.
@@ -797,7 +754,7 @@ private slots:
         // Repair is offered again for the receiver in boot mode, and the check finds it ready.
         button(dialog, "CloseButton")->click();
         QVERIFY(!dialog->isVisible());
-        dialog = openRepair(window);
+        dialog = bench.open();
         QVERIFY2(dialog, "Repair is not offered after the failure");
         QTRY_COMPARE_EXPECTED(message(dialog), dialog->ReadyText);
         button(dialog, "NewHong_2")->click();
@@ -824,7 +781,7 @@ private slots:
                               (QList<int>{RepairRun::Failed, RepairRun::MouseNeedsUpdate}));
         QVERIFY2(!ends.done(), "the repair was told as one that went through, the mouse unwritten");
         QTRY_COMPARE_EXPECTED(message(dialog), dialog->MouseNeedsUpdateText);
-        QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(!repairButton(bench.window())->isVisible());
         QVERIFY2(flagsRestored(), qPrintable(runFlags()));
         QVERIFY(closesWithOk(dialog));
     }

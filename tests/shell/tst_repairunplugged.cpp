@@ -6,7 +6,6 @@
 #include "settings/repairrun.h"
 #include "settings/updaterepair.h"
 #include "shell/dialogmain.h"
-#include "tests/shell/homebench.h"
 #include "tests/support/child.h"
 #include "tests/support/librarycallbacks.h"
 #include "tests/support/testmain.h"
@@ -45,16 +44,11 @@ private slots:
     {
         QFETCH(int, cable);
         QFETCH(bool, written);
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
+        // Steps slow enough for the home page to see the cable go while the receiver is written.
+        RepairBench bench(ReceiverRecord, ReceiverFailed, 250);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        // Slow enough for the home page to see the cable go while the receiver is written.
-        SimulationControl::setUpgradeStepDelay(250);
         RepairRun::SetSilenceLimitMsForTest(3000);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
         auto *bar = child<QProgressBar>(dialog, "progressBar_2");
@@ -130,17 +124,14 @@ private slots:
     void mouseOffItsCableAskedThroughItsReceiver()
     {
         QFETCH(bool, awake);
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(Receiver + "BootMode=true\n" + CurrentMouse + "Cable=true\n" +
-                        (awake ? "" : "Online=false\n"));
+        RepairBench bench(ReceiverRecord,
+                          Receiver + "BootMode=true\n" + CurrentMouse + "Cable=true\n" +
+                              (awake ? "" : "Online=false\n"),
+                          250);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(250);
         // Waiting for the cable this long would outlast the wait below.
         RepairRun::SetSilenceLimitMsForTest(awake ? 60000 : 2000);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
 
@@ -160,7 +151,7 @@ private slots:
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0105);
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
         QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
-        QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(!repairButton(bench.window())->isVisible());
         QVERIFY(closesWithOk(dialog));
     }
 
@@ -169,14 +160,9 @@ private slots:
     // in boot mode: the open dialog's check finds it and the repair completes.
     void unplugDuringTheRepair()
     {
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(ReceiverFailed);
+        RepairBench bench(ReceiverRecord, ReceiverFailed, 100);
         QVERIFY(bench.ok());
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(100);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
         RegistryValues::RemoveUpdateFailInfo(); // written again by the failure
@@ -203,7 +189,7 @@ private slots:
         QCOMPARE(ends.repaired().count(), 1);
         QCOMPARE(ends.repaired().first(), 1);
         QCOMPARE(RegistryValues::UpdateFailInfo(), ReceiverRecord);
-        QTRY_VERIFY_EXPECTED(repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(repairButton(bench.window())->isVisible());
         QVERIFY(flagsRestored());
         QVERIFY(!button(dialog, "NewHong_2")->isVisible()); // only cancel and close
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 1);
@@ -215,7 +201,7 @@ private slots:
         QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R")), 0x0102);
-        QTRY_VERIFY_EXPECTED(!repairButton(window)->isVisible());
+        QTRY_VERIFY_EXPECTED(!repairButton(bench.window())->isVisible());
     }
 };
 
