@@ -119,6 +119,9 @@ private slots:
             // whichever record the repair began with.
             QCOMPARE(records.value(25), ReceiverRecord);
             QCOMPARE(records.value(75), MouseRecord);
+            // The dialog shows the end as soon as its first signal comes; the library's thread may
+            // still be sending the rest.
+            QVERIFY2(waitForUpgradeEnds(), "the library's thread never finished the mouse's end");
             QCOMPARE(ends.repaired().count(), 1);
             QCOMPARE(ends.repaired().first(), 0);
             QVERIFY2(ends.done(), "the dialog was not told that the repair went through");
@@ -198,6 +201,7 @@ private slots:
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 0);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0104);
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("M")), mouseBootMode);
+        QVERIFY2(waitForUpgradeEnds(), "the library's thread never finished the repair's end");
         QCOMPARE(ends.done(), !refused);
         QCOMPARE(ends.repaired(), QList<int>{refused ? 1 : 0});
         QCOMPARE(RegistryValues::UpdateFailInfo(), record);

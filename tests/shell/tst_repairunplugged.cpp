@@ -96,6 +96,9 @@ private slots:
         QVERIFY(flagsRestored());
         // No record is left that Repair could write the mouse by: its update does.
         QCOMPARE(message(dialog), written ? dialog->RepairDoneText : dialog->MouseNeedsUpdateText);
+        // The dialog shows the end as soon as its first signal comes; the library's thread may
+        // still be sending the rest.
+        QVERIFY2(waitForUpgradeEnds(), "the library's thread never finished the repair's end");
         QCOMPARE(ends.done(), written);
         QCOMPARE(ends.repaired(),
                  QList<int>{written ? RepairRun::Repaired : RepairRun::MouseNeedsUpdate});
