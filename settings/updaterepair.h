@@ -191,5 +191,9 @@ private:
     QTimer *RepairTimer = nullptr;
     // The running layout shows: set by ShowRunning, cleared by every other layout and every end.
     bool RunShown = false;
+    // The dialog shows the reset layout or what the checks found since: a device change checks
+    // again (SlotRepairCheckUpdate). Set by ResetUi, cleared by a start and by every end; the
+    // end's text stays until the dialog is closed and opened anew.
+    bool ChecksFollowDevices = false;
     std::function<bool()> RunUnderWay;
 };
