@@ -27,6 +27,7 @@
 #include "shell/deferredpolish.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
+#include "shell/dialogs/homedevicewatch.h"
 #include "shell/dialogs/languagefilenotice.h"
 #include "shell/dialogs/mouseoffline.h"
 #include "shell/dialogs/noticeframe.h"
@@ -551,16 +552,19 @@ void DialogMain::spaceOnHomePage()
     if (offer.MouseVersion.isEmpty() || offer.MouseImage == offer.ReceiverImage) {
         runPairing(false);
     } else if (offer.ReceiverImage) {
+        // About the receiver listed: the question goes with it, as the pairing window does.
         ContainReset question;
+        HomeDeviceWatch receiver(&question, device.Path);
         question.SetText(State().HomeNoticeText.get());
         NoticeFrame::place(&question, this, NoticeOffset::ContainResetMainWindow);
         question.exec();
-        if (question.Confirmed) {
+        if (question.Confirmed && !receiver.Gone()) {
             repair.StartForced(0);
             repair.exec();
         }
     } else {
         UpDateWarning warning;
+        HomeDeviceWatch receiver(&warning, device.Path);
         warning.SetText(State().UpdateWarningText.get());
         NoticeFrame::place(&warning, this, NoticeOffset::UpDateWarning);
         warning.exec();
