@@ -339,7 +339,7 @@ void DialogMain::slotActionExitApp()
 {
     // A device cut off in the middle of its firmware waits in boot mode: the program stays until
     // the update or repair has ended.
-    if (FirmwareRunUnderWay()) {
+    if (firmwareRunGoesOn()) {
         tellClosingWaits();
         return;
     }
@@ -406,7 +406,7 @@ void DialogMain::closeEvent(QCloseEvent *event)
     // as long as this window: hidden in the notification area it must not end when a notice
     // closes, so the toolkit's quit on the last window is off and closing here ends the event
     // loop instead. Not while an update or repair runs.
-    if (FirmwareRunUnderWay()) {
+    if (firmwareRunGoesOn()) {
         event->ignore();
         tellClosingWaits();
         return;
@@ -432,16 +432,25 @@ void DialogMain::closeEvent(QCloseEvent *event)
         QCoreApplication::quit();
 }
 
+bool DialogMain::firmwareRunGoesOn()
+{
+    // The update engine finishes a stage the library has ended only at its next ticks, a second
+    // or two later; nothing is written meanwhile, unless its finish starts the next stage.
+    if (DevicePage)
+        DevicePage->FinishEndedFirmwareStage();
+    return FirmwareRunUnderWay();
+}
+
 void DialogMain::closeOnSignal()
 {
     // A device cut off in the middle of its firmware waits in boot mode: the program ends once the
     // update or repair has ended, as asked.
-    if (FirmwareRunUnderWay()) {
+    if (firmwareRunGoesOn()) {
         if (!EndAfterFirmware) {
             qWarning() << "asked to end: the program ends once the firmware has been written";
             EndAfterFirmware = new QTimer(this);
             connect(EndAfterFirmware, &QTimer::timeout, this, [this] {
-                if (!FirmwareRunUnderWay())
+                if (!firmwareRunGoesOn())
                     closeOnSignal();
             });
             EndAfterFirmware->start(EndAfterFirmwareCheckMs);
