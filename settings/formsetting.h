@@ -61,6 +61,12 @@ public:
     // The device page opens: the update offer shows again, whatever it showed for before.
     void PageOpened();
 
+    // A stage whose transfer the library has ended, and which the engine would finish at its
+    // next ticks, is finished now: the next stage starts, or the run ends (UpdateIdle). Until
+    // then the program counts as writing firmware, and a way out would wait for nothing. Nothing
+    // happens while the stage is still written, or before its image was handed over.
+    void FinishEndedStage();
+
     // Added to the y of the sections below the sleep time, of the links and to the page height.
     static constexpr int SectionOffset = 80;
 

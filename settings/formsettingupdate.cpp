@@ -389,6 +389,21 @@ void FormSetting::EndUpdate(int target)
     ShowRepairOfferAgain();
 }
 
+void FormSetting::FinishEndedStage()
+{
+    // The stage is the one whose check timer runs, as its ticks would find it: the running flags
+    // are reset by the device page's every hot-plug report (SetVer 4), the receiver's return from
+    // boot mode included.
+    const bool mouse = MouseCheckTimer->isActive();
+    if (!mouse && !DongleCheckTimer->isActive())
+        return;
+    if (UpdateStep != Started && UpdateStep != Running && UpdateStep != Finish)
+        return;
+    const int target = mouse ? MouseTarget : ReceiverTarget;
+    if (UpdateRun::TargetState(target).load() != 1)
+        EndUpdate(target);
+}
+
 void FormSetting::NothingToInstall(int target)
 {
     UpdateRun::TargetState(target) = 4;

@@ -12,6 +12,7 @@
 #include "platform/devicelib/devicelib.h"
 #include "platform/diagnostics.h"
 #include "settings/settingstheme.h"
+#include "shell/dialogs/homedevicewatch.h"
 #include "shell/widgets/fontscaling.h"
 #include "shell/widgets/formparts.h"
 #include "shell/widgets/theme.h"
@@ -58,16 +59,6 @@ QToolButton *decoration(QWidget *parent, const char *name, const QRect &geometry
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     return button;
-}
-
-// Whether the home page's list holds the device at `path`, as its last enumeration found it:
-// entries its tiles leave out (a receiver beside its mouse's cable) included.
-bool homePageLists(const QString &path)
-{
-    bool listed = false;
-    for (const DeviceAllInfo &entry : DeviceLists::instance()->HomeDeviceMirror.get())
-        listed = listed || (!path.isEmpty() && entry.Path == path);
-    return listed;
 }
 
 } // namespace
@@ -220,7 +211,8 @@ void Match::PrepareMatch()
             device = listed.first();
     }
     PairPath = device.Path;
-    ForHomeListed = !ForDevicePage && homePageLists(PairPath);
+    delete HomeWatch;
+    HomeWatch = ForDevicePage ? nullptr : new HomeDeviceWatch(this, PairPath);
     PairVid = device.Vid;
     PairPid = device.Pid;
     PairWired = device.Wired;
@@ -306,8 +298,7 @@ void Match::FailHere()
 bool Match::CauseGone()
 {
     if (!CauseLost) {
-        CauseLost =
-            ForDevicePage ? !State().DevicePageShown() : ForHomeListed && !homePageLists(PairPath);
+        CauseLost = ForDevicePage ? !State().DevicePageShown() : HomeWatch && HomeWatch->Gone();
     }
     return CauseLost;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class HomeDeviceWatch;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -118,8 +119,9 @@ private:
     QString PairPid;
     quint8 PairWired = 0;
     bool ForDevicePage = false; // opened on the device page, for its device
-    bool ForHomeListed = false; // opened on the home page, for a device its list held
-    bool CauseLost = false;     // see CauseGone: sticky
+    // Opened on the home page, for a device its list holds: goes with that device.
+    HomeDeviceWatch *HomeWatch = nullptr;
+    bool CauseLost = false; // see CauseGone: sticky
     bool Ended = false;
     QString StartText;
     QString PairingText;

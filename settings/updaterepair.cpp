@@ -261,6 +261,7 @@ void UpDateRepair::ResetUi()
 {
     RunShown = false;
     ReceiverWrittenNote = false;
+    ChecksFollowDevices = true;
     SetNoticeText(QString());
     ui->ToolText_2->show();
     ui->NewHong_2->setText(RepairButtonText);
@@ -314,6 +315,7 @@ void UpDateRepair::ShowRunning()
     ui->CloseButton->setEnabled(false);
     ui->progressBar_2->show();
     RunShown = true;
+    ChecksFollowDevices = false;
 }
 
 void UpDateRepair::SetNoticeText(const QString &text)
@@ -332,6 +334,7 @@ void UpDateRepair::ShowEnded(const QString &text, bool offerOk)
 {
     RunShown = false;
     ReceiverWrittenNote = false;
+    ChecksFollowDevices = false;
     SetNoticeText(text);
     ui->ToolText_2->show();
     ui->NewHong->show();
@@ -428,6 +431,7 @@ void UpDateRepair::SlotAutoRepair(int result)
         return;
     }
     RunShown = false;
+    ChecksFollowDevices = false;
     SetNoticeText(result == RepairRun::Repaired ? RepairDoneText : RepairFailText);
     ui->NewHong_2->setText(OkText);
     ui->NewHong->show();
@@ -514,8 +518,9 @@ void UpDateRepair::on_NewHong_2_clicked()
 
 void UpDateRepair::SlotRepairCheckUpdate()
 {
-    // A check while a repair runs would change what the running repair writes next.
-    if (ImageBeingWritten() || State().AutoRepairRunning.load() != 0)
+    // A check while a repair runs would change what the running repair writes next; one after a
+    // start would put its own words over what the run shows, its end included.
+    if (!ChecksFollowDevices || ImageBeingWritten() || State().AutoRepairRunning.load() != 0)
         return;
     if (RepairCheck())
         ShowReady();

@@ -198,5 +198,9 @@ private:
     // The update wrote the receiver and not the mouse: the ready layout that follows, for the
     // mouse, says so in its message line. Any other layout lets it go.
     bool ReceiverWrittenNote = false;
+    // The dialog shows the reset layout or what the checks found since: a device change checks
+    // again (SlotRepairCheckUpdate). Set by ResetUi, cleared by a start and by every end; the
+    // end's text stays until the dialog is closed and opened anew.
+    bool ChecksFollowDevices = false;
     std::function<bool()> RunUnderWay;
 };

@@ -405,6 +405,11 @@ void Dialog::OpenPage()
     settingPage->PageOpened();
 }
 
+void Dialog::FinishEndedFirmwareStage()
+{
+    settingPage->FinishEndedStage();
+}
+
 void Dialog::SlotSecondDialog()
 {
     ui->ButtonMain->setChecked(true);

@@ -104,6 +104,9 @@ public:
     // again, as the folder may have changed while the page was closed. The device's record comes
     // with the device service's pass.
     void OpenPage();
+    // The settings page's update engine finishes a stage the library has ended
+    // (FormSetting::FinishEndedStage).
+    void FinishEndedFirmwareStage();
 
 public slots:
     void WindowClosed();

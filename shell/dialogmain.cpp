@@ -27,6 +27,7 @@
 #include "shell/deferredpolish.h"
 #include "shell/dialog.h"
 #include "shell/dialogchange.h"
+#include "shell/dialogs/homedevicewatch.h"
 #include "shell/dialogs/languagefilenotice.h"
 #include "shell/dialogs/mouseoffline.h"
 #include "shell/dialogs/noticeframe.h"
@@ -338,7 +339,7 @@ void DialogMain::slotActionExitApp()
 {
     // A device cut off in the middle of its firmware waits in boot mode: the program stays until
     // the update or repair has ended.
-    if (FirmwareRunUnderWay()) {
+    if (firmwareRunGoesOn()) {
         tellClosingWaits();
         return;
     }
@@ -405,7 +406,7 @@ void DialogMain::closeEvent(QCloseEvent *event)
     // as long as this window: hidden in the notification area it must not end when a notice
     // closes, so the toolkit's quit on the last window is off and closing here ends the event
     // loop instead. Not while an update or repair runs.
-    if (FirmwareRunUnderWay()) {
+    if (firmwareRunGoesOn()) {
         event->ignore();
         tellClosingWaits();
         return;
@@ -431,16 +432,25 @@ void DialogMain::closeEvent(QCloseEvent *event)
         QCoreApplication::quit();
 }
 
+bool DialogMain::firmwareRunGoesOn()
+{
+    // The update engine finishes a stage the library has ended only at its next ticks, a second
+    // or two later; nothing is written meanwhile, unless its finish starts the next stage.
+    if (DevicePage)
+        DevicePage->FinishEndedFirmwareStage();
+    return FirmwareRunUnderWay();
+}
+
 void DialogMain::closeOnSignal()
 {
     // A device cut off in the middle of its firmware waits in boot mode: the program ends once the
     // update or repair has ended, as asked.
-    if (FirmwareRunUnderWay()) {
+    if (firmwareRunGoesOn()) {
         if (!EndAfterFirmware) {
             qWarning() << "asked to end: the program ends once the firmware has been written";
             EndAfterFirmware = new QTimer(this);
             connect(EndAfterFirmware, &QTimer::timeout, this, [this] {
-                if (!FirmwareRunUnderWay())
+                if (!firmwareRunGoesOn())
                     closeOnSignal();
             });
             EndAfterFirmware->start(EndAfterFirmwareCheckMs);
@@ -551,16 +561,19 @@ void DialogMain::spaceOnHomePage()
     if (offer.MouseVersion.isEmpty() || offer.MouseImage == offer.ReceiverImage) {
         runPairing(false);
     } else if (offer.ReceiverImage) {
+        // About the receiver listed: the question goes with it, as the pairing window does.
         ContainReset question;
+        HomeDeviceWatch receiver(&question, device.Path);
         question.SetText(State().HomeNoticeText.get());
         NoticeFrame::place(&question, this, NoticeOffset::ContainResetMainWindow);
         question.exec();
-        if (question.Confirmed) {
+        if (question.Confirmed && !receiver.Gone()) {
             repair.StartForced(0);
             repair.exec();
         }
     } else {
         UpDateWarning warning;
+        HomeDeviceWatch receiver(&warning, device.Path);
         warning.SetText(State().UpdateWarningText.get());
         NoticeFrame::place(&warning, this, NoticeOffset::UpDateWarning);
         warning.exec();

@@ -92,6 +92,9 @@ private:
     void showAgainLater();
     void runPairing(bool pairDeviceSet);
     void spaceOnHomePage();
+    // Whether an update or repair goes on, which every way out waits for: an image is being
+    // written, or a stage is to follow. A stage the library has ended is finished first.
+    bool firmwareRunGoesOn();
     // A way out refused while firmware is written: the user is told why.
     void tellClosingWaits();
     // The program ends: the device is told the program is gone (from the device page), and the

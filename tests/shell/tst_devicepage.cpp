@@ -17,6 +17,7 @@
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
+#include "tests/support/warningsseen.h"
 #include "tests/support/workerthread.h"
 
 #include <QAbstractButton>
@@ -81,40 +82,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
-};
-
-// What the toolkit says, while this lives, of a dialog run again inside its own run.
-class DialogRunOverItself
-{
-public:
-    DialogRunOverItself()
-    {
-        seen().clear();
-        previous() = qInstallMessageHandler(&DialogRunOverItself::handle);
-    }
-    ~DialogRunOverItself() { qInstallMessageHandler(previous()); }
-    DialogRunOverItself(const DialogRunOverItself &) = delete;
-    DialogRunOverItself &operator=(const DialogRunOverItself &) = delete;
-
-    // The warnings, in the order they came.
-    static QStringList &seen()
-    {
-        static QStringList messages;
-        return messages;
-    }
-
-private:
-    static QtMessageHandler &previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (message.contains(QLatin1String("QDialog::exec: Recursive call")))
-            seen() << message;
-        previous()(type, context, message);
-    }
 };
 
 // The please-wait's own delays as the user meets them, while this lives: its wait for the pages
@@ -293,7 +260,7 @@ private slots:
         child<QToolButton>(page, "SensorButton")->click();
         // Seconds of waiting for the pages: the second request comes long before it would end.
         const FullParameterDelays fullDelays;
-        const DialogRunOverItself overItself;
+        const WarningsSeen overItself(QStringLiteral("QDialog::exec: Recursive call"));
         QSignalSpy runs(page->parameterDialog(), &QDialog::finished);
         QObject context;
         std::atomic<int> asked{0};
@@ -345,7 +312,7 @@ private slots:
         state().OnlineAtLastRead = 1;
         state().SensorUiUpdated = 0;
         state().ButtonUiUpdated = 0;
-        const DialogRunOverItself overItself;
+        const WarningsSeen overItself(QStringLiteral("QDialog::exec: Recursive call"));
         QSignalSpy runs(page->parameterDialog(), &QDialog::finished);
         QObject context;
         // Connected after the page: a request counted has reached the page.

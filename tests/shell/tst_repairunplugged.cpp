@@ -1,6 +1,7 @@
 #include "tests/shell/repairtest.h"
 
 #include "core/devicediscovery.h"
+#include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "platform/devicelib/simulationcontrol.h"
 #include "settings/repairrun.h"
@@ -14,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QThread>
 #include <QToolButton>
 
@@ -160,7 +162,8 @@ private slots:
 
     // The receiver is pulled out in the middle of its image: the repair fails, never reports
     // success, writes the record again and the home page offers Repair. Plugged back in, it waits
-    // in boot mode: the open dialog's check finds it and the repair completes.
+    // in boot mode: the failure stays until the dialog is closed, and Repair opened again finds
+    // the receiver and completes.
     void unplugDuringTheRepair()
     {
         RepairBench bench(ReceiverRecord, ReceiverFailed, 100);
@@ -175,9 +178,8 @@ private slots:
         button(dialog, "NewHong_2")->click();
         QTRY_VERIFY_EXPECTED(bar->value() >= 10);
         // The transfer notices the unplug only at its next step. The steps slow down first, so
-        // that the home page has seen the receiver go while the repair still runs: seen after the
-        // repair's end, the unplug makes the dialog check the devices again and show what it
-        // finds there instead. Two steps later the one pending was posted with the long delay.
+        // that the home page has seen the receiver go while the repair still runs. Two steps
+        // later the one pending was posted with the long delay.
         SimulationControl::setUpgradeStepDelay(2000);
         for (int step = 0; step < 2; ++step) {
             const int before = bar->value();
@@ -197,8 +199,15 @@ private slots:
         QVERIFY(!button(dialog, "NewHong_2")->isVisible()); // only cancel and close
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R")), 1);
 
+        QSignalSpy checks(hub(), &PostMsg::SigRepairCheckUpdate);
         QVERIFY(SimulationControl::plugReceiver(QStringLiteral("R"), true));
-        QTRY_COMPARE_EXPECTED(message(dialog), dialog->ReadyText);
+        QTRY_VERIFY_EXPECTED(!checks.isEmpty());
+        QCOMPARE(message(dialog), dialog->RepairFailText);
+        button(dialog, "CloseButton")->click();
+        QVERIFY(!dialog->isVisible());
+        dialog = openRepair(window);
+        QVERIFY(dialog);
+        QCOMPARE(message(dialog), dialog->ReadyText);
         button(dialog, "NewHong_2")->click();
         QTRY_COMPARE_EXPECTED(message(dialog), dialog->RepairDoneText);
         QVERIFY(RegistryValues::UpdateFailInfo().isEmpty());
