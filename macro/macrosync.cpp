@@ -160,13 +160,14 @@ void tellStrangeMouse(const QString &path, const QString &device)
                  nativePath(path).constData(), shown(device).toLocal8Bit().constData());
 }
 
-void tellDamagedMark(const QString &path, const QByteArray &line)
+void tellDamagedMark(const QString &path, const MacroWaitingFile::DamagedMark &mark)
 {
+    const char *why = mark.namesRefused ? "that does not name two different names a macro can have"
+                                        : "beside another, where a run leaves one at most";
     std::fprintf(stderr,
-                 "%s: a renaming line \"%s\" that does not name two different names a macro can "
-                 "have: dropped, and no macro file renamed for it\n",
+                 "%s: a renaming line \"%s\" %s: dropped, and no macro file renamed for it\n",
                  nativePath(path).constData(),
-                 shown(QString::fromUtf8(line)).toLocal8Bit().constData());
+                 shown(QString::fromUtf8(mark.line)).toLocal8Bit().constData(), why);
 }
 
 // How a rename that the last run ended in the middle of ends at this start.
@@ -238,7 +239,7 @@ Pending &pending()
         const QString path = waitingPath();
         QByteArray bytes;
         QStringList strangeMice;
-        QList<QByteArray> damagedMarks;
+        QList<MacroWaitingFile::DamagedMark> damagedMarks;
         // Named by the reading, as every reader names what it leaves as it is.
         switch (WholeFile::read(path, &bytes, MacroWaitingFile::LargestFile, WholeFile::Told::Here,
                                 QStringLiteral("the mice may not get what is done to macros after "
@@ -257,8 +258,8 @@ Pending &pending()
         }
         for (const QString &device : qAsConst(strangeMice))
             tellStrangeMouse(path, device);
-        for (const QByteArray &line : qAsConst(damagedMarks))
-            tellDamagedMark(path, line);
+        for (const MacroWaitingFile::DamagedMark &mark : qAsConst(damagedMarks))
+            tellDamagedMark(path, mark);
         // Settled once, with the caches as they are now: a mouse first seen later was not meant.
         // The lines dropped leave the file.
         if (settleOlderEntries(h.pending) || !strangeMice.isEmpty() || !damagedMarks.isEmpty())
