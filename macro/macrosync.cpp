@@ -24,11 +24,9 @@ using MacroWaitingFile::FileRename;
 using MacroWaitingFile::Mice;
 using MacroWaitingFile::Pending;
 
-const QString WaitingFile = QStringLiteral("MacroWaiting.txt");
-
 QString waitingPath()
 {
-    return UserDir::filePath(WaitingFile);
+    return MacroSync::WaitingFilePath();
 }
 
 // What the folder knows each mouse to hold: its device cache, and for the open mouse the record
@@ -327,6 +325,11 @@ void reached(MacroSync::RenameStep step)
 } // namespace
 
 namespace MacroSync {
+
+QString WaitingFilePath()
+{
+    return UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
+}
 
 std::optional<OpenMouse> CurrentOpenMouse()
 {

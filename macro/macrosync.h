@@ -33,6 +33,9 @@
 // name as it is read (but those that took it), and the file is written so at once. GUI thread only.
 namespace MacroSync {
 
+// MacroWaiting.txt of the user folder.
+QString WaitingFilePath();
+
 // The mouse whose device page was open when the user acted: its device cache name
 // (DeviceCacheFileName) and the record the page last had from it.
 struct OpenMouse

@@ -74,6 +74,8 @@ void SetSilenceLimitMsForTest(int milliseconds);
 // holds what it held before. GUI thread.
 void Refused();
 
+// <user folder>/Exception/UpDateLog.txt, the update log.
+QString LogPath();
 // Writes the library's eight lines on the last failed upgrade to the update log, one line each
 // (LF). Nothing is written, and false returned, without a place to write them (no Exception
 // folder; the library is not asked then) or when the library says nothing at all: the last log
