@@ -59,26 +59,28 @@ QByteArray withoutSections(QByteArray language, const QList<QByteArray> &section
 }
 
 // Gives `bench` an app folder of its own, sharing the build's pictures, settings and sensor
-// header, whose language files are the shipped ones but `damaged`, which holds `content` (null:
-// missing; NamedPipe, Folder: those); the tables then hold only what a start with these files
-// loads. Returns the damaged file's path, empty when it could not be put there.
-QString useLanguageFiles(DeviceSetBench &bench, const QString &damaged, const QByteArray &content)
+// header, whose language files are the shipped ones but those `damaged` names, each holding its
+// content there (null: missing; NamedPipe, Folder: those); the tables then hold only what a start
+// with these files loads. Returns the first damaged file's path, empty when the files could not be
+// put there.
+QString useLanguageFiles(DeviceSetBench &bench, const QMap<QString, QByteArray> &damaged)
 {
     // Read before the bench's own app folder takes the shipped one's place.
     QMap<QString, QByteArray> files;
     for (const QString &name : {QStringLiteral("0-English.xml"), QStringLiteral("Ukrainian.xml"),
                                 QStringLiteral("Net.xml")})
-        files[name] = name == damaged ? content : shipped(name);
+        files[name] = damaged.contains(name) ? damaged.value(name) : shipped(name);
     const QString app =
         bench.useAppFolder({QStringLiteral("Picture"), QStringLiteral("usersetting"),
                             QStringLiteral("driver_sensor.h")});
-    const QString path = app + QStringLiteral("/Language/") + damaged;
+    const QString path = app + QStringLiteral("/Language/") + damaged.firstKey();
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString file = app + QStringLiteral("/Language/") + it.key();
         if (it.value() == NamedPipe) {
-            if (!makeNamedPipe(path))
+            if (!makeNamedPipe(file))
                 return QString();
         } else if (it.value() == Folder) {
-            if (!QDir().mkpath(path + QStringLiteral("/inside")))
+            if (!QDir().mkpath(file + QStringLiteral("/inside")))
                 return QString();
         } else if (!it.value().isNull()) {
             bench.writeFile(QStringLiteral("app/Language/") + it.key(), it.value());
@@ -87,6 +89,51 @@ QString useLanguageFiles(DeviceSetBench &bench, const QString &damaged, const QB
     // The tables only grow as the program loads them; this start's files alone fill them.
     ReloadLanguageFilesForTest(bench.folder() + QStringLiteral("/none"));
     return path;
+}
+
+QString useLanguageFiles(DeviceSetBench &bench, const QString &damaged, const QByteArray &content)
+{
+    return useLanguageFiles(bench, {{damaged, content}});
+}
+
+// The window's page "home", "buttons" or "settings".
+QWidget *pageOf(const DialogMain &window, const QString &name)
+{
+    if (name == QLatin1String("home"))
+        return window.homePage();
+    if (name == QLatin1String("buttons"))
+        return window.devicePage()->findChild<Buttoninterface *>();
+    if (name == QLatin1String("settings"))
+        return window.devicePage()->findChild<FormSetting *>();
+    return nullptr;
+}
+
+// What each control of the window shows, named "<page>/<control>" (pageOf), as
+// "<page>/<control>=<text>"; "<page>/<control>: none" for one not there.
+QStringList shownOn(const DialogMain &window, const QStringList &controls)
+{
+    QStringList seen;
+    for (const QString &control : controls) {
+        const QWidget *host = pageOf(window, control.section(QLatin1Char('/'), 0, 0));
+        const QWidget *widget =
+            host ? host->findChild<QWidget *>(control.section(QLatin1Char('/'), 1)) : nullptr;
+        QString text = QStringLiteral(": none");
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            text = QLatin1Char('=') + label->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            text = QLatin1Char('=') + button->text();
+        seen << control + text;
+    }
+    return seen;
+}
+
+// The controls `shown` names ("<page>/<control>=<text>").
+QStringList controlsOf(const QStringList &shown)
+{
+    QStringList controls;
+    for (const QString &expected : shown)
+        controls << expected.section(QLatin1Char('='), 0, 0);
+    return controls;
 }
 
 } // namespace
@@ -109,7 +156,6 @@ private slots:
         const QString english = QStringLiteral("0-English.xml");
         const QString ukrainian = QStringLiteral("Ukrainian.xml");
         const QString ukrainianPrompt = QStringLiteral("Підключіть свій ігровий пристрій");
-        const QString ownPrompt = QStringLiteral("请接入你的游戏装备");
         const QString englishPrompt = QStringLiteral("Please connect your gaming device");
         // The Ukrainian rows become row 0: "English" would stand over Ukrainian texts.
         QTest::newRow("English file damaged")
@@ -117,9 +163,9 @@ private slots:
         QTest::newRow("English file cut in its first section")
             << english << shipped(english).left(600) << 0 << "Ukrainian" << ukrainianPrompt
             << "damaged: ";
-        // No texts at all: the forms keep their own, which are no language of the box.
+        // No file read at all: the forms show the program's own English texts.
         QTest::newRow("English file missing")
-            << english << QByteArray() << 0 << QString() << ownPrompt << "missing";
+            << english << QByteArray() << 0 << "English" << englishPrompt << "missing";
         // The English rows stand in for the Ukrainian ones.
         QTest::newRow("Ukrainian file missing, Ukrainian chosen")
             << ukrainian << QByteArray() << 1 << "English" << englishPrompt << "missing";
@@ -127,8 +173,8 @@ private slots:
             << ukrainian << QByteArray("<Total>") << 0 << "English" << englishPrompt << "damaged: ";
         // No file at all, and the start goes on at once: a pipe nobody writes into would hold it
         // for good.
-        QTest::newRow("English file a named pipe")
-            << english << NamedPipe << 0 << QString() << ownPrompt << "a named pipe, not a file";
+        QTest::newRow("English file a named pipe") << english << NamedPipe << 0 << "English"
+                                                   << englishPrompt << "a named pipe, not a file";
         QTest::newRow("Ukrainian file a folder, Ukrainian chosen")
             << ukrainian << Folder << 1 << "English" << englishPrompt << "a folder, not a file";
         // Most forms show the English texts, but the home page and the settings page their own.
@@ -290,25 +336,8 @@ private slots:
         std::unique_ptr<DialogMain> window;
         const QString message =
             QString::fromLocal8Bit(standardError([&] { window = std::make_unique<DialogMain>(); }));
-        Dialog *page = window->devicePage();
-        const QMap<QString, QWidget *> pages{
-            {QStringLiteral("buttons"), page->findChild<Buttoninterface *>()},
-            {QStringLiteral("settings"), page->findChild<FormSetting *>()}};
-        QStringList seen;
-        for (const QString &expected : shown) {
-            const QString control = expected.section(QLatin1Char('='), 0, 0);
-            QWidget *host = pages.value(control.section(QLatin1Char('/'), 0, 0));
-            QVERIFY2(host, qPrintable(control));
-            QWidget *widget = host->findChild<QWidget *>(control.section(QLatin1Char('/'), 1));
-            QVERIFY2(widget, qPrintable(QStringLiteral("no control ") + control));
-            QString text;
-            if (const auto *label = qobject_cast<QLabel *>(widget))
-                text = label->text();
-            else if (const auto *button = qobject_cast<QAbstractButton *>(widget))
-                text = button->text();
-            seen << control + QLatin1Char('=') + text;
-        }
-        QCOMPARE(seen.join(QStringLiteral(" | ")), shown.join(QStringLiteral(" | ")));
+        QCOMPARE(shownOn(*window, controlsOf(shown)).join(QStringLiteral(" | ")),
+                 shown.join(QStringLiteral(" | ")));
 
         // The file is named, on standard error and in the notice over the window.
         QVERIFY2(message == path +
@@ -327,8 +356,52 @@ private slots:
                                 .replace(QLatin1Char(' '), QLatin1Char('-'))
                                 .remove(QLatin1Char('\''));
         const QString host = shown.first().section(QLatin1Char('/'), 0, 0);
-        ZR35_SAVE_SCREEN(pages.value(host),
+        ZR35_SAVE_SCREEN(pageOf(*window, host),
                          QStringLiteral("language-file-keys-%1-%2").arg(tag, host));
+        window.reset();
+        StoreLanguage(0);
+    }
+
+    // A text that neither language file gives shows the program's own English text in either
+    // language, never the form's placeholder, which is in a script no usual desktop font draws.
+    void aTextNoFileGivesShowsTheProgramsEnglish_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("shown"); // "<page>/<control>=<text>"
+        for (int language : {0, 1}) {
+            const char *tag = language ? "Ukrainian" : "English";
+            QTest::addRow("the Buttons page's Import button, %s", tag)
+                << QByteArray("Buttoninterface") << QByteArray("ImportData") << language
+                << "buttons/ImportData=Import";
+            QTest::addRow("the home page's prompt, %s", tag)
+                << QByteArray("DialogChange") << QByteArray("label_2") << language
+                << "home/label_2=Please connect your gaming device";
+            QTest::addRow("the Settings page's language label, %s", tag)
+                << QByteArray("FormSetting") << QByteArray("label_2") << language
+                << "settings/label_2=Language";
+        }
+    }
+    void aTextNoFileGivesShowsTheProgramsEnglish()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(int, language);
+        QFETCH(QString, shown);
+        LinkBench bench("");
+        QVERIFY2(bench.ok(), "the simulated devices could not be set up");
+        const QString english = QStringLiteral("0-English.xml");
+        const QString ukrainian = QStringLiteral("Ukrainian.xml");
+        QVERIFY2(!useLanguageFiles(bench,
+                                   {{english, withKeyLeftOut(shipped(english), section, key)},
+                                    {ukrainian, withKeyLeftOut(shipped(ukrainian), section, key)}})
+                      .isEmpty(),
+                 "the language files could not be put in place");
+        StoreLanguage(language);
+        std::unique_ptr<DialogMain> window;
+        standardError([&] { window = std::make_unique<DialogMain>(); });
+        QCOMPARE(shownOn(*window, controlsOf({shown})), QStringList{shown});
         window.reset();
         StoreLanguage(0);
     }
@@ -351,8 +424,8 @@ private slots:
         StoreLanguage(0);
     }
 
-    // The notice is a widget of the main window: wherever the window lies on the screen, it shows
-    // centred over the window and wholly inside it, in either language.
+    // Wherever the window lies on the screen, the notice shows centred over it and wholly inside
+    // it, on top, in either language.
     void noticeShowsCentredOverTheWindow_data()
     {
         QTest::addColumn<QString>("damaged"); // the file damaged; the other's language shows
