@@ -19,6 +19,7 @@
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
+#include "tests/support/widgetpath.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -237,6 +238,68 @@ private slots:
                                            .arg(QString::fromLatin1(QTest::currentDataTag())
                                                     .replace(QLatin1Char(' '), QLatin1Char('-'))
                                                     .remove(QLatin1Char(','))));
+        window.reset();
+        StoreLanguage(0);
+    }
+
+    // The notice holds the window until it is answered, as every other notice does: a click on
+    // the device's tile while it shows opens nothing, so the notice never stays over the device
+    // page or its tabs. Once answered, the tile opens the page. In both languages.
+    void noticeHoldsTheWindowUntilAnswered_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Ukrainian") << 1;
+    }
+    void noticeHoldsTheWindowUntilAnswered()
+    {
+        QFETCH(int, language);
+        LinkBench bench(OneReceiverSet);
+        QVERIFY2(bench.ok(), "the simulated devices could not be set up");
+        HomeBench::storeMouseVersion(QString());
+        // The link file missing: the forms' texts are whole in both languages.
+        QVERIFY2(!useLanguageFiles(bench, QStringLiteral("Net.xml"), QByteArray()).isEmpty(),
+                 "the language files could not be put in place");
+        StoreLanguage(language);
+        std::unique_ptr<DialogMain> window;
+        standardError([&] { window = std::make_unique<DialogMain>(); });
+        window->show();
+        LanguageFileNotice *notice = window->languageNotice();
+        QVERIFY2(notice, "no notice names the missing file");
+        QTRY_VERIFY_EXPECTED(notice->isVisible());
+        QVERIFY2(waitForTiles(window->homePage(), 1), "the device's tile never showed");
+        const QString tag = language ? QStringLiteral("uk") : QStringLiteral("en");
+        ZR35_SAVE_SCREEN(notice, QStringLiteral("language-file-notice-holding-%1").arg(tag));
+
+        // Clicked as the window system delivers a click: to the window under the pointer, on the
+        // tile beside the notice, which stands over the tile's middle.
+        const QWidget *tile = tileButton(window->homePage(), 0);
+        const QPoint onTile = tile->mapTo(window.get(), QPoint(tile->width() / 2, 20));
+        const QRect noticeOnWindow(
+            notice->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), notice->size());
+        QVERIFY2(!noticeOnWindow.contains(onTile),
+                 "the point clicked on the tile lies under the notice");
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, onTile);
+        if (currentPage(*window) != 0)
+            ZR35_SAVE_SCREEN(window.get(),
+                             QStringLiteral("language-file-notice-over-page-%1").arg(tag));
+        QVERIFY2(currentPage(*window) == 0,
+                 qPrintable(QStringLiteral("the tile opened the device page while the notice "
+                                           "showed; the notice is %1 over it")
+                                .arg(notice->isVisible() ? QStringLiteral("still")
+                                                         : QStringLiteral("no longer"))));
+        QVERIFY2(notice->isVisible(), "the notice went without an answer");
+
+        QTest::mouseClick(child<QToolButton>(notice, QStringLiteral("NewHong")), Qt::LeftButton);
+        QTRY_VERIFY2_EXPECTED(!notice->isVisible(), "the notice stayed after its OK");
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, onTile);
+        QVERIFY2(currentPage(*window) == 1,
+                 "the tile did not open the device page once the notice was answered");
+        QVERIFY2(!notice->isVisible(), "the notice came back over the device page");
+        // Answered once, for the run: the home page again brings nothing back.
+        child<QToolButton>(window->devicePage(), QStringLiteral("UpArrow"))->click();
+        QCOMPARE(currentPage(*window), 0);
+        QVERIFY2(!notice->isVisible(), "the notice came back over the home page");
         window.reset();
         StoreLanguage(0);
     }
@@ -461,39 +524,20 @@ private slots:
                              (window->height() - notice->height()) / 2);
         QCOMPARE(shown.topLeft(), centred);
         QVERIFY(window->rect().contains(shown));
-        // Nothing of the window stands over it.
-        QWidget *top = window->childAt(shown.center());
-        QVERIFY(top && (top == notice || notice->isAncestorOf(top)));
+        // A window over the window, holding it: nothing of the window comes over it.
+        QWidget *holding = QApplication::activeModalWidget();
+        QVERIFY2(
+            notice->isWindow() && holding == notice,
+            qPrintable(QStringLiteral("the notice is %1 window, and %2 holds the window")
+                           .arg(notice->isWindow() ? QStringLiteral("a") : QStringLiteral("no"))
+                           .arg(holding ? widgetPath(holding) : QStringLiteral("nothing"))));
         const QString message = child<QLabel>(notice, QStringLiteral("label"))->text();
         QVERIFY2(message.startsWith(said) && message.count(QStringLiteral("Language/")) == 1 &&
                      message.contains(QStringLiteral("Language/") + damaged),
                  qPrintable(message));
-        ZR35_SAVE_SCREEN(window.get(),
+        ZR35_SAVE_SCREEN(notice,
                          QStringLiteral("language-file-notice-over-window-%1")
                              .arg(QString::fromLatin1(QTest::currentDataTag()).section(' ', 0, 0)));
-        window.reset();
-    }
-
-    // The notice is the main window's, not the device page's: shown without blocking over the
-    // home page and left open there, it stays when a device's page is opened and left again.
-    void noticeOutlastsTheDevicePage()
-    {
-        LinkBench bench(OneReceiverSet);
-        QVERIFY(bench.ok());
-        HomeBench::storeMouseVersion(QString());
-        QVERIFY(!useLanguageFiles(bench, QStringLiteral("Ukrainian.xml"), QByteArray("<Total>"))
-                     .isEmpty());
-        StoreLanguage(0);
-        std::unique_ptr<DialogMain> window;
-        standardError([&] { window = std::make_unique<DialogMain>(); });
-        LanguageFileNotice *notice = window->languageNotice();
-        QVERIFY(notice);
-
-        QVERIFY(openDevicePage(*window));
-        QVERIFY(notice->isVisible());
-        child<QToolButton>(window->devicePage(), QStringLiteral("UpArrow"))->click();
-        QCOMPARE(currentPage(*window), 0);
-        QVERIFY(notice->isVisible());
         window.reset();
     }
 };
