@@ -18,11 +18,6 @@ constexpr qint64 LargestCacheFile = 1 << 20;
 // The length a data stream writes for a null byte array.
 constexpr quint32 NullBlockLength = 0xFFFFFFFFu;
 
-QString cacheFolder()
-{
-    return UserDir::filePath(QStringLiteral("Device_Info"));
-}
-
 // Formatted like printf's "%02X": stored cache names depend on it.
 QString upperHex(int value)
 {
@@ -31,6 +26,11 @@ QString upperHex(int value)
         .rightJustified(2, QLatin1Char('0'));
 }
 } // namespace
+
+QString DeviceCacheFolder()
+{
+    return UserDir::filePath(QStringLiteral("Device_Info"));
+}
 
 QString DeviceCacheFileName(int cid, int mid)
 {
@@ -59,13 +59,13 @@ QString SelectedDeviceCacheName()
 
 QString DeviceCachePath(const QString &name)
 {
-    return QDir(cacheFolder()).filePath(name);
+    return QDir(DeviceCacheFolder()).filePath(name);
 }
 
 QStringList DeviceCacheNames()
 {
     // Plain files only: a link or anything that is not a file is no cache the program wrote.
-    return QDir(cacheFolder())
+    return QDir(DeviceCacheFolder())
         .entryList({QStringLiteral("Device_CID*_MID*.bin")}, QDir::Files | QDir::NoSymLinks,
                    QDir::Name);
 }

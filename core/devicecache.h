@@ -12,6 +12,9 @@
 // stay readable: the block length as unsigned 32-bit big-endian (10428), then the record's bytes
 // exactly as in memory. No magic, version or device identifier.
 
+// <UserDir>/Device_Info, where the caches are kept.
+QString DeviceCacheFolder();
+
 // "Device_CID" + customer + "_MID" + model + ".bin", each as at least two upper-case hexadecimal
 // digits (customer 0x0A, model 3: "Device_CID0A_MID03.bin").
 QString DeviceCacheFileName(int cid, int mid);

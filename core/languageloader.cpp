@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -153,9 +154,17 @@ const QVector<LanguageSection> &LanguageCatalogue()
     return catalogue;
 }
 
+// The resource of a static library is registered by hand, from the global namespace.
+static void registerOwnTexts()
+{
+    Q_INIT_RESOURCE(owntexts);
+}
+
 namespace {
 
 const char *const LanguageFileNames[] = {"0-English.xml", "Ukrainian.xml", "Net.xml"};
+// The English file as the program ships it, built into the program: its own English texts.
+const char OwnTextsFile[] = ":/language/0-English.xml";
 
 QVector<LanguageFileProblem> problems;
 
@@ -164,7 +173,16 @@ QVector<LanguageFileProblem> problems;
 class LanguageReader
 {
 public:
-    LanguageReader(QIODevice *file, int fileIndex) : reader(file), fileIndex(fileIndex) {}
+    // Where a section's texts go: a row of its table, or the table's own texts.
+    enum class Into
+    {
+        Rows,
+        OwnTexts
+    };
+
+    LanguageReader(QIODevice *file, int fileIndex, Into into = Into::Rows)
+        : reader(file), fileIndex(fileIndex), into(into)
+    {}
 
     void ReadDocument(const QString &rootName)
     {
@@ -244,6 +262,10 @@ private:
         }
         if (reader.hasError())
             return;
+        if (into == Into::OwnTexts) {
+            section.table->setOwnRow(row);
+            return;
+        }
         section.table->appendRow(row, fileIndex);
         if (damaged || read.contains(false))
             damagedSections.append(section.name);
@@ -281,8 +303,24 @@ private:
 
     QXmlStreamReader reader;
     int fileIndex;
+    Into into;
     QStringList damagedSections;
 };
+
+// Once: the tables keep them whatever files are read later.
+void LoadOwnTexts()
+{
+    static const bool loaded = [] {
+        registerOwnTexts();
+        QFile file{QString::fromLatin1(OwnTextsFile)};
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            LanguageReader reader(&file, EnglishFile, LanguageReader::Into::OwnTexts);
+            reader.ReadDocument(QStringLiteral("Total"));
+        }
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
 
 // The sections a file is read for: the forms' in a language file, the links' in the link file.
 bool IsSectionOf(const LanguageSection &section, int fileIndex)
@@ -341,6 +379,7 @@ bool ReadLanguageFile(const QString &path, int fileIndex, const QString &rootNam
 
 void LoadLanguageFilesFrom(const QString &folder)
 {
+    LoadOwnTexts();
     problems.clear();
     // Row index equals language index only because English is read before Ukrainian; the link
     // file comes last, so a missing Ukrainian file also leaves the link texts empty.

@@ -38,9 +38,10 @@ struct LanguageFileProblem
 // Language/Net.xml (root "Profile") from the program's folder into the tables, in that order.
 // The first file that cannot be opened ends the loading; a file with a wrong root or broken XML
 // keeps the rows it completed and the next file is still read. A form whose row or entry is
-// missing takes it from another file where one has it (TextTable::text). Each file that is missing,
-// refused, broken or incomplete gets one line on standard error and is kept in LanguageFileProblems
-// for the notice the main window shows. GUI thread, once at start-up.
+// missing takes it from another file where one has it, and else the program's own English text,
+// the English file as it ships, built into the program (TextTable::text). Each file that is
+// missing, refused, broken or incomplete gets one line on standard error and is kept in
+// LanguageFileProblems for the notice the main window shows. GUI thread, once at start-up.
 void LoadLanguageFiles();
 
 // The files of the last loading that could not be used whole; empty when all were.

@@ -1,5 +1,10 @@
 #include "core/languagetables.h"
 
+bool TextTable::isProgramLanguage(int language)
+{
+    return language == EnglishFile || language == UkrainianFile;
+}
+
 QVector<int> TextTable::rowsFor(int language) const
 {
     // The forms read the row of the language's index; only where a language of the program lacks
@@ -7,7 +12,7 @@ QVector<int> TextTable::rowsFor(int language) const
     // draws. An index of no language (a stored setting) finds its row or nothing, and the forms
     // keep what they show.
     QVector<int> candidates{language};
-    if (language == EnglishFile || language == UkrainianFile)
+    if (isProgramLanguage(language))
         candidates << files.indexOf(language) << files.indexOf(EnglishFile);
     return candidates;
 }
@@ -21,6 +26,8 @@ QString TextTable::text(int language, int entry, const QString &fallback) const
             !rows.at(row).at(entry).isNull())
             return rows.at(row).at(entry);
     }
+    if (isProgramLanguage(language) && entry < own.size() && !own.at(entry).isNull())
+        return own.at(entry);
     return fallback;
 }
 
@@ -28,10 +35,9 @@ int TextTable::languageShown(int language) const
 {
     for (const int row : rowsFor(language)) {
         if (row >= 0 && row < rows.size())
-            return files.at(row) == EnglishFile || files.at(row) == UkrainianFile ? files.at(row)
-                                                                                  : row;
+            return isProgramLanguage(files.at(row)) ? files.at(row) : row;
     }
-    return -1;
+    return isProgramLanguage(language) && !own.isEmpty() ? int(EnglishFile) : -1;
 }
 
 int TextTable::entryCount(int language) const

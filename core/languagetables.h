@@ -24,14 +24,18 @@ class TextTable
 public:
     // Entry `entry` of row `language`. Where that row of English or Ukrainian is missing, shorter
     // or lacks the entry (a language file missing or damaged), the entry of the row the
-    // language's own file gave at another index, then of the English file's row; `fallback`, the
-    // form's own text, only when none has it, or for an index of no language without its row.
+    // language's own file gave at another index, then of the English file's row, and where no
+    // file gives it the program's own English text (the English file as the program ships it).
+    // `fallback` only for an entry the program has no text of, or for an index of no language
+    // without its row: the forms' own texts are placeholders in a script no usual desktop font
+    // draws, never shown for a text of the program's languages.
     QString text(int language, int entry, const QString &fallback) const;
     // The language whose row `language` shows, as text() looks for it (a row added without its
-    // file counts as the language of its index); -1 when no row has it and the form keeps its
-    // own texts. A language box names it for the form it stands on: with a damaged or missing
-    // file the rows of one file move to another index (a broken English file leaves the Ukrainian
-    // texts in row 0), and a file that lacks a section shows the English texts on its forms only.
+    // file counts as the language of its index; the program's own texts are English); -1 for an
+    // index of no language without its row: the form keeps its own texts. A language box names it
+    // for the form it stands on: with a damaged or missing file the rows of one file move to
+    // another index (a broken English file leaves the Ukrainian texts in row 0), and a file that
+    // lacks a section shows the English texts on its forms only.
     int languageShown(int language) const;
 
     int rowCount() const { return rows.size(); }
@@ -50,13 +54,19 @@ public:
         rows.clear();
         files.clear();
     }
+    // The program's own texts of the section, in its row's places: set once by the language
+    // loader, and kept by clear().
+    void setOwnRow(const QStringList &row) { own = row; }
 
 private:
     // The rows text() looks in for `language`, in turn; some may not be there.
     QVector<int> rowsFor(int language) const;
+    // Whether `language` is one the program has its own texts for.
+    static bool isProgramLanguage(int language);
 
     QVector<QStringList> rows;
     QVector<int> files;
+    QStringList own;
 };
 
 // One table per section of the language files, named after the section; `NetTexts` holds the

@@ -17,6 +17,12 @@ QString applicationRoot()
     const QString name = QString::fromUtf8(ApplicationName);
     return QStringLiteral("HKEY_CURRENT_USER\\Software\\") + name + QLatin1Char('\\') + name;
 }
+
+// The start-up value's name, and so its autostart entry's: the executable's base name unless set.
+QString startupValueName()
+{
+    return QCoreApplication::applicationName();
+}
 } // namespace
 
 QString ApplicationKey()
@@ -34,12 +40,17 @@ QString StartupKey()
     return QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 }
 
+QString StartupEntryFile()
+{
+    return Registry::autostartFilePath(startupValueName());
+}
+
 bool SetStartWithSystem(bool on, SettingsStore *store)
 {
     const bool before = AutoStartEnabled(store);
     if (!StoreAutoStartEnabled(on, store))
         return false;
-    const QString name = QCoreApplication::applicationName();
+    const QString name = startupValueName();
     const bool started =
         on ? Registry::setValue(StartupKey(), name, QCoreApplication::applicationFilePath())
            : Registry::remove(StartupKey(), name);

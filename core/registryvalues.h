@@ -23,6 +23,9 @@ QString StartupKey();
 // value, whether or not there was one. False when either could not be written: Macro.ini then
 // holds the choice it held before.
 bool SetStartWithSystem(bool on, SettingsStore *store = SettingsStore::instance());
+// The autostart entry that start-up value stands for (platform/registry.h), whether or not it is
+// there; empty when the application's name cannot name a file.
+QString StartupEntryFile();
 
 // Moves the language index an earlier installation left in the registry into Macro.ini (only
 // when it is not 0), removes it from the registry, and returns the language Macro.ini now holds.

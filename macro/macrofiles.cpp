@@ -556,6 +556,9 @@ void Macro::RenameMacro()
     item->setText(newName);
     if (CurrentMacroPath == *oldPath)
         CurrentMacroPath = *newPath;
+    // The list shows the other macro under the name its file has now.
+    if (renamed.earlierFinished)
+        ReloadMacroList();
     // Told once the mouse has been sent the change: a program ended under the notice leaves
     // file and mouse in step.
     const bool kept = renamed.kept;

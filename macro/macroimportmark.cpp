@@ -19,7 +19,7 @@ namespace {
 
 QString markPath(const QString &device)
 {
-    return UserDir::filePath(QStringLiteral("MacroImport/") + device);
+    return QDir(MacroImportMark::Folder()).filePath(device);
 }
 
 // The macro file of `name`: its bytes, nothing where none can be read. A file too large to be a
@@ -49,6 +49,11 @@ QHash<QString, MacroImportMark::Mark> &unwrittenMarks()
 } // namespace
 
 namespace MacroImportMark {
+
+QString Folder()
+{
+    return UserDir::filePath(QStringLiteral("MacroImport"));
+}
 
 bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> &bound)
 {

@@ -23,6 +23,9 @@ namespace MacroImportMark {
 
 using Mark = MacroImportMarkFile::Mark;
 
+// <user folder>/MacroImport, where each mark is the file of its mouse's device cache name.
+QString Folder();
+
 // Marks the import `record` for `device`, with the macros bound in the slots `bound`; without any,
 // drops the mark instead. False when the mark could not be written (the run keeps it).
 bool Keep(const QString &device, const FlashDataMap &record, const QVector<int> &bound);

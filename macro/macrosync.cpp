@@ -24,11 +24,9 @@ using MacroWaitingFile::FileRename;
 using MacroWaitingFile::Mice;
 using MacroWaitingFile::Pending;
 
-const QString WaitingFile = QStringLiteral("MacroWaiting.txt");
-
 QString waitingPath()
 {
-    return UserDir::filePath(WaitingFile);
+    return MacroSync::WaitingFilePath();
 }
 
 // What the folder knows each mouse to hold: its device cache, and for the open mouse the record
@@ -160,13 +158,14 @@ void tellStrangeMouse(const QString &path, const QString &device)
                  nativePath(path).constData(), shown(device).toLocal8Bit().constData());
 }
 
-void tellDamagedMark(const QString &path, const QByteArray &line)
+void tellDamagedMark(const QString &path, const MacroWaitingFile::DamagedMark &mark)
 {
+    const char *why = mark.namesRefused ? "that does not name two different names a macro can have"
+                                        : "beside another, where a run leaves one at most";
     std::fprintf(stderr,
-                 "%s: a renaming line \"%s\" that does not name two different names a macro can "
-                 "have: dropped, and no macro file renamed for it\n",
+                 "%s: a renaming line \"%s\" %s: dropped, and no macro file renamed for it\n",
                  nativePath(path).constData(),
-                 shown(QString::fromUtf8(line)).toLocal8Bit().constData());
+                 shown(QString::fromUtf8(mark.line)).toLocal8Bit().constData(), why);
 }
 
 // How a rename that the last run ended in the middle of ends at this start.
@@ -198,18 +197,14 @@ RenameEnd finishRename(const FileRename &rename)
         return RenameEnd::Gone;
     if (!WholeFile::isFile(from))
         return WholeFile::isFile(to) ? RenameEnd::Renamed : RenameEnd::Gone;
-    if (somethingAt(to)) {
-        std::fprintf(stderr,
-                     "%s: not renamed to %s as the last run began to, since that name is taken "
-                     "now: both are left as they are\n",
-                     nativePath(from).constData(), nativePath(to).constData());
+    if (somethingAt(to))
         return RenameEnd::Refused;
-    }
-    if (QFile::rename(from, to))
-        return RenameEnd::Renamed;
-    qWarning() << "cannot finish renaming the macro file" << from << "to" << to
-               << "as the program ended in the middle of it";
-    return RenameEnd::Retry;
+    return QFile::rename(from, to) ? RenameEnd::Renamed : RenameEnd::Retry;
+}
+
+QByteArray macroPath(const QString &name)
+{
+    return nativePath(MacroFilePath(name).value_or(name));
 }
 
 // A rename that was never done leaves nothing for the mice to take: a mouse that took it would
@@ -238,7 +233,7 @@ Pending &pending()
         const QString path = waitingPath();
         QByteArray bytes;
         QStringList strangeMice;
-        QList<QByteArray> damagedMarks;
+        QList<MacroWaitingFile::DamagedMark> damagedMarks;
         // Named by the reading, as every reader names what it leaves as it is.
         switch (WholeFile::read(path, &bytes, MacroWaitingFile::LargestFile, WholeFile::Told::Here,
                                 QStringLiteral("the mice may not get what is done to macros after "
@@ -257,8 +252,8 @@ Pending &pending()
         }
         for (const QString &device : qAsConst(strangeMice))
             tellStrangeMouse(path, device);
-        for (const QByteArray &line : qAsConst(damagedMarks))
-            tellDamagedMark(path, line);
+        for (const MacroWaitingFile::DamagedMark &mark : qAsConst(damagedMarks))
+            tellDamagedMark(path, mark);
         // Settled once, with the caches as they are now: a mouse first seen later was not meant.
         // The lines dropped leave the file.
         if (settleOlderEntries(h.pending) || !strangeMice.isEmpty() || !damagedMarks.isEmpty())
@@ -323,9 +318,62 @@ void reached(MacroSync::RenameStep step)
         renameStepHook()(step);
 }
 
+// A rename marked by an earlier run whose start could not rename its file (the macro folder
+// could not be written then), settled before the rename of `from` to `to` marks itself: its wait
+// must not outlive it, or a mouse that binds its old name would later take whatever macro comes
+// under its new name. Finished when its file can have its new name now and the user's rename
+// takes neither name; otherwise dropped with its wait, and named. True when it was finished: the
+// folder changed beside the user's rename.
+bool settleLeftRename(Pending &p, const QString &from, const QString &to,
+                      const std::optional<MacroSync::OpenMouse> &open)
+{
+    if (!p.renaming)
+        return false;
+    const FileRename left = *p.renaming;
+    p.renaming.reset();
+    QString why;
+    if (left.from == from) {
+        why = QStringLiteral("the macro is renamed to \"%1\" now").arg(to);
+    } else if (left.to == to) {
+        why = QStringLiteral("\"%1\" is the new name of \"%2\" now, and the mice keep \"%3\"")
+                  .arg(to, from, left.from);
+    } else {
+        switch (finishRename(left)) {
+        case RenameEnd::Renamed:
+            if (!p.renamed.contains(left.from))
+                recordRename(p, left.from, left.to, open);
+            return true;
+        case RenameEnd::Refused:
+            why = QStringLiteral("%1 is taken, and both files are left as they are; the mice keep "
+                                 "\"%2\"")
+                      .arg(QString::fromLocal8Bit(macroPath(left.to)), left.from);
+            break;
+        case RenameEnd::Gone:
+            why = QStringLiteral("no macro file has either name now");
+            break;
+        case RenameEnd::Retry:
+            why = QStringLiteral("%1 still cannot be renamed, and the mice keep \"%2\"")
+                      .arg(QString::fromLocal8Bit(macroPath(left.from)), left.from);
+            break;
+        }
+    }
+    dropRename(p, left);
+    std::fprintf(stderr,
+                 "%s: the rename of the macro \"%s\" to \"%s\" that an earlier run could not "
+                 "finish is dropped: %s\n",
+                 nativePath(waitingPath()).constData(), shown(left.from).toLocal8Bit().constData(),
+                 shown(left.to).toLocal8Bit().constData(), why.toLocal8Bit().constData());
+    return false;
+}
+
 } // namespace
 
 namespace MacroSync {
+
+QString WaitingFilePath()
+{
+    return UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
+}
 
 std::optional<OpenMouse> CurrentOpenMouse()
 {
@@ -365,13 +413,15 @@ RenameOutcome RenameFile(const QString &from, const QString &to,
     if (!fromPath || !toPath)
         return {};
     Pending &p = pending();
+    const Pending read = p;
+    RenameOutcome outcome;
+    outcome.earlierFinished = settleLeftRename(p, from, to, open);
     const Pending before = p;
     recordRename(p, from, to, open);
     // Only a rename that something waits for can leave the mice and the folder out of step.
     if (!(p == before))
         p.renaming = FileRename{from, to};
-    RenameOutcome outcome;
-    outcome.kept = keep(before);
+    outcome.kept = keep(read);
     reached(RenameStep::WaitRecorded);
     if (!QFile::rename(*fromPath, *toPath)) {
         const Pending recorded = p;
@@ -399,6 +449,10 @@ void FinishStoppedRename()
     const FileRename rename = *p.renaming;
     switch (finishRename(rename)) {
     case RenameEnd::Retry:
+        qWarning() << "cannot finish renaming the macro file"
+                   << MacroFilePath(rename.from).value_or(QString()) << "to"
+                   << MacroFilePath(rename.to).value_or(QString())
+                   << "as the program ended in the middle of it";
         return;
     case RenameEnd::Renamed:
         // A mark without the wait written with it: the mice that hold the macro under its old
@@ -407,6 +461,10 @@ void FinishStoppedRename()
             recordRename(p, rename.from, rename.to, std::nullopt);
         break;
     case RenameEnd::Refused:
+        std::fprintf(stderr,
+                     "%s: not renamed to %s as the last run began to, since that name is taken "
+                     "now: both are left as they are\n",
+                     macroPath(rename.from).constData(), macroPath(rename.to).constData());
         dropRename(p, rename);
         break;
     case RenameEnd::Gone:

@@ -33,6 +33,9 @@
 // name as it is read (but those that took it), and the file is written so at once. GUI thread only.
 namespace MacroSync {
 
+// MacroWaiting.txt of the user folder.
+QString WaitingFilePath();
+
 // The mouse whose device page was open when the user acted: its device cache name
 // (DeviceCacheFileName) and the record the page last had from it.
 struct OpenMouse
@@ -54,13 +57,19 @@ struct RenameOutcome
 {
     bool renamed = false; // the file has its new name
     bool kept = false;    // as Renamed returns it
+    // The rename an earlier run left marked was finished first: another macro's file has its new
+    // name too.
+    bool earlierFinished = false;
 };
 // The user renames the macro `from` to `to`, a name no macro has: its file in the macro folder is
 // renamed, and the rename waits for the mice as Renamed records it. Recorded first, marked as under
 // way until the file has its new name: a run that ends at any point between leaves the next start
 // a wait that a mouse holding `from` takes under the name the folder holds, never a file of each
 // name (a mouse that still holds `from` would bring its file back). A file that cannot be renamed
-// leaves what waits as it was.
+// leaves what waits as it was. A rename still marked from an earlier run (its start could not
+// rename the file) is settled first, as the file keeps one mark: finished when its file can have
+// its new name now and this rename takes neither of its names; otherwise dropped together with
+// its wait, and named on standard error.
 RenameOutcome RenameFile(const QString &from, const QString &to,
                          const std::optional<OpenMouse> &open = CurrentOpenMouse());
 // Finishes a rename that the last run ended in the middle of, as its mark in the file says: the

@@ -179,9 +179,14 @@ void SetSilenceLimitMsForTest(int milliseconds)
     watchdog.setLimitMsForTest(milliseconds);
 }
 
+QString LogPath()
+{
+    return UserDir::filePath(QStringLiteral("Exception/UpDateLog.txt"));
+}
+
 bool WriteLog()
 {
-    const QString path = UserDir::filePath(QStringLiteral("Exception/UpDateLog.txt"));
+    const QString path = LogPath();
     if (!QFileInfo(path).dir().exists())
         return false;
     const char *const *lines = UsbUpgradeC_GetLogs();

@@ -67,6 +67,9 @@ void SetSilenceClockForTests(UpgradeWatchdog::Clock clock);
 // Tests only: a shorter silence limit, so that a test need not wait half a minute.
 void SetSilenceLimitMsForTest(int milliseconds);
 
+// <user folder>/Exception/UpDateLog.txt, the update log.
+QString LogPath();
+
 // Writes the library's eight lines on the last failed upgrade to the update log, one line each
 // (LF). Nothing is written, and false returned, without a place to write them (no Exception
 // folder; the library is not asked then) or when the library says nothing at all: the last log

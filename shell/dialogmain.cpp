@@ -158,12 +158,16 @@ DialogMain::DialogMain(QWidget *parent) : QDialog(parent), ui(new Ui_DialogMain)
     emit hub->SigLanguageSameB(language);
     emit hub->SigAllLanguage(language);
 
-    // Shown over the window once it shows (setVisible), without holding up the start.
+    // Shown over the window once it shows (setVisible), without holding up the start. As every
+    // other notice, it holds the window until it is answered: a notice within the window stayed
+    // over the pages the window went on to.
     QStringList damagedFiles;
     for (const LanguageFileProblem &problem : LanguageFileProblems())
         damagedFiles << QDir(AppDir::path()).relativeFilePath(problem.path);
-    if (!damagedFiles.isEmpty())
-        LanguageNotice = new LanguageFileNotice(damagedFiles, this);
+    if (!damagedFiles.isEmpty()) {
+        LanguageNotice = std::make_unique<LanguageFileNotice>(damagedFiles);
+        LanguageNotice->setWindowModality(Qt::ApplicationModal);
+    }
 }
 
 DialogMain::~DialogMain()
@@ -188,7 +192,7 @@ void DialogMain::setVisible(bool visible)
         QDialog::setVisible(visible);
     if (visible && LanguageNotice && !LanguageNoticeShown) {
         LanguageNoticeShown = true;
-        NoticeFrame::place(LanguageNotice, this, QPoint(0, 0));
+        NoticeFrame::place(LanguageNotice.get(), this, QPoint(0, 0));
         LanguageNotice->show();
     }
 }

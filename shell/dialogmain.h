@@ -48,7 +48,8 @@ public:
     QMenu *trayMenu() const { return TrayMenu; }
     DialogChange *homePage() const { return HomePage; }
     // The notice naming missing or damaged language files; null when every file was read whole.
-    LanguageFileNotice *languageNotice() const { return LanguageNotice; }
+    // A window of its own, shown over this one once it shows, that holds it until it is answered.
+    LanguageFileNotice *languageNotice() const { return LanguageNotice.get(); }
     Dialog *devicePage() const { return DevicePage; }
 
     void setVisible(bool visible) override;
@@ -114,7 +115,7 @@ private:
     // The device page waits behind the home page: its polish waits until the window has shown.
     DeferredPolish *DevicePagePolish = nullptr;
     QString ImageFolder;
-    LanguageFileNotice *LanguageNotice = nullptr;
+    std::unique_ptr<LanguageFileNotice> LanguageNotice;
     bool LanguageNoticeShown = false;
     QString TrayTextMain;
     QString TrayTextExit;

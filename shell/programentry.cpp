@@ -9,6 +9,7 @@
 #include "platform/singleinstance.h"
 #include "shell/dialogmain.h"
 #include "shell/dialogs/exeisrun.h"
+#include "shell/ownfiles.h"
 #include "shell/toolkitlanguage.h"
 #include "shell/widgets/dialogbuttonicons.h"
 #include "shell/widgets/fontscaling.h"
@@ -57,6 +58,9 @@ int ProgramMain(int &argc, char **argv)
         return 0;
     }
 
+    // Only here, in the one instance that runs: another's save may be linking its temporary now.
+    // Before anything reads or saves the files.
+    RemoveSaveLeftovers();
     // Before the main window: it applies the stored language as it is built.
     FollowLanguageInToolkitDialogs();
     // Before the pages list the macro folder, and only in the one instance that runs.

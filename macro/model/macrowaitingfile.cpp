@@ -63,7 +63,9 @@ std::optional<MiceLine> miceLine(const QList<QByteArray> &parts)
 }
 
 // An entry line, when its names are names a macro can have; false for a damaged renaming line.
-bool readEntry(Pending &p, const QList<QByteArray> &parts)
+// A renaming line is added to *marks, not to the pending state: whether it stands alone is known
+// only at the file's end.
+bool readEntry(Pending &p, const QList<QByteArray> &parts, QList<FileRename> *marks)
 {
     QStringList names;
     for (int i = 1; i < parts.size(); ++i)
@@ -74,7 +76,7 @@ bool readEntry(Pending &p, const QList<QByteArray> &parts)
         // A rename to the name it starts from would take the macro's file for another's.
         if (!allowed || names.size() != 2 || names.first() == names.last())
             return false;
-        p.renaming = FileRename{names.first(), names.last()};
+        marks->append(FileRename{names.first(), names.last()});
         return true;
     }
     if (!allowed)
@@ -123,16 +125,29 @@ bool ended(const Entry &entry)
 
 } // namespace
 
-Pending Parse(const QByteArray &bytes, QStringList *strangeMice, QList<QByteArray> *damagedMarks)
+Pending Parse(const QByteArray &bytes, QStringList *strangeMice, QList<DamagedMark> *damagedMarks)
 {
     Pending p;
     QList<MiceLine> mice;
+    QList<FileRename> marks;
+    // Every renaming line, in the file's order; those whose names stand are damaged only when
+    // there are several.
+    QList<DamagedMark> markLines;
     for (const QByteArray &line : TextLines(bytes)) {
         const QList<QByteArray> parts = line.split('\t');
+        const int marked = marks.size();
         if (const std::optional<MiceLine> read = miceLine(parts))
             mice << *read;
-        else if (!readEntry(p, parts) && damagedMarks)
-            damagedMarks->append(line);
+        else if (!readEntry(p, parts, &marks))
+            markLines << DamagedMark{line, true};
+        else if (marks.size() > marked)
+            markLines << DamagedMark{line, false};
+    }
+    if (marks.size() == 1)
+        p.renaming = marks.first();
+    for (const DamagedMark &mark : qAsConst(markLines)) {
+        if (damagedMarks && (mark.namesRefused || marks.size() > 1))
+            damagedMarks->append(mark);
     }
     QSet<QString> withWaits;
     for (const MiceLine &line : qAsConst(mice)) {

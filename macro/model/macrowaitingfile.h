@@ -27,7 +27,9 @@
 // it, so an entry that waits only for such mice ends. A renaming line is there only while a rename
 // runs (macro/macrosync.h); versions without it leave it out. One that does not name two different
 // names a macro can have is damaged: it is left out too, but told apart from the lines left out
-// silently, as it stands for a rename that the run which wrote it may not have finished.
+// silently, as it stands for a rename that the run which wrote it may not have finished. A run
+// renames one file at a time and keeps one such line: where a file has more, none of them can be
+// told for the one, and each is damaged.
 // No widgets; any thread.
 namespace MacroWaitingFile {
 
@@ -81,11 +83,19 @@ struct Pending
     }
 };
 
+// A renaming line left out as damaged, as the file has it.
+struct DamagedMark
+{
+    QByteArray line;
+    // Its names are not two different names a macro can have; otherwise it is one of several.
+    bool namesRefused = true;
+};
+
 // What the file's bytes say; a settled entry whose every mouse took it is left out. The mice of
 // the waits lines dropped for their names are added to *strangeMice (when given), a line each;
-// the damaged renaming lines to *damagedMarks (when given), each as the file has it.
+// the damaged renaming lines to *damagedMarks (when given), in the file's order.
 Pending Parse(const QByteArray &bytes, QStringList *strangeMice = nullptr,
-              QList<QByteArray> *damagedMarks = nullptr);
+              QList<DamagedMark> *damagedMarks = nullptr);
 // The file of `pending`, its lines in a fixed order so that the same state always gives the same
 // bytes; a settled entry that waits for no mouse is left out. Parse gives back what it was given.
 QByteArray Format(const Pending &pending);

@@ -36,6 +36,7 @@ LanguageFileNotice::LanguageFileNotice(const QStringList &files, QWidget *parent
 {
     ui->setupUi(this);
     NoticeFrame::applyLook(this, ui->LanguageFileA, ui->label, ui->CloseButton, {ui->NewHong});
+    NoticeFrame::answerOnReturn(this, ui->NewHong);
     NoticeFrame::followLanguage(this, &LanguageFileNotice::SlotAllLanguage);
     NoticeFrame::finish(this);
 }

@@ -263,12 +263,28 @@ void NoticeFrame::fitMessage(QLabel *label)
         if (broken != text)
             label->setText(broken);
     }
-    const int growth = qMax(0, label->heightForWidth(label->width()) - formHeight.toInt());
     const int grown = notice->property(MessageGrowth).toInt();
+    const int top = label->y();
+    const int form = formHeight.toInt();
+    const int textHeight = label->heightForWidth(label->width());
+    int growth = qMax(0, textHeight - form);
+    // A message centred in its place keeps as much room under its last line as beside its lines,
+    // down to what the form puts under it (its buttons) or else the notice's lower edge: however
+    // many lines it has, they stay centred with that room kept. A prompt set on the field under it
+    // (aligned to its bottom) stands on the field as its form places it.
+    if (label->alignment() & Qt::AlignVCenter) {
+        int under = panel->height() - grown;
+        for (const QWidget *widget :
+             panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (widget != label && widget->y() > top)
+                under = qMin(under, widget->y() - grown);
+        }
+        const int room = under - LineInset - top;
+        growth = qMax(growth, form + textHeight - 2 * room);
+    }
     const int change = growth - grown;
     if (change != 0) {
-        const int top = label->y();
-        label->resize(label->width(), formHeight.toInt() + growth);
+        label->resize(label->width(), form + growth);
         for (QWidget *widget :
              panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
             if (widget != label && widget->y() > top)

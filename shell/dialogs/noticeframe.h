@@ -104,7 +104,7 @@ void setText(QToolButton *widget, const TextTable &table, int language, int entr
 
 // Places `dialog` centred over `caller`, moved by `offset`: the callers' offsets below keep a
 // notice clear of what it is about. A notice that is a widget inside a window rather than a
-// window of its own (the main window's language-file notice) lands on the same spot. The dialog
+// window of its own lands on the same spot. The dialog
 // counts as opened from `caller`: a page that goes closes it (OpenedWindows).
 void place(QWidget *dialog, const QWidget *caller, const QPoint &offset);
 

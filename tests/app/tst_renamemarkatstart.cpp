@@ -139,6 +139,26 @@ private slots:
                 << QStringList{mac1} << changed + mark + '\n'
                 << mac1 << changed << damaged(mark);
         }
+        // A run keeps one mark at a time: of two, neither can be told for the one, and each is
+        // named. Nothing is renamed, not even where the second's file is there.
+        const QList<QByteArray> twoMarks{"renaming\tmac1\tren1", "renaming\tren1\tren2"};
+        const auto beside = [&] {
+            QStringList told;
+            for (const QByteArray &mark : twoMarks) {
+                told << waitingPath() + QStringLiteral(": a renaming line \"") +
+                            QString::fromUtf8(mark).replace(QLatin1Char('\t'),
+                                                            QStringLiteral("\\x09")) +
+                            QStringLiteral("\" beside another, where a run leaves one at most: "
+                                           "dropped, and no macro file renamed for it");
+            }
+            return told;
+        };
+        const QString ren1 = QStringLiteral("ren1.ini=") + QString::fromUtf8(Imported);
+        QTest::newRow("two marks") << QStringList{mac1} << changed + twoMarks.join('\n') + '\n'
+                                   << mac1 << changed << beside();
+        QTest::newRow("two marks, the second's file there")
+            << QStringList{mac1, ren1} << changed + twoMarks.join('\n') + '\n'
+            << mac1 + " | " + ren1 << changed << beside();
         // The mark alone, without the wait it was written with: the rename waits for the mouse
         // that binds mac1 as a whole mark's does, or that mouse would bring mac1 back.
         QTest::newRow("the mark alone")

@@ -52,8 +52,12 @@ QByteArray wholeLanguageFile(const QByteArray &text, const QString &leftOut = QS
     return languageFile(sections);
 }
 
-// What a form reads from an entry that no file has.
+// What a form asks for where the program has no text either.
 const QString NoText = QStringLiteral("<no text>");
+// The program's own English texts of the main window's section, as the English file ships them:
+// what a form reads from an entry that no file has.
+const QString OwnMainForm = QStringLiteral("Show window");
+const QString OwnExit = QStringLiteral("Exit");
 
 Rows rowsOf(const TextTable &table)
 {
@@ -129,8 +133,8 @@ private slots:
         QTEST(DialogMainTexts.rowCount(), "formRows");
         QTEST(NetTexts.rowCount(), "linkRows");
         // A form asking for the Ukrainian row takes the English file's where that is all there is,
-        // and keeps its own text only without the English file.
-        QString shown = QStringLiteral("default");
+        // and without the English file the program's own English text, never its own placeholder.
+        QString shown = QStringLiteral("Show window");
         if (present.contains(englishName))
             shown = present.contains(ukrainianName) ? QStringLiteral("Показати")
                                                     : QStringLiteral("Show");
@@ -158,10 +162,10 @@ private slots:
         QTest::newRow("keys in another order")
             << QByteArray("<Exit>b</Exit><MainForm>a</MainForm>") << Rows{{"a", "b"}};
         QTest::newRow("the first key left out")
-            << QByteArray("<Exit>b</Exit>") << Rows{{NoText, "b"}};
+            << QByteArray("<Exit>b</Exit>") << Rows{{OwnMainForm, "b"}};
         QTest::newRow("the last key left out")
-            << QByteArray("<MainForm>a</MainForm>") << Rows{{"a", NoText}};
-        QTest::newRow("no key at all") << QByteArray("") << Rows{{NoText, NoText}};
+            << QByteArray("<MainForm>a</MainForm>") << Rows{{"a", OwnExit}};
+        QTest::newRow("no key at all") << QByteArray("") << Rows{{OwnMainForm, OwnExit}};
         QTest::newRow("a key twice keeps its first text")
             << QByteArray(
                    "<MainForm>a</MainForm><Exit>b</Exit><Exit>c</Exit><MainForm>d</MainForm>")
@@ -265,9 +269,10 @@ private slots:
         const QByteArray english = wholeLanguageFile("en");
         const QByteArray ukrainian = wholeLanguageFile("uk");
         QTest::newRow("both whole") << english << ukrainian << QStringList{} << QVector<int>{0, 1};
+        // No file is read: the program's own texts, English.
         QTest::newRow("no English file")
             << QByteArray() << ukrainian << QStringList{"0-English.xml: missing"}
-            << QVector<int>{-1, -1};
+            << QVector<int>{0, 0};
         // Ukrainian shows the English file's rows.
         QTest::newRow("no Ukrainian file")
             << english << QByteArray() << QStringList{"Ukrainian.xml: missing"}
@@ -343,7 +348,7 @@ private slots:
     }
 
     // A text the Ukrainian file lacks is the English file's, at its own key's place; one the
-    // English file lacks is the form's own.
+    // English file lacks is the program's own English text, never the form's placeholder.
     void keyLeftOutTakesTheEnglishText()
     {
         QVERIFY(write(englishName, languageFile("<FireKey><label>a</label><label_3>c</label_3>"
@@ -351,7 +356,9 @@ private slots:
         QVERIFY(write(ukrainianName,
                       languageFile("<FireKey><label_3>в</label_3><label_2>б</label_2></FireKey>")));
         load();
-        QCOMPARE(rowsOf(FireKeyTexts), Rows({{"a", NoText, "c"}, {"a", "б", "в"}}));
+        QCOMPARE(rowsOf(FireKeyTexts), Rows({{"a", "Interval (10-255)", "c"}, {"a", "б", "в"}}));
+        // An index of no language keeps the form's text.
+        QCOMPARE(FireKeyTexts.text(5, 1, NoText), NoText);
     }
 
     // The program's start names each such file on standard error, with its whole path; a file far

@@ -579,6 +579,113 @@ private slots:
         QVERIFY2(marked || again.isEmpty(), again.constData());
     }
 
+    // The last run ended in the middle of renaming A to B, and this run's start could not write the
+    // macro folder, so the mark stayed and the folder still holds A. The user renames a macro in
+    // this run: the rename left over is settled first, as the file keeps one mark. It is finished
+    // where A can become B now and the user's rename takes neither name; otherwise it is dropped
+    // together with its wait, so that the mouse that binds A never takes a later macro B for its
+    // own, and standard error names it once.
+    void leftRenameIsSettledBeforeTheNext_data()
+    {
+        QTest::addColumn<QStringList>("before"); // macro files when the user renames
+        QTest::addColumn<bool>("readOnly");      // the macro folder still cannot be written
+        QTest::addColumn<QString>("from");       // the user's rename
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("finished");      // A became B, and its wait stays
+        QTest::addColumn<QString>("pending");    // for A on the mouse that binds it, afterwards
+        QTest::addColumn<QString>("droppedFor"); // how standard error says why it was dropped
+        QTest::newRow("finished now")
+            << QStringList{"A.ini", "C.ini"} << false << "C"
+            << "D" << QStringList{"B.ini", "D.ini"} << true << "renamed to B"
+            << "";
+        QTest::newRow("another file took its new name")
+            << QStringList{"A.ini", "B.ini", "C.ini"} << false << "C"
+            << "D" << QStringList{"A.ini", "B.ini", "D.ini"} << false << ""
+            << MacroFolder() + "/B.ini is taken, and both files are left as they are; the mice "
+                               "keep \"A\"";
+        QTest::newRow("the user renames A")
+            << QStringList{"A.ini"} << false << "A"
+            << "D" << QStringList{"D.ini"} << false << "renamed to D"
+            << "the macro is renamed to \"D\" now";
+        QTest::newRow("the user gives its new name to another macro")
+            << QStringList{"A.ini", "C.ini"} << false << "C"
+            << "B" << QStringList{"A.ini", "B.ini"} << false << ""
+            << "\"B\" is the new name of \"C\" now, and the mice keep \"A\"";
+        QTest::newRow("A removed since") << QStringList{"C.ini"} << false << "C"
+                                         << "D" << QStringList{"D.ini"} << false << ""
+                                         << "no macro file has either name now";
+        QTest::newRow("the folder still read-only")
+            << QStringList{"A.ini", "C.ini"} << true << "C"
+            << "D" << QStringList{"A.ini", "C.ini"} << false << ""
+            << MacroFolder() + "/A.ini still cannot be renamed, and the mice keep \"A\"";
+    }
+    void leftRenameIsSettledBeforeTheNext()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, after);
+        QFETCH(bool, finished);
+        QFETCH(QString, pending);
+        QFETCH(QString, droppedFor);
+        // The mouse binds C too: the user's rename waits for it, and marks itself.
+        QVERIFY(cacheBinding(M1, {"A", "C"}));
+        clearMacroFolder();
+        QVERIFY(writeMacro(QStringLiteral("A.ini"), "1\n"));
+        const QByteArray waits = "renamed\tA\tB\nwaits\trenamed\t" + M1.toUtf8() + "\tA\n";
+        QVERIFY(writeWaiting(waits + "renaming\tA\tB\n"));
+        // The start, with the folder read-only: the mark stays.
+        MacroSync::Reload();
+        {
+            ReadOnlyFolder locked(MacroFolder());
+            QVERIFY2(locked.failure().isEmpty(), qPrintable(locked.failure()));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot finish renaming"));
+            MacroSync::FinishStoppedRename();
+        }
+        QCOMPARE(waitingBytes(), waits + "renaming\tA\tB\n");
+        // What came and went since.
+        clearMacroFolder();
+        for (const QString &file : qAsConst(before))
+            QVERIFY(writeMacro(file, file.toUtf8() + '\n'));
+
+        std::unique_ptr<ReadOnlyFolder> locked;
+        if (readOnly) {
+            locked = std::make_unique<ReadOnlyFolder>(MacroFolder());
+            QVERIFY2(locked->failure().isEmpty(), qPrintable(locked->failure()));
+        }
+        MacroSync::RenameOutcome outcome;
+        const QByteArray said =
+            standardError([&] { outcome = MacroSync::RenameFile(from, to, std::nullopt); });
+        locked.reset();
+
+        QCOMPARE(macroFiles(), after);
+        QCOMPARE(outcome.renamed, !readOnly);
+        QCOMPARE(outcome.earlierFinished, finished);
+        // A's file, under the name it has now.
+        if (finished)
+            QCOMPARE(macroFile(QStringLiteral("B.ini")), QByteArray("A.ini\n"));
+        const QByteArray list = waitingBytes();
+        QVERIFY2(!list.contains("renaming"),
+                 qPrintable(QStringLiteral("a rename is still marked: ") + list));
+        QVERIFY2(list.contains("renamed\tA\tB\n") == finished,
+                 qPrintable(QStringLiteral("the list of what waits holds \"%1\"")
+                                .arg(QString::fromUtf8(list))));
+        QCOMPARE(pendingFor(QStringLiteral("A")), pending);
+        QCOMPARE(QString::fromLocal8Bit(said),
+                 droppedFor.isEmpty()
+                     ? QString()
+                     : waitingFile() +
+                           QStringLiteral(": the rename of the macro \"A\" to \"B\" that an "
+                                          "earlier run could not finish is dropped: ") +
+                           droppedFor + QLatin1Char('\n'));
+        // Settled for good: the next start finds nothing of it to do or to say.
+        MacroSync::Reload();
+        QCOMPARE(standardError([] { MacroSync::FinishStoppedRename(); }), QByteArray());
+        QCOMPARE(pendingFor(QStringLiteral("A")), pending);
+    }
+
     // A waiting file that cannot be written says so; the run keeps what waits all the same, and
     // the next change that can be written writes it whole.
     void unwritableFileIsReported()

@@ -19,6 +19,7 @@
 #include "tests/support/standarderror.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
+#include "tests/support/widgetpath.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -59,26 +60,28 @@ QByteArray withoutSections(QByteArray language, const QList<QByteArray> &section
 }
 
 // Gives `bench` an app folder of its own, sharing the build's pictures, settings and sensor
-// header, whose language files are the shipped ones but `damaged`, which holds `content` (null:
-// missing; NamedPipe, Folder: those); the tables then hold only what a start with these files
-// loads. Returns the damaged file's path, empty when it could not be put there.
-QString useLanguageFiles(DeviceSetBench &bench, const QString &damaged, const QByteArray &content)
+// header, whose language files are the shipped ones but those `damaged` names, each holding its
+// content there (null: missing; NamedPipe, Folder: those); the tables then hold only what a start
+// with these files loads. Returns the first damaged file's path, empty when the files could not be
+// put there.
+QString useLanguageFiles(DeviceSetBench &bench, const QMap<QString, QByteArray> &damaged)
 {
     // Read before the bench's own app folder takes the shipped one's place.
     QMap<QString, QByteArray> files;
     for (const QString &name : {QStringLiteral("0-English.xml"), QStringLiteral("Ukrainian.xml"),
                                 QStringLiteral("Net.xml")})
-        files[name] = name == damaged ? content : shipped(name);
+        files[name] = damaged.contains(name) ? damaged.value(name) : shipped(name);
     const QString app =
         bench.useAppFolder({QStringLiteral("Picture"), QStringLiteral("usersetting"),
                             QStringLiteral("driver_sensor.h")});
-    const QString path = app + QStringLiteral("/Language/") + damaged;
+    const QString path = app + QStringLiteral("/Language/") + damaged.firstKey();
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString file = app + QStringLiteral("/Language/") + it.key();
         if (it.value() == NamedPipe) {
-            if (!makeNamedPipe(path))
+            if (!makeNamedPipe(file))
                 return QString();
         } else if (it.value() == Folder) {
-            if (!QDir().mkpath(path + QStringLiteral("/inside")))
+            if (!QDir().mkpath(file + QStringLiteral("/inside")))
                 return QString();
         } else if (!it.value().isNull()) {
             bench.writeFile(QStringLiteral("app/Language/") + it.key(), it.value());
@@ -87,6 +90,51 @@ QString useLanguageFiles(DeviceSetBench &bench, const QString &damaged, const QB
     // The tables only grow as the program loads them; this start's files alone fill them.
     ReloadLanguageFilesForTest(bench.folder() + QStringLiteral("/none"));
     return path;
+}
+
+QString useLanguageFiles(DeviceSetBench &bench, const QString &damaged, const QByteArray &content)
+{
+    return useLanguageFiles(bench, {{damaged, content}});
+}
+
+// The window's page "home", "buttons" or "settings".
+QWidget *pageOf(const DialogMain &window, const QString &name)
+{
+    if (name == QLatin1String("home"))
+        return window.homePage();
+    if (name == QLatin1String("buttons"))
+        return window.devicePage()->findChild<Buttoninterface *>();
+    if (name == QLatin1String("settings"))
+        return window.devicePage()->findChild<FormSetting *>();
+    return nullptr;
+}
+
+// What each control of the window shows, named "<page>/<control>" (pageOf), as
+// "<page>/<control>=<text>"; "<page>/<control>: none" for one not there.
+QStringList shownOn(const DialogMain &window, const QStringList &controls)
+{
+    QStringList seen;
+    for (const QString &control : controls) {
+        const QWidget *host = pageOf(window, control.section(QLatin1Char('/'), 0, 0));
+        const QWidget *widget =
+            host ? host->findChild<QWidget *>(control.section(QLatin1Char('/'), 1)) : nullptr;
+        QString text = QStringLiteral(": none");
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            text = QLatin1Char('=') + label->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            text = QLatin1Char('=') + button->text();
+        seen << control + text;
+    }
+    return seen;
+}
+
+// The controls `shown` names ("<page>/<control>=<text>").
+QStringList controlsOf(const QStringList &shown)
+{
+    QStringList controls;
+    for (const QString &expected : shown)
+        controls << expected.section(QLatin1Char('='), 0, 0);
+    return controls;
 }
 
 } // namespace
@@ -109,7 +157,6 @@ private slots:
         const QString english = QStringLiteral("0-English.xml");
         const QString ukrainian = QStringLiteral("Ukrainian.xml");
         const QString ukrainianPrompt = QStringLiteral("Підключіть свій ігровий пристрій");
-        const QString ownPrompt = QStringLiteral("请接入你的游戏装备");
         const QString englishPrompt = QStringLiteral("Please connect your gaming device");
         // The Ukrainian rows become row 0: "English" would stand over Ukrainian texts.
         QTest::newRow("English file damaged")
@@ -117,9 +164,9 @@ private slots:
         QTest::newRow("English file cut in its first section")
             << english << shipped(english).left(600) << 0 << "Ukrainian" << ukrainianPrompt
             << "damaged: ";
-        // No texts at all: the forms keep their own, which are no language of the box.
+        // No file read at all: the forms show the program's own English texts.
         QTest::newRow("English file missing")
-            << english << QByteArray() << 0 << QString() << ownPrompt << "missing";
+            << english << QByteArray() << 0 << "English" << englishPrompt << "missing";
         // The English rows stand in for the Ukrainian ones.
         QTest::newRow("Ukrainian file missing, Ukrainian chosen")
             << ukrainian << QByteArray() << 1 << "English" << englishPrompt << "missing";
@@ -127,8 +174,8 @@ private slots:
             << ukrainian << QByteArray("<Total>") << 0 << "English" << englishPrompt << "damaged: ";
         // No file at all, and the start goes on at once: a pipe nobody writes into would hold it
         // for good.
-        QTest::newRow("English file a named pipe")
-            << english << NamedPipe << 0 << QString() << ownPrompt << "a named pipe, not a file";
+        QTest::newRow("English file a named pipe") << english << NamedPipe << 0 << "English"
+                                                   << englishPrompt << "a named pipe, not a file";
         QTest::newRow("Ukrainian file a folder, Ukrainian chosen")
             << ukrainian << Folder << 1 << "English" << englishPrompt << "a folder, not a file";
         // Most forms show the English texts, but the home page and the settings page their own.
@@ -191,6 +238,68 @@ private slots:
                                            .arg(QString::fromLatin1(QTest::currentDataTag())
                                                     .replace(QLatin1Char(' '), QLatin1Char('-'))
                                                     .remove(QLatin1Char(','))));
+        window.reset();
+        StoreLanguage(0);
+    }
+
+    // The notice holds the window until it is answered, as every other notice does: a click on
+    // the device's tile while it shows opens nothing, so the notice never stays over the device
+    // page or its tabs. Once answered, the tile opens the page. In both languages.
+    void noticeHoldsTheWindowUntilAnswered_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Ukrainian") << 1;
+    }
+    void noticeHoldsTheWindowUntilAnswered()
+    {
+        QFETCH(int, language);
+        LinkBench bench(OneReceiverSet);
+        QVERIFY2(bench.ok(), "the simulated devices could not be set up");
+        HomeBench::storeMouseVersion(QString());
+        // The link file missing: the forms' texts are whole in both languages.
+        QVERIFY2(!useLanguageFiles(bench, QStringLiteral("Net.xml"), QByteArray()).isEmpty(),
+                 "the language files could not be put in place");
+        StoreLanguage(language);
+        std::unique_ptr<DialogMain> window;
+        standardError([&] { window = std::make_unique<DialogMain>(); });
+        window->show();
+        LanguageFileNotice *notice = window->languageNotice();
+        QVERIFY2(notice, "no notice names the missing file");
+        QTRY_VERIFY_EXPECTED(notice->isVisible());
+        QVERIFY2(waitForTiles(window->homePage(), 1), "the device's tile never showed");
+        const QString tag = language ? QStringLiteral("uk") : QStringLiteral("en");
+        ZR35_SAVE_SCREEN(notice, QStringLiteral("language-file-notice-holding-%1").arg(tag));
+
+        // Clicked as the window system delivers a click: to the window under the pointer, on the
+        // tile beside the notice, which stands over the tile's middle.
+        const QWidget *tile = tileButton(window->homePage(), 0);
+        const QPoint onTile = tile->mapTo(window.get(), QPoint(tile->width() / 2, 20));
+        const QRect noticeOnWindow(
+            notice->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), notice->size());
+        QVERIFY2(!noticeOnWindow.contains(onTile),
+                 "the point clicked on the tile lies under the notice");
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, onTile);
+        if (currentPage(*window) != 0)
+            ZR35_SAVE_SCREEN(window.get(),
+                             QStringLiteral("language-file-notice-over-page-%1").arg(tag));
+        QVERIFY2(currentPage(*window) == 0,
+                 qPrintable(QStringLiteral("the tile opened the device page while the notice "
+                                           "showed; the notice is %1 over it")
+                                .arg(notice->isVisible() ? QStringLiteral("still")
+                                                         : QStringLiteral("no longer"))));
+        QVERIFY2(notice->isVisible(), "the notice went without an answer");
+
+        QTest::mouseClick(child<QToolButton>(notice, QStringLiteral("NewHong")), Qt::LeftButton);
+        QTRY_VERIFY2_EXPECTED(!notice->isVisible(), "the notice stayed after its OK");
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, onTile);
+        QVERIFY2(currentPage(*window) == 1,
+                 "the tile did not open the device page once the notice was answered");
+        QVERIFY2(!notice->isVisible(), "the notice came back over the device page");
+        // Answered once, for the run: the home page again brings nothing back.
+        child<QToolButton>(window->devicePage(), QStringLiteral("UpArrow"))->click();
+        QCOMPARE(currentPage(*window), 0);
+        QVERIFY2(!notice->isVisible(), "the notice came back over the home page");
         window.reset();
         StoreLanguage(0);
     }
@@ -290,25 +399,8 @@ private slots:
         std::unique_ptr<DialogMain> window;
         const QString message =
             QString::fromLocal8Bit(standardError([&] { window = std::make_unique<DialogMain>(); }));
-        Dialog *page = window->devicePage();
-        const QMap<QString, QWidget *> pages{
-            {QStringLiteral("buttons"), page->findChild<Buttoninterface *>()},
-            {QStringLiteral("settings"), page->findChild<FormSetting *>()}};
-        QStringList seen;
-        for (const QString &expected : shown) {
-            const QString control = expected.section(QLatin1Char('='), 0, 0);
-            QWidget *host = pages.value(control.section(QLatin1Char('/'), 0, 0));
-            QVERIFY2(host, qPrintable(control));
-            QWidget *widget = host->findChild<QWidget *>(control.section(QLatin1Char('/'), 1));
-            QVERIFY2(widget, qPrintable(QStringLiteral("no control ") + control));
-            QString text;
-            if (const auto *label = qobject_cast<QLabel *>(widget))
-                text = label->text();
-            else if (const auto *button = qobject_cast<QAbstractButton *>(widget))
-                text = button->text();
-            seen << control + QLatin1Char('=') + text;
-        }
-        QCOMPARE(seen.join(QStringLiteral(" | ")), shown.join(QStringLiteral(" | ")));
+        QCOMPARE(shownOn(*window, controlsOf(shown)).join(QStringLiteral(" | ")),
+                 shown.join(QStringLiteral(" | ")));
 
         // The file is named, on standard error and in the notice over the window.
         QVERIFY2(message == path +
@@ -327,8 +419,52 @@ private slots:
                                 .replace(QLatin1Char(' '), QLatin1Char('-'))
                                 .remove(QLatin1Char('\''));
         const QString host = shown.first().section(QLatin1Char('/'), 0, 0);
-        ZR35_SAVE_SCREEN(pages.value(host),
+        ZR35_SAVE_SCREEN(pageOf(*window, host),
                          QStringLiteral("language-file-keys-%1-%2").arg(tag, host));
+        window.reset();
+        StoreLanguage(0);
+    }
+
+    // A text that neither language file gives shows the program's own English text in either
+    // language, never the form's placeholder, which is in a script no usual desktop font draws.
+    void aTextNoFileGivesShowsTheProgramsEnglish_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("shown"); // "<page>/<control>=<text>"
+        for (int language : {0, 1}) {
+            const char *tag = language ? "Ukrainian" : "English";
+            QTest::addRow("the Buttons page's Import button, %s", tag)
+                << QByteArray("Buttoninterface") << QByteArray("ImportData") << language
+                << "buttons/ImportData=Import";
+            QTest::addRow("the home page's prompt, %s", tag)
+                << QByteArray("DialogChange") << QByteArray("label_2") << language
+                << "home/label_2=Please connect your gaming device";
+            QTest::addRow("the Settings page's language label, %s", tag)
+                << QByteArray("FormSetting") << QByteArray("label_2") << language
+                << "settings/label_2=Language";
+        }
+    }
+    void aTextNoFileGivesShowsTheProgramsEnglish()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(int, language);
+        QFETCH(QString, shown);
+        LinkBench bench("");
+        QVERIFY2(bench.ok(), "the simulated devices could not be set up");
+        const QString english = QStringLiteral("0-English.xml");
+        const QString ukrainian = QStringLiteral("Ukrainian.xml");
+        QVERIFY2(!useLanguageFiles(bench,
+                                   {{english, withKeyLeftOut(shipped(english), section, key)},
+                                    {ukrainian, withKeyLeftOut(shipped(ukrainian), section, key)}})
+                      .isEmpty(),
+                 "the language files could not be put in place");
+        StoreLanguage(language);
+        std::unique_ptr<DialogMain> window;
+        standardError([&] { window = std::make_unique<DialogMain>(); });
+        QCOMPARE(shownOn(*window, controlsOf({shown})), QStringList{shown});
         window.reset();
         StoreLanguage(0);
     }
@@ -351,8 +487,8 @@ private slots:
         StoreLanguage(0);
     }
 
-    // The notice is a widget of the main window: wherever the window lies on the screen, it shows
-    // centred over the window and wholly inside it, in either language.
+    // Wherever the window lies on the screen, the notice shows centred over it and wholly inside
+    // it, on top, in either language.
     void noticeShowsCentredOverTheWindow_data()
     {
         QTest::addColumn<QString>("damaged"); // the file damaged; the other's language shows
@@ -388,39 +524,20 @@ private slots:
                              (window->height() - notice->height()) / 2);
         QCOMPARE(shown.topLeft(), centred);
         QVERIFY(window->rect().contains(shown));
-        // Nothing of the window stands over it.
-        QWidget *top = window->childAt(shown.center());
-        QVERIFY(top && (top == notice || notice->isAncestorOf(top)));
+        // A window over the window, holding it: nothing of the window comes over it.
+        QWidget *holding = QApplication::activeModalWidget();
+        QVERIFY2(
+            notice->isWindow() && holding == notice,
+            qPrintable(QStringLiteral("the notice is %1 window, and %2 holds the window")
+                           .arg(notice->isWindow() ? QStringLiteral("a") : QStringLiteral("no"))
+                           .arg(holding ? widgetPath(holding) : QStringLiteral("nothing"))));
         const QString message = child<QLabel>(notice, QStringLiteral("label"))->text();
         QVERIFY2(message.startsWith(said) && message.count(QStringLiteral("Language/")) == 1 &&
                      message.contains(QStringLiteral("Language/") + damaged),
                  qPrintable(message));
-        ZR35_SAVE_SCREEN(window.get(),
+        ZR35_SAVE_SCREEN(notice,
                          QStringLiteral("language-file-notice-over-window-%1")
                              .arg(QString::fromLatin1(QTest::currentDataTag()).section(' ', 0, 0)));
-        window.reset();
-    }
-
-    // The notice is the main window's, not the device page's: shown without blocking over the
-    // home page and left open there, it stays when a device's page is opened and left again.
-    void noticeOutlastsTheDevicePage()
-    {
-        LinkBench bench(OneReceiverSet);
-        QVERIFY(bench.ok());
-        HomeBench::storeMouseVersion(QString());
-        QVERIFY(!useLanguageFiles(bench, QStringLiteral("Ukrainian.xml"), QByteArray("<Total>"))
-                     .isEmpty());
-        StoreLanguage(0);
-        std::unique_ptr<DialogMain> window;
-        standardError([&] { window = std::make_unique<DialogMain>(); });
-        LanguageFileNotice *notice = window->languageNotice();
-        QVERIFY(notice);
-
-        QVERIFY(openDevicePage(*window));
-        QVERIFY(notice->isVisible());
-        child<QToolButton>(window->devicePage(), QStringLiteral("UpArrow"))->click();
-        QCOMPARE(currentPage(*window), 0);
-        QVERIFY(notice->isVisible());
         window.reset();
     }
 };

@@ -240,8 +240,9 @@ QStringList misfits(QWidget *widget, const QSet<QString> &texts)
 }
 
 // What does not fit of the message of `notice`, which is to show `text`: every word of it, where
-// it may break a line or not, nothing run out of the message's room, and every line the notice's
-// margin clear of its edges. Each misfit is named.
+// it may break a line or not, nothing run out of the message's room, every line the notice's
+// margin clear of its edges, and the last line as far clear of the buttons under it. Each misfit
+// is named.
 int messageMisfits(QWidget *notice, const QString &text, int language)
 {
     const auto *label = child<QLabel>(notice, "label");
@@ -253,6 +254,8 @@ int messageMisfits(QWidget *notice, const QString &text, int language)
     wrong << misfits(const_cast<QLabel *>(label), QSet<QString>{label->text()});
     for (const QString &line : linesOffTheMargin(label, NoticeFrame::LineInset))
         wrong << QStringLiteral("%1: %2").arg(widgetPath(label), line);
+    for (const QString &near : buttonsNearTheLastLine(label, NoticeFrame::LineInset))
+        wrong << QStringLiteral("%1: %2").arg(widgetPath(label), near);
     for (const QString &misfit : qAsConst(wrong))
         qWarning("language %d: %s", language, qPrintable(misfit));
     return wrong.size();
@@ -330,6 +333,16 @@ private slots:
                 measure(top);
             for (const std::unique_ptr<QWidget> &form : forms) {
                 form->show();
+                // A notice's message, centred over its buttons.
+                const auto *message = form->findChild<QLabel *>(QStringLiteral("label"));
+                if (message && message->wordWrap() && (message->alignment() & Qt::AlignVCenter)) {
+                    const QStringList near =
+                        buttonsNearTheLastLine(message, NoticeFrame::LineInset);
+                    for (const QString &misfit : near)
+                        qWarning("language %d: %s: %s", language, qPrintable(widgetPath(message)),
+                                 qPrintable(misfit));
+                    found += near.size();
+                }
                 ZR35_SAVE_SCREEN(form.get(),
                                  QStringLiteral("texts-%1-%2").arg(form->objectName(), tag));
             }

@@ -1,5 +1,6 @@
 #include "tests/support/wrappedlines.h"
 
+#include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTextLayout>
@@ -68,6 +69,34 @@ QStringList linesOffTheMargin(const QLabel *label, int inset)
                          .arg(line.text)
                          .arg(left, 0, 'f', 1)
                          .arg(right, 0, 'f', 1)
+                         .arg(inset);
+        }
+    }
+    return found;
+}
+
+QStringList buttonsNearTheLastLine(const QLabel *label, int inset)
+{
+    QStringList found;
+    const QWidget *frame = label->parentWidget();
+    const QVector<WrappedLine> lines = wrappedLines(label);
+    if (!frame || lines.isEmpty())
+        return found;
+    const WrappedLine &last = lines.last();
+    for (const QAbstractButton *button :
+         frame->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->y() <= label->y() || button->isHidden())
+            continue;
+        const qreal room = button->y() - last.rect.bottom();
+        if (room < inset) {
+            found << QStringLiteral("the last line \"%1\" ends at y %2, %3 px above the button "
+                                    "%4 at y %5, less than the %6 px the lines keep from the "
+                                    "sides")
+                         .arg(last.text)
+                         .arg(last.rect.bottom(), 0, 'f', 1)
+                         .arg(room, 0, 'f', 1)
+                         .arg(button->objectName())
+                         .arg(button->y())
                          .arg(inset);
         }
     }

@@ -23,3 +23,7 @@ QVector<WrappedLine> wrappedLines(const QLabel *label);
 // (the frame the label stands in), and the label itself where it is wider than that frame, said
 // in words.
 QStringList linesOffTheMargin(const QLabel *label, int inset);
+
+// Each button of the frame `label` stands in that stands under the label (a notice's OK or
+// Cancel) and comes closer than `inset` px below the last line the label draws, said in words.
+QStringList buttonsNearTheLastLine(const QLabel *label, int inset);

@@ -17,6 +17,7 @@
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
+#include "tests/support/wrappedlines.h"
 
 #include <QImage>
 #include <QLabel>
@@ -70,13 +71,14 @@ void setLanguage(int language)
 
 // The points of `image`, clear of a notice's message in its middle, that show the toolkit's light
 // window colour instead of the dark picture. The picture's accent line runs along its top, down to
-// `top` when it is stretched.
-QStringList lightPoints(const QImage &image, int top = 2)
+// `top` when it is stretched. The points in `lines`, where a grown message draws its text, are left
+// out.
+QStringList lightPoints(const QImage &image, int top = 2, const QRect &lines = QRect())
 {
     QStringList light;
     for (int y : {top, 70, image.height() - 5, image.height() - 2}) {
         for (int x : {3, 20, image.width() - 4}) {
-            if (image.pixelColor(x, y).lightness() > 128)
+            if (!lines.contains(x, y) && image.pixelColor(x, y).lightness() > 128)
                 light << QStringLiteral("(%1,%2)").arg(x).arg(y);
         }
     }
@@ -165,12 +167,16 @@ private slots:
             QVERIFY2(label->fontMetrics().horizontalAdvance(word) <= label->width(),
                      qPrintable(word));
         QVERIFY(ok->geometry().top() > label->geometry().bottom());
+        // As much room under the last line as beside the lines.
+        const QStringList near = buttonsNearTheLastLine(label, NoticeFrame::LineInset);
+        QVERIFY2(near.isEmpty(), qPrintable(near.join(QLatin1Char('\n'))));
         QVERIFY(ok->geometry().bottom() < notice.height());
         QVERIFY2(qAbs(notice.geometry().center().y() - centre.y()) <= 1,
                  qPrintable(QStringLiteral("centre %1, was %2")
                                 .arg(notice.geometry().center().y())
                                 .arg(centre.y())));
-        const QStringList light = lightPoints(notice.grab().toImage(), 6);
+        const QStringList light =
+            lightPoints(notice.grab().toImage(), 6, label->contentsRect().translated(label->pos()));
         QVERIFY2(light.isEmpty(), qPrintable(light.join(QLatin1Char(' '))));
 
         notice.SetText(QStringLiteral("Update the receiver first"));
