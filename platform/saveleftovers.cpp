@@ -16,6 +16,23 @@ bool isAsciiLetter(QChar c)
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
+// Six letters all in one case, or a capital and then small ones, as a user names a copy
+// ("Macro.ini.backup", ".Backup", ".BACKUP"): the user's file, never removed. The toolkit draws
+// each letter of its suffix from both cases, so this leaves 3 in 64 of its temporaries, which cost
+// a few bytes, where a user's copy must not be lost.
+bool shapedAsAWord(const QString &suffix)
+{
+    const auto lower = [](QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); };
+    bool restLower = true;
+    bool allUpper = true;
+    for (int i = 0; i < suffix.size(); ++i) {
+        if (i > 0)
+            restLower = restLower && lower(suffix.at(i));
+        allUpper = allUpper && !lower(suffix.at(i));
+    }
+    return restLower || allUpper;
+}
+
 // A regular file itself, not a link to one: the toolkit links its temporary as a file.
 bool isPlainFile(const QString &path)
 {
@@ -35,6 +52,8 @@ std::optional<QString> SavedFileOf(const QString &fileName)
         if (!isAsciiLetter(fileName.at(i)))
             return std::nullopt;
     }
+    if (shapedAsAWord(fileName.mid(dot + 1)))
+        return std::nullopt;
     return fileName.left(dot);
 }
 

@@ -14,7 +14,8 @@
 namespace SaveLeftovers {
 
 // The name of the file whose save `fileName` is the temporary of: `fileName` less its dot and six
-// ASCII letters; nothing for a name of any other shape.
+// ASCII letters; nothing for a name of any other shape, or whose letters read as a word a user
+// gives a copy (all in one case, or a capital and small ones).
 std::optional<QString> SavedFileOf(const QString &fileName);
 
 // Removes from `folder` every regular file that is the temporary of a save of a file named as

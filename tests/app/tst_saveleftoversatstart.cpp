@@ -1,6 +1,7 @@
 #include "core/devicecache.h"
 #include "macro/model/macroname.h"
 #include "platform/appdir.h"
+#include "platform/saveleftovers.h"
 #include "platform/registry.h"
 #include "tests/support/appprocess.h"
 #include "tests/support/helperchecks.h"
@@ -69,11 +70,17 @@ class TestSaveLeftoversAtStart : public QObject
         const QString path = QDir(c.folder).filePath(c.name);
         switch (c.kind) {
         case Kind::SaveTemporary: {
-            QTemporaryFile temporary(path);
-            temporary.setAutoRemove(false);
-            if (!temporary.open() || temporary.write(Content) != Content.size())
-                return QString();
-            return temporary.fileName();
+            // Named as the toolkit names a save's temporary; one whose letters happen to read as
+            // a word (3 in 64) is kept as a user's copy would be, so another is drawn.
+            for (;;) {
+                QTemporaryFile temporary(path);
+                if (!temporary.open() || temporary.write(Content) != Content.size())
+                    return QString();
+                if (!SaveLeftovers::SavedFileOf(QFileInfo(temporary.fileName()).fileName()))
+                    continue;
+                temporary.setAutoRemove(false);
+                return temporary.fileName();
+            }
         }
         case Kind::File:
             return writeFile(path) ? path : QString();
@@ -133,6 +140,9 @@ private slots:
             {"the list saved", user, "MacroWaiting.txt", Kind::File, false},
             // The user's, however much they resemble a temporary.
             {"a backup", user, "MacroWaiting.txt.bak", Kind::File, false},
+            {"a copy named in six small letters", user, "Macro.ini.backup", Kind::File, false},
+            {"a copy named with a capital", user, "Macro.ini.Before", Kind::File, false},
+            {"a copy named in capitals", user, "MacroWaiting.txt.BACKUP", Kind::File, false},
             {"five letters", user, "MacroWaiting.txt.WnXRx", Kind::File, false},
             {"seven letters", user, "MacroWaiting.txt.WnXRxVz", Kind::File, false},
             {"a digit", user, "MacroWaiting.txt.WnXRx1", Kind::File, false},
