@@ -173,9 +173,14 @@ private slots:
         QVERIFY(r.active);
         r.start();
         HeldKey held(Qt::Key_A, 0, marks);
-        // Each repeat comes 40 ms after the one before.
+        // Each repeat comes 40 ms after the one before, counted from the moment the page has taken
+        // the press: on a busy machine the first repeat may come due before the page has read the
+        // press, which is not what the test measures.
+        const auto *list = child<QListWidget>(&r.page, "listWidgetKey");
         int repeats = 0;
         held.holdUntil([&] {
+            if (list->count() == 0)
+                return false;
             r.now += 40;
             return ++repeats == 12;
         });
