@@ -131,3 +131,24 @@ function(zr35_folder_tests)
     zr35_add_test(${name} ${widget_free} SOURCES "${file}" LIBS ${libs})
   endforeach()
 endfunction()
+
+# zr35_add_x11_test(<name> TEST <test> SCREEN <width>x<height>x<depth> [ENV <var=value...>]
+#                   [ARGS <arguments...>])
+# Runs the program of the test <test> once more, with ARGS and ENV, on an invisible X server of its
+# own, in that test's environment, when the machine has xvfb-run. The toolkit's OpenGL integration
+# stays out, as no test window draws with OpenGL: loaded, it would load whatever OpenGL driver the
+# machine has, and the sanitizer build would fail at exit on that driver's own allocations (made
+# in a library unloaded by then, so that no suppression by name could tell them from ours).
+function(zr35_add_x11_test name)
+  cmake_parse_arguments(ARG "" "TEST;SCREEN" "ENV;ARGS" ${ARGN})
+  find_program(ZR35_XVFB_RUN xvfb-run)
+  if(NOT ZR35_XVFB_RUN)
+    return()
+  endif()
+  get_test_property(${ARG_TEST} ENVIRONMENT environment)
+  list(FILTER environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+  add_test(NAME ${name}
+           COMMAND "${ZR35_XVFB_RUN}" -a -s "-screen 0 ${ARG_SCREEN}" env QT_QPA_PLATFORM=xcb
+                   QT_XCB_GL_INTEGRATION=none ${ARG_ENV} $<TARGET_FILE:${ARG_TEST}> ${ARG_ARGS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "${environment}")
+endfunction()

@@ -9,6 +9,7 @@
 #include "tests/support/heldkey.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testmain.h"
+#include "tests/support/typedkey.h"
 #include "tests/support/waitlimit.h"
 
 #include <QAbstractButton>
@@ -44,21 +45,11 @@ public:
         selectNewMacro(page);
     }
     void start() { button(page, "StartRecord")->click(); }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyPress(page.windowHandle(), key, modifiers);
-    }
-    void release(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyRelease(page.windowHandle(), key, modifiers);
-    }
-    // The keyboard repeating a held key: a release and a press, both marked as repeats.
-    void repeat(Qt::Key key)
-    {
-        QTest::simulateEvent(page.windowHandle(), false, key, Qt::NoModifier, QString(), true);
-        QTest::simulateEvent(page.windowHandle(), true, key, Qt::NoModifier, QString(), true);
-    }
-    void click(Qt::Key key) { QTest::keyClick(page.windowHandle(), key); }
+    // Typed as a keyboard types: a key released and pressed again never looks like its repeat.
+    void press(Qt::Key key) { TypedKey::press(page.windowHandle(), key); }
+    void release(Qt::Key key) { TypedKey::release(page.windowHandle(), key); }
+    void repeat(Qt::Key key) { TypedKey::repeat(page.windowHandle(), key); }
+    void click(Qt::Key key) { TypedKey::click(page.windowHandle(), key); }
 
     Macro page;
     qint64 now = 1000;
@@ -182,9 +173,14 @@ private slots:
         QVERIFY(r.active);
         r.start();
         HeldKey held(Qt::Key_A, 0, marks);
-        // Each repeat comes 40 ms after the one before.
+        // Each repeat comes 40 ms after the one before, counted from the moment the page has taken
+        // the press: on a busy machine the first repeat may come due before the page has read the
+        // press, which is not what the test measures.
+        const auto *list = child<QListWidget>(&r.page, "listWidgetKey");
         int repeats = 0;
         held.holdUntil([&] {
+            if (list->count() == 0)
+                return false;
             r.now += 40;
             return ++repeats == 12;
         });

@@ -1,18 +1,11 @@
 #include "tests/support/heldkey.h"
 
+#include "tests/support/typedkey.h"
 #include "tests/support/waitlimit.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
-
-namespace {
-
-// The X server's clock, in milliseconds: each hold starts later than the one before, so that no
-// press of one matches a release of another.
-unsigned long serverTime = 100000;
-
-} // namespace
 
 HeldKey::HeldKey(int key, int repeats, Marks marks, int intervalMs)
     : m_key(key), m_repeats(repeats), m_marks(marks)
@@ -23,8 +16,9 @@ HeldKey::HeldKey(int key, int repeats, Marks marks, int intervalMs)
 
 void HeldKey::press()
 {
-    serverTime += 1000;
-    m_time = serverTime;
+    // Each hold starts well after what came before, so that no press of it matches an earlier
+    // release of its key.
+    m_time = KeyboardClock::advance(1000);
     m_held.start();
     send(true, false);
     m_timer.start();
@@ -66,7 +60,7 @@ void HeldKey::send(bool press, bool marked)
 void HeldKey::tick()
 {
     m_time += ulong(m_timer.interval());
-    serverTime = m_time;
+    KeyboardClock::reach(m_time);
     if (m_until) {
         if (!m_until() && m_held.elapsed() < WaitLimit::ExpectedMs) {
             repeat();
