@@ -9,6 +9,7 @@
 #include "settings/updaterepair.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
+#include "tests/support/librarycallbacks.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/screens.h"
 #include "tests/support/testmain.h"
@@ -123,14 +124,9 @@ private slots:
         QFETCH(bool, failed);
         QFETCH(int, receiverVersion);
         QFETCH(Change, change);
-        RegistryValues::SetUpdateFailInfo(ReceiverRecord);
-        HomeBench bench(devices);
+        RepairBench bench(ReceiverRecord, devices, 20);
         QVERIFY2(bench.ok(), "the simulated devices could not be set up");
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(20);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY2(dialog, "the home page offered no Repair, or its dialog did not open");
         QCOMPARE(message(dialog), dialog->ReadyText);
 
@@ -176,14 +172,9 @@ private slots:
     // which device is missing, and plugged back in, ready again; a start then writes.
     void checkBeforeTheStartFollowsTheDevices()
     {
-        RegistryValues::SetUpdateFailInfo(MouseRecord);
-        HomeBench bench(MouseFailed);
+        RepairBench bench(MouseRecord, MouseFailed, 20);
         QVERIFY2(bench.ok(), "the simulated devices could not be set up");
-        bench.useShippedFirmware();
-        SimulationControl::setUpgradeStepDelay(20);
-        DialogMain window;
-        window.show();
-        UpDateRepair *dialog = openRepair(window);
+        UpDateRepair *dialog = bench.open();
         QVERIFY2(dialog, "the home page offered no Repair, or its dialog did not open");
         QCOMPARE(message(dialog), dialog->ReadyText);
 
@@ -206,6 +197,9 @@ private slots:
                               qPrintable(QStringLiteral("the repair did not go through: the "
                                                         "dialog says \"%1\"; %2")
                                              .arg(message(dialog), runFlags())));
+        // The dialog shows the end as soon as its first signal comes; the library's thread may
+        // still be sending the rest.
+        QVERIFY2(waitForUpgradeEnds(), "the library's thread never finished the repair's end");
         QVERIFY2(ends.done(), "the repair's end was not told as one that went through");
         QTRY_COMPARE_EXPECTED(SimulationControl::firmwareVersion(QStringLiteral("M")), 0x0105);
         QVERIFY(closesWithOk(dialog));

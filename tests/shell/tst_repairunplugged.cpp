@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(message(dialog), dialog->RepairFailText);
         button(dialog, "CloseButton")->click();
         QVERIFY(!dialog->isVisible());
-        dialog = openRepair(window);
+        dialog = bench.open();
         QVERIFY(dialog);
         QCOMPARE(message(dialog), dialog->ReadyText);
         button(dialog, "NewHong_2")->click();
