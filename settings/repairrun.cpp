@@ -7,27 +7,21 @@
 #include "core/postmsg.h"
 #include "core/registryvalues.h"
 #include "core/updatefailinfo.h"
-#include "platform/devicelib/devicelib.h"
 #include "settings/devicefirmware.h"
 #include "settings/upgradetransfer.h"
 #include "settings/upgradewatchdog.h"
 
 #include <QMetaObject>
 
+#include <optional>
+
 namespace {
 
 constexpr int ReceiverStage = 0;
 constexpr int MouseStage = 1;
-// The transfer time-out the device library is given.
-constexpr int UpgradeTimeoutMs = 10000;
 
 // Fed and checked under the transfer's lock (UpgradeTransfer).
 UpgradeWatchdog watchdog;
-
-const unsigned char *bytesOf(const QByteArray &data)
-{
-    return reinterpret_cast<const unsigned char *>(data.constData());
-}
 
 QString failureRecord(const RepairRun::State &s)
 {
@@ -145,11 +139,8 @@ StageStart startStage(const QByteArray &image)
     case UpgradeTransfer::Began::RecordNotWritten:
         return StageStart::RecordNotWritten;
     }
-    if (UsbUpgrade_Start(bytesOf(image), image.size(), UpgradeTransfer::EntryPoint(repairTransfer),
-                         UpgradeTimeoutMs))
-        return StageStart::Started;
-    UpgradeTransfer::NotTaken(repairTransfer);
-    return StageStart::Refused;
+    return UpgradeTransfer::HandOver(repairTransfer, image) ? StageStart::Started
+                                                            : StageStart::Refused;
 }
 
 // Starts the stage, or tells why it did not start. True when it started.
@@ -205,44 +196,80 @@ void stageDone(const Stage &stage)
     });
 }
 
+// The mouse whose stage follows the receiver's: whether its image (as the repair's check found it)
+// can be taken now, and how the mouse answers for it.
+struct MouseLook
+{
+    bool found = false;
+    QByteArray image;
+    DeviceFirmware::MouseAnswer answer = DeviceFirmware::MouseAnswer::Current;
+};
+
+// Asked of the mouse itself: the home page's list may not have been rebuilt yet when the receiver
+// comes back, and a list being rebuilt holds nothing for a moment. Without its image there is
+// nothing to ask, and nothing to wait for. GUI thread.
+MouseLook lookAtMouse(const QString &imageName, int cid, int mid)
+{
+    MouseLook look;
+    look.found = FirmwareImages::TakeFirmwareImage(FirmwareImages::MouseTarget, QString(),
+                                                   imageName, cid, mid, &look.image);
+    if (look.found)
+        look.answer = DeviceFirmware::AskMouse(look.image, mid, FindHomeDevices());
+    return look;
+}
+
+// The mouse needs its image: it waits in boot mode for it, or answers on its cable with another
+// version, where its image is written.
+bool mouseToWrite(const MouseLook &look)
+{
+    using DeviceFirmware::MouseAnswer;
+    return look.found &&
+           (look.answer == MouseAnswer::InBootMode || look.answer == MouseAnswer::Differs);
+}
+
+// How a repair whose mouse stage was due ends without writing the mouse, by what the mouse said
+// last. Nothing when the failure stands: the mouse the record names has no image, and waits in
+// boot mode as before, which is no repair.
+std::optional<RepairRun::Result> endWithoutMouse(const MouseLook &look, int failedStage)
+{
+    using DeviceFirmware::MouseAnswer;
+    if (!look.found && failedStage == MouseStage)
+        return std::nullopt;
+    // Its image was found by the check and now cannot be read: the mouse was not written. With no
+    // image of it at all, there was nothing to write.
+    if (!look.found)
+        return FirmwareImages::UnreadImageFiles().isEmpty() ? RepairRun::Repaired
+                                                            : RepairRun::MouseImageUnread;
+    switch (look.answer) {
+    case MouseAnswer::Current:
+        return RepairRun::MouseCurrent;
+    case MouseAnswer::Silent:
+        // A mouse that never answers cannot be told to plug in its cable.
+        return RepairRun::MouseSilent;
+    case MouseAnswer::InBootMode:
+    case MouseAnswer::Differs:
+    case MouseAnswer::DiffersOffItsCable:
+        break;
+    }
+    return mouseNotWritten();
+}
+
 // After a receiver's stage that ended well too late for the repair, which has ended: what the
 // mouse whose stage was to follow says now, as the repair's own look at it would have told, except
-// that no stage follows. A mouse the record names without an image still waits in boot mode: the
-// failure stands. GUI thread.
+// that no stage follows. GUI thread.
 void tellMouseAfterLateReceiver(const Stage &stage)
 {
     // A run begun since shows its own ends.
     if (FirmwareRunUnderWay())
         return;
-    using DeviceFirmware::MouseAnswer;
-    PostMsg *hub = PostMsg::GetInstance();
-    QByteArray image;
-    if (!FirmwareImages::TakeFirmwareImage(FirmwareImages::MouseTarget, QString(),
-                                           stage.MouseImageName, stage.Cid, stage.Mid, &image)) {
-        if (stage.FailedStage == MouseStage)
-            return;
-        if (!FirmwareImages::UnreadImageFiles().isEmpty()) {
-            emit hub->SigAutoRepair(RepairRun::MouseImageUnread);
-        } else {
-            emit hub->SigAutoRepair(RepairRun::Repaired);
-            emit hub->SigProgress(0, 2);
-        }
-        emit hub->SigUpDateButton(!HasUpdateFailRecord());
+    const std::optional<RepairRun::Result> result =
+        endWithoutMouse(lookAtMouse(stage.MouseImageName, stage.Cid, stage.Mid), stage.FailedStage);
+    if (!result)
         return;
-    }
-    switch (DeviceFirmware::AskMouse(image, stage.Mid, FindHomeDevices())) {
-    case MouseAnswer::Current:
-        emit hub->SigAutoRepair(RepairRun::MouseCurrent);
-        break;
-    case MouseAnswer::Silent:
-        emit hub->SigAutoRepair(RepairRun::MouseSilent);
-        break;
-    case MouseAnswer::InBootMode:
-    case MouseAnswer::Differs:
-    case MouseAnswer::DiffersOffItsCable:
-        emit hub->SigAutoRepair(mouseNotWritten());
-        break;
-    }
+    PostMsg *hub = PostMsg::GetInstance();
+    emit hub->SigAutoRepair(*result);
+    if (*result == RepairRun::Repaired)
+        emit hub->SigProgress(0, 2);
     emit hub->SigUpDateButton(!HasUpdateFailRecord());
 }
 
@@ -298,48 +325,26 @@ void RepairCallback(const Stage &stage, UpgradeTransfer::Message message, int va
 bool followWithMouse(const RepairRun::State &s)
 {
     using DeviceFirmware::MouseAnswer;
-    QByteArray image;
-    const bool found = FirmwareImages::TakeFirmwareImage(
-        FirmwareImages::MouseTarget, QString(), s.MouseImageName, s.RepairCid, s.RepairMid, &image);
-    // Asked of the mouse itself: the home page's list may not have been rebuilt yet when the
-    // receiver comes back, and a list being rebuilt holds nothing for a moment. Without its image
-    // there is nothing to wait for.
-    const MouseAnswer answer = found
-                                   ? DeviceFirmware::AskMouse(image, s.RepairMid, FindHomeDevices())
-                                   : MouseAnswer::Current;
+    const MouseLook look = lookAtMouse(s.MouseImageName, s.RepairCid, s.RepairMid);
     // Its image is written on its cable only; one that does not answer at all may be plugged in.
-    const bool awaited = answer == MouseAnswer::DiffersOffItsCable || answer == MouseAnswer::Silent;
+    const bool awaited =
+        look.answer == MouseAnswer::DiffersOffItsCable || look.answer == MouseAnswer::Silent;
     if (awaited && !watchdog.expired())
         return true;
     RepairRun::Shared().with([](RepairRun::State &shared) {
         shared.AwaitingMouse = false;
         watchdog.feed();
     });
-    if (!found && s.FailedStage == MouseStage) {
-        // The mouse the record names has no image: it waits in boot mode as before, which is no
-        // repair.
+    if (mouseToWrite(look))
+        return beginStage(look.image);
+    const std::optional<RepairRun::Result> result = endWithoutMouse(look, s.FailedStage);
+    if (!result)
         showFailure();
-        return false;
-    }
-    if (!found && !FirmwareImages::UnreadImageFiles().isEmpty()) {
-        // Its image was found by the check and now cannot be read: the mouse was not written.
-        showEnd(RepairRun::MouseImageUnread);
-        return false;
-    }
-    if (awaited) {
-        // How it answered last: a mouse that never answers cannot be told to plug in its cable.
-        showEnd(answer == MouseAnswer::Silent ? RepairRun::MouseSilent : mouseNotWritten());
-        return false;
-    }
-    if (!found) {
+    else if (*result == RepairRun::Repaired)
         showDone();
-        return false;
-    }
-    if (answer == MouseAnswer::Current) {
-        showEnd(RepairRun::MouseCurrent);
-        return false;
-    }
-    return beginStage(image);
+    else
+        showEnd(*result);
+    return false;
 }
 
 } // namespace

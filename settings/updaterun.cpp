@@ -23,9 +23,6 @@ namespace {
 int engineTransfer = -1;
 UpdateRun::Run begunLast;
 
-// The transfer time-out the device library is given.
-constexpr int UpgradeTimeoutMs = 10000;
-
 // Fed and checked under the transfer's lock (UpgradeTransfer).
 UpgradeWatchdog watchdog;
 
@@ -141,12 +138,9 @@ Began Begin(const Run &run, const QByteArray &image)
 
 bool HandOver(const QByteArray &image)
 {
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(image.constData());
-    if (UsbUpgrade_Start(bytes, image.size(), UpgradeTransfer::EntryPoint(engineTransfer),
-                         UpgradeTimeoutMs))
+    // Refused, its record goes back to what it replaced before anyone hears of the failure.
+    if (UpgradeTransfer::HandOver(engineTransfer, image))
         return true;
-    // Its record goes back to what it replaced before anyone hears of the failure.
-    UpgradeTransfer::NotTaken(engineTransfer);
     WriteLog();
     if (!begunLast.ReceiverWritten) {
         failRunningTargets();

@@ -21,6 +21,8 @@ using Message = UpgradeTransfer::Message;
 constexpr unsigned char UpgradeMessage = 7;
 constexpr unsigned char ProgressMessage = 1;
 constexpr unsigned char EndMessage = 2;
+// The transfer time-out the device library is given.
+constexpr int UpgradeTimeoutMs = 10000;
 
 struct Transfer
 {
@@ -243,6 +245,15 @@ UpgradeTransfer::Began UpgradeTransfer::Begin(UpgradeWatchdog &watchdog, qint64 
 UsbUpgradeCallback UpgradeTransfer::EntryPoint(int transfer)
 {
     return valid(transfer) ? EntryPoints[std::size_t(transfer)] : nullptr;
+}
+
+bool UpgradeTransfer::HandOver(int transfer, const QByteArray &image)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(image.constData());
+    if (UsbUpgrade_Start(bytes, image.size(), EntryPoint(transfer), UpgradeTimeoutMs))
+        return true;
+    NotTaken(transfer);
+    return false;
 }
 
 void UpgradeTransfer::NotTaken(int transfer)

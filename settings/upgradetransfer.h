@@ -36,7 +36,7 @@
 //   Writing  the library may be writing the        Ending   its end comes (upgrade thread)
 //            image; its messages count             GivenUp  GiveUpIfSilent: the owner's
 //                                                           silence check (GUI thread)
-//                                                  Free     NotTaken: the library refused
+//                                                  Free     HandOver: the library refused
 //                                                           the image (GUI thread)
 //   GivenUp  the owner told the failure for the    Ending   its end comes (upgrade thread)
 //            library's silence; its end is awaited
@@ -97,11 +97,13 @@ public:
     // begins transfers.
     static Began Begin(UpgradeWatchdog &watchdog, qint64 nowMs, const QString &record,
                        const QByteArray &image, Receiver receiver, int *transfer);
-    // The function to hand to UsbUpgrade_Start with the transfer's image.
+    // The function the library calls back on for the transfer: the one HandOver gives it.
     static UsbUpgradeCallback EntryPoint(int transfer);
-    // The library refused the image: nothing of it will report, and the device holds what it held
-    // before, so the record the transfer replaced comes back. GUI thread.
-    static void NotTaken(int transfer);
+    // Hands the transfer's `image` to the library (UsbUpgrade_Start), to call back on its entry
+    // point. False when the library refused it: nothing of it will report, and the device holds
+    // what it held before, so the transfer is closed and the record it replaced comes back
+    // (NotTaken). GUI thread.
+    static bool HandOver(int transfer, const QByteArray &image);
     // The owner's silence check with a reading of the watchdog's clock taken before the lock: true
     // when the transfer, still being written, has been silent for the limit. It is then given up
     // on, and keeps its entry point until its end comes. GUI thread.
@@ -116,4 +118,7 @@ public:
     // Tests only, for a library that will never end what it took (a silent one, or a bus loaded
     // anew): every entry point is free again.
     static void ForgetForTests();
+
+private:
+    static void NotTaken(int transfer);
 };
