@@ -1,9 +1,9 @@
 #include "core/devicecache.h"
 #include "core/record/recordcodes.h"
 #include "macro/macro.h"
+#include "macro/macrosync.h"
 #include "macro/model/macroevents.h"
 #include "macro/model/macroname.h"
-#include "platform/appdir.h"
 #include "platform/appinfo.h"
 #include "platform/wholefile.h"
 #include "tests/shell/programrun.h"
@@ -29,14 +29,9 @@ const QByteArray Mac1 = "1\n0x04 1 0\n";
 const QByteArray Mac2 = "1\n0x05 1 0\n";
 const QByteArray Users = "3\n0x06 1 0\n";
 
-QString waitingPath()
-{
-    return UserDir::filePath(QStringLiteral("MacroWaiting.txt"));
-}
-
 QString macroPath(const QString &name)
 {
-    return MacroFolder() + QLatin1Char('/') + name + QStringLiteral(".ini");
+    return MacroFilePath(name).value_or(QString());
 }
 
 QByteArray contentOf(const QString &path)
@@ -75,7 +70,7 @@ private slots:
         QVERIFY(SaveDeviceCache(mouse, record));
         const QByteArray waits =
             "renamed\tmac1\tren1\nwaits\trenamed\t" + mouse.toUtf8() + "\tmac1\n";
-        QVERIFY(WholeFile::write(waitingPath(), waits + "renaming\tmac1\tren1\n"));
+        QVERIFY(WholeFile::write(MacroSync::WaitingFilePath(), waits + "renaming\tmac1\tren1\n"));
 
         auto locked = std::make_unique<ReadOnlyFolder>(MacroFolder());
         QVERIFY2(locked->failure().isEmpty(), qPrintable(locked->failure()));
@@ -102,7 +97,7 @@ private slots:
                 }
                 for (int row = 0; row < list->count(); ++row)
                     listedAtStart << list->item(row)->text();
-                markAtStart = QString::fromUtf8(contentOf(waitingPath()));
+                markAtStart = QString::fromUtf8(contentOf(MacroSync::WaitingFilePath()));
                 locked.reset();
                 if (!WholeFile::write(macroPath(QStringLiteral("ren1")), Users))
                     failure = QStringLiteral("the user's ren1 could not be written");
@@ -144,13 +139,13 @@ private slots:
         QCOMPARE(contentOf(macroPath(QStringLiteral("mac3"))), Mac2);
         QCOMPARE(contentOf(macroPath(QStringLiteral("ren1"))), Users);
         // mac2's rename waits for the mouse; nothing of mac1's is left to take.
-        QCOMPARE(contentOf(waitingPath()),
+        QCOMPARE(contentOf(MacroSync::WaitingFilePath()),
                  "renamed\tmac2\tmac3\nwaits\trenamed\t" + mouse.toUtf8() + "\tmac2\n");
         const QStringList told =
             QString::fromLocal8Bit(said).split(QLatin1Char('\n')).filter(QStringLiteral("mac1"));
         QVERIFY2(
             told ==
-                QStringList{waitingPath() +
+                QStringList{MacroSync::WaitingFilePath() +
                             QStringLiteral(": the rename of the macro \"mac1\" to \"ren1\" "
                                            "that an earlier run could not finish is dropped: ") +
                             macroPath(QStringLiteral("ren1")) +
