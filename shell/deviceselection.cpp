@@ -15,6 +15,7 @@
 #include "settings/match.h"
 #include "settings/updaterepair.h"
 #include "shell/dialogchange.h"
+#include "shell/dialogs/homedevicewatch.h"
 #include "shell/dialogs/noticeframe.h"
 #include "shell/dialogs/repair.h"
 #include "shell/dialogs/updatewarning.h"
@@ -91,16 +92,20 @@ bool DialogChange::decideForEntry(const DeviceAllInfo &entry)
         openPairing(entry);
         return false;
     }
+    // About the receiver of the tile: the question and the notice go with it, as the pairing
+    // window does.
     if (offer.MouseImage == offer.ReceiverImage) {
         RePair question;
+        HomeDeviceWatch receiver(&question, entry.Path);
         NoticeFrame::place(&question, this, NoticeOffset::RePair);
         question.exec();
-        if (question.Confirmed)
+        if (question.Confirmed && !receiver.Gone())
             openPairing(entry);
         return false;
     }
     if (offer.MouseImage) {
         UpDateWarning warning;
+        HomeDeviceWatch receiver(&warning, entry.Path);
         warning.SetText(State().UpdateWarningText.get());
         NoticeFrame::place(&warning, this, NoticeOffset::UpDateWarning);
         warning.exec();

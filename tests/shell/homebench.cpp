@@ -36,6 +36,13 @@
 
 #include <cstring>
 
+const QByteArray TwinSet = "[A]\nType=Receiver\nKind=0\nVID=0x3D7A\nPID=0x1210\n"
+                           "ReceiverId=0x0A, 0x22, 0x33\nVersion=0x0203\n"
+                           "[AM]\nType=Mouse\nCid=12\nMid=10\nReceiver=A\nOnline=false\n"
+                           "[B]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n"
+                           "ReceiverId=0x0B, 0x22, 0x33\n"
+                           "[BM]\nType=Mouse\nCid=12\nMid=10\nReceiver=B\n";
+
 const QByteArray OneReceiverSet = "[R]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n"
                                   "ReceiverId=0x11, 0x22, 0x33\nVersion=0x0203\n"
                                   "[M]\nType=Mouse\nCid=12\nMid=10\nReceiver=R\nBattery=80\n"

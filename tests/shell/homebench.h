@@ -57,6 +57,10 @@ extern const QByteArray LoneReceiverSet;
 // Added to OneReceiverSet, a second device to open: a receiver of kind 1 ("R2") with the mouse
 // "S" of model Drive2 (customer 12, model 11) on it, awake.
 extern const QByteArray SecondReceiver;
+// Receiver "A" (kind 0) and receiver "B" (kind 1), each with a mouse of model Drive1; the mouse
+// on A is asleep, the one on B awake. A is listed first (its product id comes first in
+// Config.ini): a click on its tile decides, as the mouse behind it does not answer.
+extern const QByteArray TwinSet;
 
 // The widgets of tile `number` of the home page; a missing tile ends the test, naming it.
 QWidget *tileButton(const DialogChange *page, int number);

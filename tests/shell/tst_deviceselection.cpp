@@ -27,16 +27,6 @@ namespace {
 
 constexpr auto &state = State;
 
-// Receiver "A" (kind 0) and receiver "B" (kind 1), each with a mouse of model Drive1; the mouse
-// on A is asleep, the one on B awake. A is listed first (its product id comes first in
-// Config.ini).
-const QByteArray TwinSet = "[A]\nType=Receiver\nKind=0\nVID=0x3D7A\nPID=0x1210\n"
-                           "ReceiverId=0x0A, 0x22, 0x33\nVersion=0x0203\n"
-                           "[AM]\nType=Mouse\nCid=12\nMid=10\nReceiver=A\nOnline=false\n"
-                           "[B]\nType=Receiver\nKind=1\nVID=0x3D7A\nPID=0x1240\n"
-                           "ReceiverId=0x0B, 0x22, 0x33\n"
-                           "[BM]\nType=Mouse\nCid=12\nMid=10\nReceiver=B\n";
-
 } // namespace
 
 class TestDeviceSelection : public QObject

@@ -1,5 +1,6 @@
 #include "core/devicestate.h"
 #include "core/firmwareimages.h"
+#include "core/languagetables.h"
 #include "core/registryvalues.h"
 #include "core/settingsstore.h"
 #include "platform/devicelib/simulationcontrol.h"
@@ -24,14 +25,15 @@ using namespace FirmwareImages;
 
 namespace {
 
-// Watches the notice Space opened on the home page for the one receiver: once it shows, the
-// receiver is pulled out. A notice still open after the wait limit is answered with `answer`, as a
+// Watches the notice opened on the home page for `receiver`: once it shows, the receiver is pulled
+// out. A notice still open after the wait limit is answered with `answer`, as a
 // user reading it would, so that the test fails, saying so, instead of waiting in it.
 class UnplugUnderTheNotice : public QObject
 {
 public:
-    UnplugUnderTheNotice(const QString &notice, const QString &answer, const QString &screen)
-        : m_notice(notice), m_answer(answer), m_screen(screen)
+    UnplugUnderTheNotice(const QString &receiver, const QString &notice, const QString &answer,
+                         const QString &screen)
+        : m_receiver(receiver), m_notice(notice), m_answer(answer), m_screen(screen)
     {
         connect(&m_poll, &QTimer::timeout, this, &UnplugUnderTheNotice::poll);
         m_poll.start(10);
@@ -53,7 +55,7 @@ private:
         if (!m_unplugged) {
             m_said = child<QLabel>(modal, QStringLiteral("label"))->text();
             m_screenFailure = saveScreen(modal, m_screen);
-            m_unplugged = SimulationControl::plugReceiver(QStringLiteral("R"), false);
+            m_unplugged = SimulationControl::plugReceiver(m_receiver, false);
             m_sinceUnplug.start();
         } else if (m_stayed.isEmpty() && m_sinceUnplug.hasExpired(WaitLimit::ExpectedMs)) {
             m_stayed = ModalDriver::describe(modal);
@@ -61,6 +63,7 @@ private:
         }
     }
 
+    const QString m_receiver;
     const QString m_notice;
     const QString m_answer;
     const QString m_screen;
@@ -74,8 +77,8 @@ private:
 
 } // namespace
 
-// The question and the notice that Space opens on the home page for its one receiver are about
-// that receiver: pulled out, they go with it, as the pairing window does.
+// The questions and the notices that Space or a tile opens on the home page for a receiver are
+// about that receiver: pulled out, they go with it, as the pairing window does.
 class TestSpaceNoticesGoWithTheReceiver : public QObject
 {
     Q_OBJECT
@@ -128,7 +131,7 @@ private slots:
 
         // Whatever opens once the notice has gone is closed and named.
         ModalSweeper after([](QWidget *) { return true; }, 1);
-        UnplugUnderTheNotice watch(notice, answer,
+        UnplugUnderTheNotice watch(QStringLiteral("R"), notice, answer,
                                    QStringLiteral("space-%1-before-the-unplug-%2")
                                        .arg(receiverImage ? "question" : "cable-notice")
                                        .arg(language));
@@ -156,6 +159,77 @@ private slots:
         QCOMPARE(currentPage(window), 0);
         QVERIFY2(SimulationControl::calls(QStringLiteral("UsbUpgrade_Start")).isEmpty(),
                  "a firmware transfer began for the receiver pulled out");
+    }
+
+    // A tile whose mouse does not answer (the receiver "A" of TwinSet) decides by the images:
+    // with both or neither newer, the question whether to pair again; with a mouse image only,
+    // the notice to connect the mouse's cable. The receiver pulled out while either shows: it
+    // goes, nothing follows it (no pairing window), and the home page keeps the other receiver.
+    void tileNoticeGoesWithItsReceiver_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("mouseImage"); // else neither image
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("answer"); // what a user reading it would press
+        for (const int language : {0, 1}) {
+            QTest::addRow("pairing question, language %d", language)
+                << language << false << "RePair"
+                << "OK";
+            QTest::addRow("cable notice, language %d", language)
+                << language << true << "UpDateWarning"
+                << "NewHong";
+        }
+    }
+    void tileNoticeGoesWithItsReceiver()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, mouseImage);
+        QFETCH(QString, notice);
+        QFETCH(QString, answer);
+        QVERIFY(StoreLanguage(language));
+        HomeBench bench(TwinSet);
+        QVERIFY2(bench.ok(), "the simulated devices could not be set up");
+        HomeBench::storeMouseVersion(QStringLiteral("v1.05"));
+        bench.makeFirmwareFolder();
+        if (mouseImage)
+            bench.writeImage(QStringLiteral("mouse.bin"), MouseTarget, 0x0106, "ZR35_M10");
+        DialogMain window;
+        window.show();
+        QVERIFY2(waitForTiles(window.homePage(), 2),
+                 "the home page shows no tile of each receiver");
+        const QString expected =
+            mouseImage ? State().UpdateWarningText.get() : RePairTexts.text(language, 0, QString());
+
+        State().PairDeviceSet = 0;
+        ModalSweeper after([](QWidget *) { return true; }, 1);
+        UnplugUnderTheNotice watch(QStringLiteral("A"), notice, answer,
+                                   QStringLiteral("tile-%1-before-the-unplug-%2")
+                                       .arg(mouseImage ? "cable-notice" : "pairing-question")
+                                       .arg(language));
+        clickTile(window, tileOf(QStringLiteral("A")));
+
+        QVERIFY2(watch.unplugged(),
+                 qPrintable(QStringLiteral("the tile opened no %1, or its receiver stayed plugged "
+                                           "in")
+                                .arg(notice)));
+        QVERIFY2(watch.screenFailure().isEmpty(), qPrintable(watch.screenFailure()));
+        QVERIFY2(watch.said() == expected,
+                 qPrintable(QStringLiteral("the %1 said \"%2\", not \"%3\"")
+                                .arg(notice, watch.said(), expected)));
+        QVERIFY2(watch.stayed().isEmpty(),
+                 qPrintable(QStringLiteral("still open %1 ms after its receiver was pulled out: "
+                                           "%2")
+                                .arg(WaitLimit::ExpectedMs)
+                                .arg(watch.stayed())));
+        QVERIFY2(after.swept().isEmpty(),
+                 qPrintable("opened after the notice went: " + after.sweptText()));
+        QVERIFY2(waitForTiles(window.homePage(), 1),
+                 "the home page still shows a tile of the receiver pulled out");
+        const QWidget *open = QApplication::activeModalWidget();
+        QVERIFY2(!open, qPrintable("still open over the home page: " +
+                                   (open ? ModalDriver::describe(open) : QString())));
+        QCOMPARE(currentPage(window), 0);
+        QVERIFY2(State().PairDeviceSet.load() == 0, "a pairing began for the receiver pulled out");
     }
 };
 
