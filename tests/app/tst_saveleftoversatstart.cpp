@@ -5,12 +5,15 @@
 #include "platform/saveleftovers.h"
 #include "tests/support/appprocess.h"
 #include "tests/support/helperchecks.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,6 +26,7 @@ enum class Kind
     File,   // a file of the user's, under the name given
     Folder, // a folder, with a file of the user's in it
     Link,   // a link to a file of the user's
+    Pipe,   // a named pipe
 };
 
 struct Case
@@ -91,6 +95,8 @@ class TestSaveLeftoversAtStart : public QObject
             const QString target = c.folder + QStringLiteral("/the user's file");
             return writeFile(target) && QFile::link(target, path) ? path : QString();
         }
+        case Kind::Pipe:
+            return makeNamedPipe(path) ? path : QString();
         }
         return QString();
     }
@@ -102,9 +108,14 @@ class TestSaveLeftoversAtStart : public QObject
     }
 
     // Something stands at `path` (a link counts, wherever it leads), and a file or link there
-    // still holds what the test put in it.
-    static bool kept(const QString &path)
+    // still holds what the test put in it; a named pipe is not opened, as that would wait.
+    static bool kept(const QString &path, Kind kind)
     {
+        if (kind == Kind::Pipe) {
+            struct stat info;
+            return ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+                   S_ISFIFO(info.st_mode);
+        }
         const QFileInfo info(path);
         if (info.isDir())
             return QFileInfo::exists(path + QStringLiteral("/inside"));
@@ -160,6 +171,7 @@ private slots:
             {"another program's entry", autostart, "other.desktop.WnXRxV", Kind::File, false},
             {"a folder", user, "Macro.ini.WnXRxV", Kind::Folder, false},
             {"a link", user, "MacroWaiting.txt.WnXRxV", Kind::Link, false},
+            {"a named pipe", user, "Macro.ini.QfTzKp", Kind::Pipe, false},
         };
         QStringList paths;
         for (const Case &c : cases) {
@@ -180,7 +192,7 @@ private slots:
         QStringList wrong;
         for (int i = 0; i < cases.size(); ++i) {
             const Case &c = cases.at(i);
-            if (kept(paths.at(i)) == !c.removed)
+            if (kept(paths.at(i), c.kind) == !c.removed)
                 continue;
             wrong << QStringLiteral("%1 (%2) was %3")
                          .arg(c.what, QDir::toNativeSeparators(paths.at(i)),
@@ -188,7 +200,7 @@ private slots:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after the start: ") +
                                              wrong.join(QStringLiteral("; "))));
-        QVERIFY2(kept(QDir(user).filePath(QStringLiteral("the user's file"))),
+        QVERIFY2(kept(QDir(user).filePath(QStringLiteral("the user's file")), Kind::File),
                  "the file the link leads to was touched");
     }
 };
