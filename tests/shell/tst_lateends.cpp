@@ -8,6 +8,7 @@
 #include "settings/repairrun.h"
 #include "settings/updaterepair.h"
 #include "settings/updaterun.h"
+#include "settings/upgradetransfer.h"
 #include "settings/upgradewatchdog.h"
 #include "shell/dialogmain.h"
 #include "tests/shell/homebench.h"
@@ -16,6 +17,7 @@
 #include "tests/support/testmain.h"
 #include "tests/support/waitlimit.h"
 
+#include <QMutex>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -167,6 +169,16 @@ private slots:
         };
         QTRY_VERIFY2_EXPECTED(r2Alone(), "the home page does not show R2 alone");
         SimulationControl::failNextUpgradeAt(60);
+        // The record as each transfer closes, its end settled: R's end, whenever it comes, leaves
+        // R2's record alone, as R2's transfer may still be writing.
+        static QMutex seenLock;
+        static QStringList seen;
+        seen.clear();
+        UpgradeTransfer::SetOnCloseForTests([](int) {
+            QMutexLocker lock(&seenLock);
+            seen << RegistryValues::UpdateFailInfo();
+        });
+        const auto unhook = qScopeGuard([] { UpgradeTransfer::SetOnCloseForTests(nullptr); });
         // Once R2's image is handed over, the library sends the ends it holds.
         QTimer letGo;
         connect(&letGo, &QTimer::timeout, &letGo, [&letGo] {
@@ -220,6 +232,13 @@ private slots:
                  "a repair was told to have gone through");
         QCOMPARE(SimulationControl::bootMode(QStringLiteral("R2")), 1);
         QCOMPARE(SimulationControl::firmwareVersion(QStringLiteral("R2")), 0x0101);
+        {
+            QMutexLocker lock(&seenLock);
+            QVERIFY2(seen == QStringList({SecondRecord, SecondRecord}),
+                     qPrintable(QStringLiteral("as the two transfers closed the records were "
+                                               "\"%1\": R's end took R2's record away")
+                                    .arg(seen.join(QStringLiteral("\", \"")))));
+        }
         QVERIFY2(RegistryValues::UpdateFailInfo() == SecondRecord,
                  qPrintable(QStringLiteral("the record is \"%1\" with R2 waiting in boot mode")
                                 .arg(RegistryValues::UpdateFailInfo())));
